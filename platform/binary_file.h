@@ -1,0 +1,58 @@
+// A file opened for binary reading or writing, addressed by 1-based positions: every read and
+// write names where it happens, and none relies on a current position.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/file_error.h"
+
+namespace platform {
+
+// A 1-based byte position in a file: the first byte is position 1.
+using Position = std::int64_t;
+
+class BinaryFile {
+public:
+    BinaryFile() = default;
+    BinaryFile(BinaryFile&& other) noexcept;
+    BinaryFile& operator=(BinaryFile&& other) noexcept;
+    BinaryFile(const BinaryFile&) = delete;
+    BinaryFile& operator=(const BinaryFile&) = delete;
+    ~BinaryFile();
+
+    // Opens an existing regular file for reading; never creates one. Throws FileError.
+    static BinaryFile openForReading(const std::string& path);
+    // Creates a new file for writing (mode 0600); fails if the name exists, and never follows a
+    // symbolic link planted at that name. Throws FileError.
+    static BinaryFile createForWriting(const std::string& path);
+
+    // Reads up to buffer.size() bytes at `pos`; returns how many there were (fewer at the end of
+    // the file, none past it). Throws FileError.
+    std::size_t readAt(Position pos, std::span<std::uint8_t> buffer);
+    // Reads buffer.size() bytes at `pos`; bytes past the end of the file read as zero.
+    void readZeroFilled(Position pos, std::span<std::uint8_t> buffer);
+    // Writes all of `bytes` at `pos`. Throws FileError.
+    void writeAt(Position pos, std::span<const std::uint8_t> bytes);
+    // Closes the file; for a written file, reports a failure the system gives only at close.
+    void close();
+
+    bool isOpen() const { return m_fd >= 0; }
+    const std::string& path() const { return m_path; }
+
+private:
+    BinaryFile(int fd, std::string path, bool cached);
+    void release() noexcept;
+
+    int m_fd = -1;
+    std::string m_path;
+    // Read-ahead window, so that many small positional reads cost one system call per window.
+    std::vector<std::uint8_t> m_cache;
+    Position m_cacheStart = 0;
+    std::size_t m_cacheLength = 0;
+};
+
+}  // namespace platform

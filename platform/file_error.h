@@ -1,0 +1,29 @@
+// The one error type of the file services: which operation failed, on which path, and the
+// system's reason, so that whoever shows it can say all three in the user's words.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace platform {
+
+enum class FileOp { Open, Read, Create, Write, Delete, Length, Copy };
+
+class FileError : public std::runtime_error {
+public:
+    FileError(FileOp op, std::string path, std::string reason);
+
+    FileOp op() const { return m_op; }
+    const std::string& path() const { return m_path; }
+    const std::string& reason() const { return m_reason; }
+
+private:
+    FileOp m_op;
+    std::string m_path;
+    std::string m_reason;
+};
+
+// Builds a FileError whose reason is the system's text for errno value `err`.
+FileError systemError(FileOp op, const std::string& path, int err);
+
+}  // namespace platform

@@ -1,0 +1,29 @@
+// Whole-file services by name: length, delete, and a copy that never leaves a half-written
+// target behind.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/file_error.h"
+
+namespace platform {
+
+// The length in bytes of the regular file at `path`. Throws FileError for a missing name, a
+// folder or anything that is not a regular file.
+std::int64_t fileLength(const std::string& path);
+
+// Whether `path` names an existing folder.
+bool isDirectory(const std::string& path);
+
+// Deletes the file at `path` (a symbolic link itself, never what it points to). Throws FileError.
+void deleteFile(const std::string& path);
+
+enum class Overwrite { Replace, Never };
+
+// Copies the file `from` to `to`. The bytes go to a temporary file in the target's folder, which
+// is flushed and then renamed to the target, so a failure leaves any old target intact and no
+// partial file. With Overwrite::Never an existing target is an error. Throws FileError.
+void copyFile(const std::string& from, const std::string& to, Overwrite overwrite);
+
+}  // namespace platform
