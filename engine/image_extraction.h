@@ -1,0 +1,33 @@
+// Copying an accepted image from the source into the work file, then showing it: by its own
+// file header, or behind a file header made from its information header.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/search_host.h"
+#include "engine/search_state.h"
+
+namespace engine {
+
+inline constexpr std::int64_t kCopyStride = 4000;
+// Each transfer moves one byte more than a stride, so consecutive transfers overlap by one.
+inline constexpr std::int64_t kCopyTransfer = kCopyStride + 1;
+
+// Copies the image whose file header starts at `candidate` (bfSize counts it) to the work file
+// and shows it. The source must be open in state.SourceFileNo. Throws platform::FileError.
+void ExtractByFileHeader(SearchState& state, SearchHost& host, Position candidate);
+
+// Writes a file header made from state.InfoHeader, then copies the image whose information
+// header starts at `candidate`, header, colour table and pixels, and shows it. Fills
+// state.FileHeader with the made header. Throws platform::FileError.
+void ExtractByInfoHeader(SearchState& state, SearchHost& host, Position candidate);
+
+// The file header made for an image known only by its information header: pixels after the
+// headers, the colour table and any colour masks; size left 0.
+BITMAPFILEHEADER makeFileHeader(const BITMAPINFOHEADER& info);
+
+// How many 4000-byte strides come before the final transfer: `imageSize` div 4000, raised until
+// the final transfer reaches `extent`, the bytes from the candidate to the image's end.
+std::int64_t strideCount(std::int64_t imageSize, std::int64_t extent);
+
+}  // namespace engine

@@ -1,0 +1,22 @@
+// ClearWorkFile: the work file lives in the private directory, so no other user can plant a
+// file or link at its name; deleting removes a link itself, never its target.
+#include "engine/work_file.h"
+
+#include "platform/file_services.h"
+#include "platform/work_directory.h"
+
+namespace engine {
+
+void ClearWorkFile(SearchState& state) {
+    const std::string folder = platform::workDirectory();
+    // With no private directory the path stays empty, so creating the work file fails with a
+    // clear error instead of falling back to a shared place.
+    state.WorkPath = folder.empty() ? std::string{} : folder + "/" + kWorkFileName;
+    if (state.WorkPath.empty()) return;
+    try {
+        platform::deleteFile(state.WorkPath);
+    } catch (const platform::FileError&) {
+    }
+}
+
+}  // namespace engine
