@@ -1,0 +1,118 @@
+// Positional reads and writes, lengths, and the copy that never leaves a partial target.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+
+#include "platform/binary_file.h"
+#include "platform/file_services.h"
+#include "tests/support/temp_folder.h"
+
+namespace platform {
+namespace {
+
+using testsupport::readAll;
+using testsupport::TempFolder;
+
+std::vector<std::uint8_t> counting(std::size_t n) {
+    std::vector<std::uint8_t> v(n);
+    for (std::size_t i = 0; i < n; ++i) v[i] = static_cast<std::uint8_t>(i * 7 + 3);
+    return v;
+}
+
+TEST(BinaryFile, ReadsAtOneBasedPositionsAcrossTheReadAheadWindowAndZeroFillsPastTheEnd) {
+    TempFolder dir;
+    const auto content = counting(3 << 20);
+    BinaryFile file = BinaryFile::openForReading(dir.write("src", content));
+    std::vector<std::uint8_t> buf(100);
+    for (const Position pos : {Position{1}, Position{(1 << 20) - 10}, Position{(2 << 20) + 5}, Position{1}}) {
+        ASSERT_EQ(file.readAt(pos, buf), buf.size());
+        EXPECT_TRUE(std::equal(buf.begin(), buf.end(), content.begin() + (pos - 1))) << pos;
+    }
+    const Position nearEnd = static_cast<Position>(content.size()) - 9;
+    EXPECT_EQ(file.readAt(nearEnd, buf), 10u);
+    file.readZeroFilled(nearEnd, buf);
+    EXPECT_EQ(buf[9], content.back());
+    EXPECT_EQ(buf[10], 0);
+    EXPECT_EQ(file.readAt(static_cast<Position>(content.size()) + 50, buf), 0u);
+}
+
+TEST(BinaryFile, OpeningForReadingNeverCreatesAndRefusesFolders) {
+    TempFolder dir;
+    const std::string missing = (dir.path() / "missing").string();
+    EXPECT_THROW(BinaryFile::openForReading(missing), FileError);
+    EXPECT_FALSE(std::filesystem::exists(missing));
+    try {
+        BinaryFile::openForReading(dir.path().string());
+        FAIL() << "a folder was opened";
+    } catch (const FileError& e) {
+        EXPECT_EQ(e.path(), dir.path().string());
+        EXPECT_EQ(e.op(), FileOp::Open);
+        EXPECT_FALSE(e.reason().empty());
+    }
+}
+
+TEST(FileServices, LengthOfFilesAndErrorsForFoldersAndMissingNames) {
+    TempFolder dir;
+    EXPECT_EQ(fileLength(dir.write("empty", {})), 0);
+    EXPECT_EQ(fileLength(dir.write("five", counting(5))), 5);
+    EXPECT_THROW(fileLength(dir.path().string()), FileError);
+    EXPECT_THROW(fileLength((dir.path() / "nope").string()), FileError);
+}
+
+TEST(FileServices, CopyReplacesOrRefusesAndLeavesNoTemporaryFiles) {
+    TempFolder dir;
+    const std::string from = dir.write("from", counting(200000));
+    const std::string to = dir.write("to", {1, 2, 3});
+    EXPECT_THROW(copyFile(from, to, Overwrite::Never), FileError);
+    EXPECT_EQ(readAll(to), (std::vector<std::uint8_t>{1, 2, 3}));
+    copyFile(from, to, Overwrite::Replace);
+    EXPECT_EQ(readAll(to), readAll(from));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);
+}
+
+TEST(FileServices, FailedCopyKeepsTheOldTargetAndLeavesNothingPartial) {
+    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
+    TempFolder dir;
+    const std::string from = dir.write("from", counting(1000));
+    std::filesystem::create_directory(dir.path() / "locked");
+    const std::string target = (dir.path() / "locked" / "old.bmp").string();
+    dir.write("locked/old.bmp", {9, 9});
+    ::chmod((dir.path() / "locked").c_str(), 0500);
+    EXPECT_THROW(copyFile(from, target, Overwrite::Replace), FileError);
+    ::chmod((dir.path() / "locked").c_str(), 0700);
+    EXPECT_EQ(readAll(target), (std::vector<std::uint8_t>{9, 9}));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path() / "locked"), {}), 1);
+}
+
+TEST(FileServices, CopyOntoAFolderFailsAndKeepsIt) {
+    TempFolder dir;
+    const std::string from = dir.write("from", counting(10));
+    std::filesystem::create_directory(dir.path() / "target");
+    EXPECT_THROW(copyFile(from, (dir.path() / "target").string(), Overwrite::Replace), FileError);
+    EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "target"));
+}
+
+TEST(FileServices, CopyThatRunsOutOfSpaceKeepsTheOldTargetAndLeavesNothingPartial) {
+    TempFolder dir;
+    const std::string from = dir.write("from", counting(200000));
+    const std::string target = dir.write("old.bmp", {9, 9});
+    // A file-size limit fails the writes as a full disk would, even for root.
+    const auto oldHandler = ::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{};
+    ::getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit small = saved;
+    small.rlim_cur = 4096;
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    EXPECT_THROW(copyFile(from, target, Overwrite::Replace), FileError);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    ::signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(readAll(target), (std::vector<std::uint8_t>{9, 9}));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);
+}
+
+}  // namespace
+}  // namespace platform

@@ -1,0 +1,41 @@
+// A search host that records what a search tells it, in order, and keeps a copy of the work
+// file each time an image is shown.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/search_host.h"
+#include "engine/search_state.h"
+
+namespace testsupport {
+
+struct ShownImage {
+    platform::Position candidate = 0;
+    std::vector<std::uint8_t> workFile;
+};
+
+class RecordingHost : public engine::SearchHost {
+public:
+    explicit RecordingHost(engine::SearchState& state) : m_state(state) {}
+
+    void setMessage(const std::string& text) override { messages.push_back(text); }
+    void setProgress(double percent) override { progress.push_back(percent); }
+    void Yield() override { ++yields; }
+    void ShowBMP() override;
+    void imageFound(platform::Position candidate, std::int64_t size) override;
+
+    std::vector<std::string> messages;
+    std::vector<double> progress;
+    std::vector<platform::Position> found;
+    std::vector<std::int64_t> sizes;
+    std::vector<ShownImage> shown;
+    int yields = 0;
+
+private:
+    engine::SearchState& m_state;
+    platform::Position m_lastCandidate = 0;
+};
+
+}  // namespace testsupport

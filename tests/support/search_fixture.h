@@ -1,0 +1,28 @@
+// Builds a source file in a temporary folder, runs a search over it with a recording host, and
+// keeps what the search reported.
+#pragma once
+
+#include <optional>
+
+#include "engine/header_search.h"
+#include "samples/bmp_maker.h"
+#include "tests/support/recording_host.h"
+#include "tests/support/temp_folder.h"
+
+namespace testsupport {
+
+using samples::Bytes;
+
+// Copies `bytes` into `source` so that its first byte lands at 1-based `position`.
+void placeAt(Bytes& source, platform::Position position, const Bytes& bytes);
+
+struct SearchRun {
+    engine::SearchState state;
+    RecordingHost host{state};
+    std::optional<platform::FileError> failure;
+};
+
+// Writes `source` to a file in `folder` and searches it by `method`.
+void runSearchOver(const TempFolder& folder, const Bytes& source, engine::SearchMethod method, SearchRun& run);
+
+}  // namespace testsupport
