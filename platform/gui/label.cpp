@@ -1,0 +1,52 @@
+// Label: plain wrapped text painted in its own colours.
+#include "platform/gui/label.h"
+
+#include <QPainter>
+#include <QTextOption>
+
+#include "platform/gui/form.h"
+
+namespace platform {
+
+Label::Label(QWidget* container, const QString& caption, int left, int top, int width, int height)
+    : TwipPlaced<QWidget>(controlParent(container)), m_caption(caption) {
+    setFocusPolicy(Qt::NoFocus);
+    place(left, top, width, height);
+}
+
+void Label::setCaption(const QString& caption) {
+    if (caption == m_caption) return;
+    m_caption = caption;
+    update();
+}
+
+void Label::setBackColor(const QColor& color) {
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, color);
+    setPalette(pal);
+    update();
+}
+
+void Label::setBackStyle(LabelBackground style) {
+    m_backStyle = style;
+    update();
+}
+
+void Label::setForeColor(const QColor& color) {
+    QPalette pal = palette();
+    pal.setColor(QPalette::WindowText, color);
+    setPalette(pal);
+    update();
+}
+
+void Label::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    if (m_backStyle == LabelBackground::Opaque) painter.fillRect(rect(), palette().color(QPalette::Window));
+    painter.setPen(
+        palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+    QTextOption option(Qt::AlignLeft | Qt::AlignTop);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    painter.drawText(QRectF(rect()), m_caption, option);
+}
+
+}  // namespace platform
