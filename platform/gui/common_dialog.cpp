@@ -1,0 +1,107 @@
+// File dialogs on QFileDialog (non-native, so they behave the same everywhere), with an injectable chooser.
+#include "platform/gui/common_dialog.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace platform {
+namespace {
+
+CommonDialog::Chooser& chooserForTesting() {
+    static CommonDialog::Chooser chooser;
+    return chooser;
+}
+
+// Qt's "*.*" wants a dot in the name; the Windows pattern means every file.
+QString qtPattern(const QString& pattern) {
+    return pattern == QStringLiteral("*.*") ? QStringLiteral("*") : pattern;
+}
+
+QStringList qtNameFilters(const QString& filter) {
+    QStringList names;
+    for (const FileFilter& entry : parseFilter(filter)) {
+        QStringList patterns;
+        for (const QString& p : entry.patterns) patterns << qtPattern(p);
+        names << entry.text + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+    }
+    return names;
+}
+
+std::optional<QString> runDialog(const DialogRequest& request, QWidget* owner) {
+    std::unique_ptr<QFileDialog> dialog = CommonDialog::buildDialog(request, owner);
+    if (dialog->exec() != QDialog::Accepted) return std::nullopt;
+    const QStringList chosen = dialog->selectedFiles();
+    if (chosen.isEmpty()) return std::nullopt;
+    return chosen.front();
+}
+
+}  // namespace
+
+std::vector<FileFilter> parseFilter(const QString& filter) {
+    std::vector<FileFilter> entries;
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        FileFilter entry;
+        entry.text = parts[i];
+        for (const QString& p : parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+            entry.patterns << p.trimmed();
+        }
+        entries.push_back(entry);
+    }
+    return entries;
+}
+
+bool filterAccepts(const FileFilter& filter, const QString& fileName) {
+    for (const QString& pattern : filter.patterns) {
+        const QRegularExpression re(QRegularExpression::wildcardToRegularExpression(qtPattern(pattern)),
+                                    QRegularExpression::CaseInsensitiveOption);
+        if (re.match(fileName).hasMatch()) return true;
+    }
+    return false;
+}
+
+DialogRequest CommonDialog::request(DialogAction action) const {
+    return DialogRequest{action, m_title, m_filter, m_flags, m_fileName};
+}
+
+void CommonDialog::setAction(DialogAction action) {
+    const DialogRequest req = request(action);
+    const Chooser& chooser = chooserForTesting();
+    const std::optional<QString> chosen = chooser ? chooser(req) : runDialog(req, m_owner);
+    if (!chosen || chosen->isEmpty()) {
+        if (m_cancelError) throw DialogCancelled();
+        return;
+    }
+    m_fileName = *chosen;
+}
+
+std::unique_ptr<QFileDialog> CommonDialog::buildDialog(const DialogRequest& request, QWidget* owner) {
+    auto dialog = std::make_unique<QFileDialog>(owner, request.title);
+    dialog->setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog->setWindowModality(owner != nullptr ? Qt::WindowModal : Qt::ApplicationModal);
+    // Patterns like "*.EXE" must find app.exe too, as they do where these filters come from.
+    dialog->setFilter(dialog->filter() & ~QDir::CaseSensitive);
+    const QStringList nameFilters = qtNameFilters(request.filter);
+    if (!nameFilters.isEmpty()) dialog->setNameFilters(nameFilters);
+    if (request.action == DialogAction::SaveAs) {
+        dialog->setAcceptMode(QFileDialog::AcceptSave);
+        dialog->setFileMode(QFileDialog::AnyFile);
+        dialog->setOption(QFileDialog::DontConfirmOverwrite, (request.flags & kFlagOverwritePrompt) == 0);
+    } else {
+        dialog->setAcceptMode(QFileDialog::AcceptOpen);
+        // The program reports a missing file itself, so the dialog takes any name.
+        dialog->setFileMode(QFileDialog::AnyFile);
+    }
+    if (!request.fileName.isEmpty()) {
+        const QFileInfo start(request.fileName);
+        if (start.absoluteDir().exists()) dialog->setDirectory(start.absolutePath());
+        dialog->selectFile(start.fileName());
+    }
+    return dialog;
+}
+
+void CommonDialog::setChooserForTesting(Chooser chooser) { chooserForTesting() = std::move(chooser); }
+
+}  // namespace platform

@@ -1,0 +1,93 @@
+// The open and save-as file dialogs, driven the way the windows' code drives them: set Flags, Filter,
+// CancelError, DialogTitle and FileName, then setAction(Open or SaveAs). FileName is kept from one use to
+// the next and the dialog starts at it. Tests inject a chooser so no real dialog ever blocks them.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+
+class QFileDialog;
+class QWidget;
+
+namespace platform {
+
+// OFN_OVERWRITEPROMPT: the save dialog asks before replacing an existing file.
+inline constexpr int kFlagOverwritePrompt = 2;
+// OFN_HIDEREADONLY: no read-only check box (the Qt dialog never has one).
+inline constexpr int kFlagHideReadOnly = 4;
+
+enum class DialogAction { Open = 1, SaveAs = 2 };
+
+// Thrown by setAction when the user cancels and CancelError is set.
+class DialogCancelled : public std::runtime_error {
+  public:
+    DialogCancelled() : std::runtime_error("the file dialog was cancelled") {}
+};
+
+// What one use of the dialog asks for; handed to an injected chooser.
+struct DialogRequest {
+    DialogAction action = DialogAction::Open;
+    QString title;
+    QString filter;  // "text|pattern|text|pattern"
+    int flags = 0;
+    QString fileName;  // where the dialog starts
+};
+
+// One entry of a filter: the text shown and its patterns ("*.EXE"; several are separated by ';').
+struct FileFilter {
+    QString text;
+    QStringList patterns;
+};
+
+// Splits "text|pattern|text|pattern" into its entries (a trailing text without pattern is dropped).
+std::vector<FileFilter> parseFilter(const QString& filter);
+
+// Tells whether the file name (without directory) matches one of the patterns, ignoring case; "*.*"
+// matches every name, as "*" does.
+bool filterAccepts(const FileFilter& filter, const QString& fileName);
+
+class CommonDialog {
+  public:
+    using Chooser = std::function<std::optional<QString>(const DialogRequest&)>;
+
+    // The owner is the window the dialog is modal to (may be nullptr).
+    explicit CommonDialog(QWidget* owner = nullptr) : m_owner(owner) {}
+
+    void setFlags(int flags) { m_flags = flags; }
+    int Flags() const { return m_flags; }
+    void setFilter(const QString& filter) { m_filter = filter; }
+    QString Filter() const { return m_filter; }
+    void setCancelError(bool raise) { m_cancelError = raise; }
+    bool CancelError() const { return m_cancelError; }
+    void setDialogTitle(const QString& title) { m_title = title; }
+    QString DialogTitle() const { return m_title; }
+    void setFileName(const QString& fileName) { m_fileName = fileName; }
+    QString FileName() const { return m_fileName; }
+
+    // Shows the open or save-as dialog and waits for it; the chosen path becomes FileName. A cancel leaves
+    // FileName as it was and throws DialogCancelled when CancelError is set.
+    void setAction(DialogAction action);
+
+    // Returns the request the next setAction(action) would make.
+    DialogRequest request(DialogAction action) const;
+
+    // Builds the Qt dialog that setAction runs for the request (non-native, filters case-insensitive).
+    static std::unique_ptr<QFileDialog> buildDialog(const DialogRequest& request, QWidget* owner);
+
+    // Makes every CommonDialog ask the chooser instead of a real dialog (nullopt = cancel); {} undoes it.
+    static void setChooserForTesting(Chooser chooser);
+
+  private:
+    QWidget* m_owner;
+    int m_flags = 0;
+    QString m_filter;
+    bool m_cancelError = false;
+    QString m_title;
+    QString m_fileName;
+};
+
+}  // namespace platform

@@ -1,0 +1,13 @@
+// Picture loading for the image control: decodes a BMP (or any format Qt reads) from a file, deciding the
+// format from the content, so a BMP stored under another extension (the work file) loads too.
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+namespace platform {
+
+// Returns the decoded picture, or a null QImage when the file cannot be read or decoded.
+QImage LoadPicture(const QString& path);
+
+}  // namespace platform
