@@ -1,0 +1,132 @@
+// Common dialog: filter parsing and case-insensitive matching (in the real Qt dialog too), FileName kept
+// between uses, cancel raising DialogCancelled only when CancelError is set.
+#include "platform/gui/common_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QFile>
+#include <QFileDialog>
+#include <QTemporaryDir>
+#include <QTest>
+#include <vector>
+
+namespace platform {
+namespace {
+
+const QString kOpenFilter = QStringLiteral("Execute file(*.EXE)|*.EXE|All Files(*.*)|*.*");
+
+// Installs a chooser answering from a script and records each request; removed on destruction.
+struct ScriptedChooser {
+    explicit ScriptedChooser(std::vector<std::optional<QString>> answers) : m_answers(std::move(answers)) {
+        CommonDialog::setChooserForTesting([this](const DialogRequest& request) {
+            requests.push_back(request);
+            std::optional<QString> answer = m_answers.front();
+            m_answers.erase(m_answers.begin());
+            return answer;
+        });
+    }
+    ~ScriptedChooser() { CommonDialog::setChooserForTesting({}); }
+    std::vector<DialogRequest> requests;
+
+  private:
+    std::vector<std::optional<QString>> m_answers;
+};
+
+TEST(DialogFilter, ParsesTextPatternPairs) {
+    const std::vector<FileFilter> entries = parseFilter(kOpenFilter);
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].text, QStringLiteral("Execute file(*.EXE)"));
+    EXPECT_EQ(entries[0].patterns, QStringList{QStringLiteral("*.EXE")});
+    EXPECT_EQ(entries[1].patterns, QStringList{QStringLiteral("*.*")});
+    EXPECT_EQ(parseFilter(QStringLiteral("Pictures|*.BMP;*.DIB"))[0].patterns.size(), 2);
+}
+
+TEST(DialogFilter, MatchesIgnoringCase) {
+    struct Case {
+        const char* patterns;
+        const char* name;
+        bool accepted;
+    };
+    for (const Case& c :
+         {Case{"*.EXE", "app.exe", true}, Case{"*.EXE", "APP.EXE", true}, Case{"*.EXE", "app.exe.txt", false},
+          Case{"*.BMP", "VIEW.EXE BMP01.bmp", true}, Case{"*.*", "README", true}, Case{"*.*", "a.b", true},
+          Case{"*.BMP;*.DIB", "x.dib", true}, Case{"*.BMP", "x.png", false}}) {
+        const FileFilter filter = parseFilter(QStringLiteral("t|") + QString::fromLatin1(c.patterns))[0];
+        EXPECT_EQ(filterAccepts(filter, QString::fromUtf8(c.name)), c.accepted)
+            << c.patterns << " " << c.name;
+    }
+}
+
+TEST(CommonDialog, RealDialogListsLowerCaseFilesForUpperCasePattern) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const char* name : {"app.exe", "notes.txt"}) {
+        QFile file(dir.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    DialogRequest request;
+    request.filter = kOpenFilter;
+    request.fileName = dir.filePath(QStringLiteral("app.exe"));
+    std::unique_ptr<QFileDialog> dialog = CommonDialog::buildDialog(request, nullptr);
+    EXPECT_TRUE(dialog->testOption(QFileDialog::DontUseNativeDialog));
+    EXPECT_EQ(dialog->fileMode(), QFileDialog::AnyFile);  // a missing name is the program's to report
+    dialog->show();
+    auto* list = dialog->findChild<QAbstractItemView*>(QStringLiteral("listView"));
+    ASSERT_NE(list, nullptr);
+    QAbstractItemModel* model = list->model();
+    const QModelIndex root = list->rootIndex();
+    auto names = [&] {
+        QStringList shown;
+        for (int row = 0; row < model->rowCount(root); ++row)
+            shown << model->index(row, 0, root).data().toString();
+        return shown;
+    };
+    QTRY_VERIFY(names().contains(QStringLiteral("app.exe")));
+    EXPECT_FALSE(names().contains(QStringLiteral("notes.txt")));
+    dialog->hide();
+}
+
+TEST(CommonDialog, SaveAsAsksBeforeOverwritingOnlyWithTheFlag) {
+    DialogRequest request;
+    request.action = DialogAction::SaveAs;
+    request.flags = kFlagOverwritePrompt;
+    EXPECT_FALSE(CommonDialog::buildDialog(request, nullptr)->testOption(QFileDialog::DontConfirmOverwrite));
+    request.flags = 0;
+    EXPECT_TRUE(CommonDialog::buildDialog(request, nullptr)->testOption(QFileDialog::DontConfirmOverwrite));
+    EXPECT_EQ(CommonDialog::buildDialog(request, nullptr)->acceptMode(), QFileDialog::AcceptSave);
+}
+
+TEST(CommonDialog, FileNameIsKeptAndTheNextUseStartsAtIt) {
+    ScriptedChooser chooser({QStringLiteral("/data/first.exe"), QStringLiteral("/data/second.exe")});
+    CommonDialog CMDialog1;
+    CMDialog1.setFlags(kFlagHideReadOnly);
+    CMDialog1.setFilter(kOpenFilter);
+    CMDialog1.setCancelError(true);
+    CMDialog1.setDialogTitle(QStringLiteral("実行形式ファイルを開く"));
+    CMDialog1.setAction(DialogAction::Open);
+    EXPECT_EQ(CMDialog1.FileName(), QStringLiteral("/data/first.exe"));
+    CMDialog1.setAction(DialogAction::Open);
+
+    ASSERT_EQ(chooser.requests.size(), 2u);
+    EXPECT_EQ(chooser.requests[0].fileName, QString());
+    EXPECT_EQ(chooser.requests[1].fileName, QStringLiteral("/data/first.exe"));
+    EXPECT_EQ(chooser.requests[1].title, QStringLiteral("実行形式ファイルを開く"));
+    EXPECT_EQ(chooser.requests[1].filter, kOpenFilter);
+    EXPECT_EQ(chooser.requests[1].flags, kFlagHideReadOnly);
+    EXPECT_EQ(chooser.requests[1].action, DialogAction::Open);
+}
+
+TEST(CommonDialog, CancelThrowsOnlyWithCancelErrorAndKeepsFileName) {
+    ScriptedChooser chooser({std::nullopt, std::nullopt});
+    CommonDialog dialog;
+    dialog.setFileName(QStringLiteral("/x/VIEW.EXE BMP01.bmp"));
+    dialog.setCancelError(true);
+    EXPECT_THROW(dialog.setAction(DialogAction::SaveAs), DialogCancelled);
+    dialog.setCancelError(false);
+    EXPECT_NO_THROW(dialog.setAction(DialogAction::SaveAs));
+    EXPECT_EQ(dialog.FileName(), QStringLiteral("/x/VIEW.EXE BMP01.bmp"));
+}
+
+}  // namespace
+}  // namespace platform

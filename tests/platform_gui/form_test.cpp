@@ -1,0 +1,183 @@
+// Form life cycle: Load once, modal Show returning after Unload, QueryUnload on frame close, first focus
+// from the tab order, and End's test seam.
+#include "platform/gui/form.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+
+#include "platform/gui/command_button.h"
+#include "platform/gui/event_loop.h"
+#include "platform/gui/label.h"
+#include "platform/gui/program_end.h"
+
+namespace platform {
+namespace {
+
+// A small form as the windows write them: a Close button that unloads, counters for the handlers.
+class ProbeForm : public Form {
+  public:
+    ProbeForm() : cmdCLOSE(this, QStringLiteral("&Close"), 1860, 1800, 1275, 435) {
+        setCaption(QStringLiteral("probe"));
+        setClientSize(3480, 2280);
+        cmdCLOSE.onClick([this] { Unload(); });
+    }
+
+    CommandButton cmdCLOSE;
+    int loads = 0;
+    int queries = 0;
+    bool cancelClose = false;
+
+  protected:
+    void Load() override { ++loads; }
+    void QueryUnload(bool& cancel) override {
+        ++queries;
+        cancel = cancelClose;
+    }
+};
+
+// Ends a modal Show that a broken layer would never end, so a failure shows instead of a hang.
+void guardAgainstHang(Form& form, bool& fired) {
+    QTimer::singleShot(10000, &form, [&form, &fired] {
+        fired = true;
+        form.Unload();
+    });
+}
+
+TEST(Form, ModalShowReturnsAfterButtonUnloadsIt) {
+    ProbeForm form;
+    Form other;
+    CommandButton otherButton(&other, QStringLiteral("&Go"), 60, 60, 1200, 435);
+    int otherClicks = 0;
+    otherButton.onClick([&] { ++otherClicks; });
+    other.Show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&other));
+    // Clicked through the window system, as a user would, so that modal blocking applies.
+    auto clickOther = [&] {
+        QTest::mouseClick(other.windowHandle(), Qt::LeftButton, {},
+                          otherButton.mapTo(&other, otherButton.rect().center()));
+    };
+    clickOther();
+    ASSERT_EQ(otherClicks, 1);
+    bool wasModal = false;
+    bool hung = false;
+    QTimer::singleShot(0, &form, [&] {
+        wasModal = QApplication::activeModalWidget() == &form;
+        clickOther();  // blocked by the modal form
+        QTest::mouseClick(&form.cmdCLOSE, Qt::LeftButton);
+    });
+    guardAgainstHang(form, hung);
+    form.Show(ShowMode::Modal);
+    EXPECT_FALSE(hung);
+    EXPECT_TRUE(wasModal);
+    EXPECT_EQ(otherClicks, 1);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_FALSE(form.isLoaded());
+    EXPECT_EQ(form.loads, 1);
+    EXPECT_EQ(form.queries, 0);  // code unloads without asking
+}
+
+TEST(Form, LoadRunsOncePerLoadAndAgainAfterUnload) {
+    ProbeForm form;
+    form.Show();
+    form.Show();
+    EXPECT_EQ(form.loads, 1);
+    form.Unload();
+    form.Show();
+    EXPECT_EQ(form.loads, 2);
+    form.Unload();
+}
+
+TEST(Form, FrameCloseAsksQueryUnloadAndCanBeCancelled) {
+    ProbeForm form;
+    form.Show();
+    int unloads = 0;
+    QObject::connect(&form, &Form::unloaded, [&] { ++unloads; });
+
+    form.cancelClose = true;
+    form.close();  // what the frame's close box does
+    EXPECT_EQ(form.queries, 1);
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(unloads, 0);
+
+    form.cancelClose = false;
+    form.close();
+    EXPECT_EQ(form.queries, 2);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(unloads, 1);
+}
+
+TEST(Form, ModalShowEndsWhenClosedFromFrame) {
+    ProbeForm form;
+    bool hung = false;
+    QTimer::singleShot(0, &form, [&] { form.close(); });
+    guardAgainstHang(form, hung);
+    form.Show(ShowMode::Modal);
+    EXPECT_FALSE(hung);
+    EXPECT_EQ(form.queries, 1);
+}
+
+TEST(Form, FocusStartsAtFirstEnabledControlOfTabOrder) {
+    Form form;
+    CommandButton go(&form, QStringLiteral("&Start"), 60, 2700, 1635, 435);
+    CommandButton close(&form, QStringLiteral("&Close"), 1800, 2700, 1635, 435);
+    Label label(&form, QString(), 120, 60, 3255, 675);
+    form.setTabOrder({&go, &close, &label});
+    go.setEnabled(false);
+    form.Show();
+    QApplication::setActiveWindow(&form);
+    EXPECT_EQ(form.focusWidget(), &close);
+    form.Unload();
+}
+
+TEST(Form, HandlesNameLiveFormsOnly) {
+    HWND handle = nullptr;
+    {
+        Form form;
+        handle = form.hWnd();
+        EXPECT_EQ(Form::fromHandle(handle), &form);
+    }
+    EXPECT_EQ(Form::fromHandle(handle), nullptr);
+    Form next;
+    EXPECT_NE(next.hWnd(), handle);  // handles are not reused
+}
+
+TEST(ProgramEnd, TestHandlerSeesStatusAfterCleanupsAndEveryModalShowEnds) {
+    std::vector<int> events;
+    setEndHandlerForTesting([&](int status) { events.push_back(100 + status); });
+    atEnd([&] { events.push_back(1); });
+    atEnd([&] { events.push_back(2); });
+
+    ProbeForm outer;
+    ProbeForm inner;
+    bool hung = false;
+    QTimer::singleShot(0, &outer, [&] {
+        QTimer::singleShot(0, &inner, [] { End(3); });
+        inner.Show(ShowMode::Modal);
+    });
+    guardAgainstHang(outer, hung);
+    outer.Show(ShowMode::Modal);
+    setEndHandlerForTesting({});
+
+    EXPECT_FALSE(hung);
+    EXPECT_EQ(events, (std::vector<int>{2, 1, 103}));  // last registered cleanup first
+    EXPECT_FALSE(outer.isVisible());
+    EXPECT_FALSE(inner.isVisible());
+}
+
+TEST(EventLoop, YieldRunsWaitingHandlersAndWaitForEventWakesOnAnEvent) {
+    int ran = 0;
+    QTimer::singleShot(0, [&] { ++ran; });
+    Yield();
+    EXPECT_EQ(ran, 1);
+
+    QTimer::singleShot(1, [&] { ++ran; });
+    while (ran < 2) WaitForEvent();
+    EXPECT_EQ(ran, 2);
+}
+
+}  // namespace
+}  // namespace platform
