@@ -18,23 +18,37 @@ struct MethodRow {
     std::uint8_t trigger;
     std::int64_t stride;
     std::size_t headerSize;
-    // Takes the method's header from `bytes` into the state; the image size when it is accepted.
-    std::optional<std::int64_t> (*accept)(SearchState& state, std::span<const std::uint8_t> bytes);
+    // A cheap look at the raw bytes that rules out most candidates before the header is decoded.
+    bool (*mayAccept)(std::span<const std::uint8_t> bytes);
+    // Decodes the method's header into the state.
+    void (*store)(SearchState& state, std::span<const std::uint8_t> bytes);
+    // The image size when the stored header is accepted.
+    std::optional<std::int64_t> (*accept)(const SearchState& state);
     bool readsInfoHeaderAfter;
     void (*extract)(SearchState& state, SearchHost& host, Position candidate);
     const char* startMessage;
     const char* afterImageMessage;
 };
 
-std::optional<std::int64_t> acceptFileHeader(SearchState& state, std::span<const std::uint8_t> bytes) {
+bool mayBeFileHeader(std::span<const std::uint8_t> bytes) { return bytes[1] == 'M'; }
+
+void storeFileHeader(SearchState& state, std::span<const std::uint8_t> bytes) {
     state.FileHeader = readFileHeader(bytes.first<kFileHeaderSize>());
+}
+
+std::optional<std::int64_t> acceptFileHeader(const SearchState& state) {
     const BITMAPFILEHEADER& h = state.FileHeader;
     if (h.bfType[0] == 'B' && h.bfType[1] == 'M' && h.bfSize < state.SourceLength && h.bfSize > 1) return h.bfSize;
     return std::nullopt;
 }
 
-std::optional<std::int64_t> acceptInfoHeader(SearchState& state, std::span<const std::uint8_t> bytes) {
+bool mayBeInfoHeader(std::span<const std::uint8_t> bytes) { return bytes[1] == 0 && bytes[2] == 0 && bytes[3] == 0; }
+
+void storeInfoHeader(SearchState& state, std::span<const std::uint8_t> bytes) {
     state.InfoHeader = readInfoHeader(bytes.first<kInfoHeaderSize>());
+}
+
+std::optional<std::int64_t> acceptInfoHeader(const SearchState& state) {
     const BITMAPINFOHEADER& h = state.InfoHeader;
     if (h.biSize == static_cast<std::int32_t>(kInfoHeaderSize) && h.biSizeImage < state.SourceLength &&
         h.biSizeImage > 1) {
@@ -44,10 +58,12 @@ std::optional<std::int64_t> acceptInfoHeader(SearchState& state, std::span<const
 }
 
 const MethodRow& methodRow(SearchMethod method) {
-    static const MethodRow fileHeader{0x42, 32000, kFileHeaderSize, acceptFileHeader, true, ExtractByFileHeader,
-                                      "ファイルヘッダ処理を開始", "ファイルヘッダ処理中"};
-    static const MethodRow infoHeader{0x28, 4096, kInfoHeaderSize, acceptInfoHeader, false, ExtractByInfoHeader,
-                                      "インフォヘッダ処理を開始", "インフォヘッダ処理中"};
+    static const MethodRow fileHeader{0x42, 32000, kFileHeaderSize, mayBeFileHeader, storeFileHeader,
+                                      acceptFileHeader, true, ExtractByFileHeader, "ファイルヘッダ処理を開始",
+                                      "ファイルヘッダ処理中"};
+    static const MethodRow infoHeader{0x28, 4096, kInfoHeaderSize, mayBeInfoHeader, storeInfoHeader,
+                                      acceptInfoHeader, false, ExtractByInfoHeader, "インフォヘッダ処理を開始",
+                                      "インフォヘッダ処理中"};
     return method == SearchMethod::FileHeader ? fileHeader : infoHeader;
 }
 
@@ -57,17 +73,27 @@ struct SourceCloser {
     ~SourceCloser() { state.SourceFileNo = platform::BinaryFile{}; }
 };
 
+// The header bytes of the last candidate tested. A candidate ruled out by the cheap look is
+// decoded only if it stays the last one, so the state ends holding the last header read.
+struct LastHeader {
+    std::array<std::uint8_t, kInfoHeaderSize> bytes{};
+    bool pending = false;
+};
+
 void testCandidate(const MethodRow& row, SearchState& state, SearchHost& host, std::span<const std::uint8_t> block,
-                   std::size_t index) {
+                   std::size_t index, LastHeader& last) {
     const Position candidate = state.ScanPos + static_cast<Position>(index);
-    std::array<std::uint8_t, kInfoHeaderSize> header{};
-    const auto bytes = std::span(header).first(row.headerSize);
+    const auto bytes = std::span(last.bytes).first(row.headerSize);
     if (index + row.headerSize <= block.size()) {
         std::memcpy(bytes.data(), block.data() + index, row.headerSize);
     } else {
         state.SourceFileNo.readZeroFilled(candidate, bytes);
     }
-    const std::optional<std::int64_t> size = row.accept(state, bytes);
+    last.pending = true;
+    if (!row.mayAccept(bytes)) return;
+    row.store(state, bytes);
+    last.pending = false;
+    const std::optional<std::int64_t> size = row.accept(state);
     if (!size) return;
     if (row.readsInfoHeaderAfter) {
         std::array<std::uint8_t, kInfoHeaderSize> info{};
@@ -81,12 +107,24 @@ void testCandidate(const MethodRow& row, SearchState& state, SearchHost& host, s
     host.Yield();
 }
 
+// Decodes the last candidate's header if the cheap look left it undecoded.
+struct LastHeaderStorer {
+    const MethodRow& row;
+    SearchState& state;
+    LastHeader& last;
+    ~LastHeaderStorer() {
+        if (last.pending) row.store(state, std::span(last.bytes).first(row.headerSize));
+    }
+};
+
 }  // namespace
 
 std::optional<platform::FileError> runSearch(SearchMethod method, SearchState& state, SearchHost& host) {
     const MethodRow& row = methodRow(method);
     host.setMessage(row.startMessage);
     SourceCloser closer{state};
+    LastHeader last;
+    LastHeaderStorer storer{row, state, last};
     try {
         state.SourceFileNo = platform::BinaryFile::openForReading(state.SourcePath);
         state.ScanPos = 1;
@@ -98,7 +136,7 @@ std::optional<platform::FileError> runSearch(SearchMethod method, SearchState& s
             const std::uint8_t* const end = base + block.size();
             for (const std::uint8_t* p = base + 1;
                  p < end && (p = static_cast<const std::uint8_t*>(std::memchr(p, row.trigger, end - p))); ++p) {
-                testCandidate(row, state, host, block, static_cast<std::size_t>(p - base));
+                testCandidate(row, state, host, block, static_cast<std::size_t>(p - base), last);
             }
             state.ScanPos += row.stride;
             if (state.ScanPos > state.SourceLength) state.ScanPos = state.SourceLength;

@@ -102,6 +102,18 @@ TEST(FileHeaderSearch, InfoHeaderAfterAcceptanceIsTheFortyBytesFollowingTheFileH
     EXPECT_EQ(run.state.InfoHeader.biBitCount, 7);
 }
 
+TEST(Search, HeadersKeepTheLastCandidateReadAfterTheSearch) {
+    TempFolder dir;
+    Bytes source = filler(9000);
+    placeAt(source, 100, infoHeaderBytes(32, 32, 8, 1024));
+    placeAt(source, 8000, Bytes{0x28, 0x01, 0x00, 0x00, 0x07});  // rejected, but read last
+    SearchRun run;
+    testsupport::runSearchOver(dir, source, SearchMethod::InfoHeader, run);
+    EXPECT_EQ(run.host.found, (std::vector<Position>{100}));
+    EXPECT_EQ(run.state.InfoHeader.biSize, 0x128);
+    EXPECT_EQ(run.state.InfoHeader.biWidth & 0xFF, 0x07);
+}
+
 struct ProgressCase {
     std::size_t sourceSize;
     SearchMethod method;
