@@ -28,7 +28,8 @@ int main(int argc, char** argv) {
         if (got == 0) break;
         const unsigned char* p = block.data();
         const unsigned char* end = p + got;
-        while ((p = static_cast<const unsigned char*>(std::memchr(p, 0x42, static_cast<std::size_t>(end - p))))) {
+        while ((
+            p = static_cast<const unsigned char*>(std::memchr(p, 0x42, static_cast<std::size_t>(end - p))))) {
             ++count;
             ++p;
         }

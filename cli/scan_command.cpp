@@ -11,14 +11,17 @@ namespace {
 
 int fail(std::ostream& err, const platform::FileError& error) {
     using platform::FileOp;
-    const bool reading = error.op() == FileOp::Open || error.op() == FileOp::Read || error.op() == FileOp::Length;
-    err << "imsift-scan: cannot " << (reading ? "read " : "write ") << error.path() << ": " << error.reason() << '\n';
+    const bool reading =
+        error.op() == FileOp::Open || error.op() == FileOp::Read || error.op() == FileOp::Length;
+    err << "imsift-scan: cannot " << (reading ? "read " : "write ") << error.path() << ": " << error.reason()
+        << '\n';
     return kExitFailed;
 }
 
 }  // namespace
 
-int runScanCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, ProgressBar bar) {
+int runScanCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                   ProgressBar bar) {
     const ParsedOptions parsed = parseScanOptions(args);
     if (!parsed.options) {
         err << "imsift-scan: " << parsed.error << '\n' << kUsage;

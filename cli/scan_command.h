@@ -15,6 +15,7 @@ inline constexpr int kExitFailed = 1;
 inline constexpr int kExitUsage = 2;
 
 // Runs the scan for `args` (without the program name); returns the exit status.
-int runScanCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, ProgressBar bar);
+int runScanCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                   ProgressBar bar);
 
 }  // namespace cli

@@ -29,7 +29,8 @@ void ScanHost::setProgress(double percent) {
     constexpr int kWidth = 40;
     const int filled = whole * kWidth / 100;
     m_err << '\r' << '[' << std::string(static_cast<std::size_t>(filled), '#')
-          << std::string(static_cast<std::size_t>(kWidth - filled), '.') << "] " << whole << '%' << std::flush;
+          << std::string(static_cast<std::size_t>(kWidth - filled), '.') << "] " << whole << '%'
+          << std::flush;
 }
 
 void ScanHost::finishProgress() {
@@ -38,8 +39,8 @@ void ScanHost::finishProgress() {
 
 void ScanHost::imageFound(platform::Position candidate, std::int64_t size) {
     const engine::BITMAPINFOHEADER& info = m_state.InfoHeader;
-    m_out << candidate << '\t' << size << '\t' << info.biWidth << '\t' << info.biHeight << '\t' << info.biBitCount
-          << '\n';
+    m_out << candidate << '\t' << size << '\t' << info.biWidth << '\t' << info.biHeight << '\t'
+          << info.biBitCount << '\n';
 }
 
 void ScanHost::ShowBMP() {

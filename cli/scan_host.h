@@ -21,7 +21,7 @@ struct OutputFailure {
 };
 
 class ScanHost : public engine::SearchHost {
-public:
+  public:
     ScanHost(engine::SearchState& state, std::ostream& out, std::ostream& err, ProgressBar bar,
              std::optional<std::string> outDir);
 
@@ -35,7 +35,7 @@ public:
     // Ends the progress bar's line, if one was drawn.
     void finishProgress();
 
-private:
+  private:
     engine::SearchState& m_state;
     std::ostream& m_out;
     std::ostream& m_err;

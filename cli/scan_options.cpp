@@ -13,7 +13,7 @@ ParsedOptions parseScanOptions(const std::vector<std::string>& args) {
             optionsEnded = true;
             continue;
         }
-        if (!optionsEnded && arg.starts_with("--") ) {
+        if (!optionsEnded && arg.starts_with("--")) {
             std::string name = arg;
             std::optional<std::string> value;
             if (const auto eq = arg.find('='); eq != std::string::npos) {

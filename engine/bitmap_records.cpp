@@ -5,7 +5,7 @@ namespace engine {
 namespace {
 
 class Reader {
-public:
+  public:
     explicit Reader(std::span<const std::uint8_t> bytes) : m_bytes(bytes) {}
     std::uint8_t u8() { return m_bytes[m_at++]; }
     std::int16_t i16() {
@@ -19,13 +19,13 @@ public:
         return static_cast<std::int32_t>(v);
     }
 
-private:
+  private:
     std::span<const std::uint8_t> m_bytes;
     std::size_t m_at = 0;
 };
 
 class Writer {
-public:
+  public:
     explicit Writer(std::span<std::uint8_t> bytes) : m_bytes(bytes) {}
     void u8(std::uint8_t v) { m_bytes[m_at++] = v; }
     void i16(std::int16_t v) {
@@ -38,7 +38,7 @@ public:
         for (int shift = 0; shift < 32; shift += 8) u8(static_cast<std::uint8_t>((u >> shift) & 0xFF));
     }
 
-private:
+  private:
     std::span<std::uint8_t> m_bytes;
     std::size_t m_at = 0;
 };

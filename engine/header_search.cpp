@@ -38,11 +38,14 @@ void storeFileHeader(SearchState& state, std::span<const std::uint8_t> bytes) {
 
 std::optional<std::int64_t> acceptFileHeader(const SearchState& state) {
     const BITMAPFILEHEADER& h = state.FileHeader;
-    if (h.bfType[0] == 'B' && h.bfType[1] == 'M' && h.bfSize < state.SourceLength && h.bfSize > 1) return h.bfSize;
+    if (h.bfType[0] == 'B' && h.bfType[1] == 'M' && h.bfSize < state.SourceLength && h.bfSize > 1)
+        return h.bfSize;
     return std::nullopt;
 }
 
-bool mayBeInfoHeader(std::span<const std::uint8_t> bytes) { return bytes[1] == 0 && bytes[2] == 0 && bytes[3] == 0; }
+bool mayBeInfoHeader(std::span<const std::uint8_t> bytes) {
+    return bytes[1] == 0 && bytes[2] == 0 && bytes[3] == 0;
+}
 
 void storeInfoHeader(SearchState& state, std::span<const std::uint8_t> bytes) {
     state.InfoHeader = readInfoHeader(bytes.first<kInfoHeaderSize>());
@@ -58,11 +61,25 @@ std::optional<std::int64_t> acceptInfoHeader(const SearchState& state) {
 }
 
 const MethodRow& methodRow(SearchMethod method) {
-    static const MethodRow fileHeader{0x42, 32000, kFileHeaderSize, mayBeFileHeader, storeFileHeader,
-                                      acceptFileHeader, true, ExtractByFileHeader, "ファイルヘッダ処理を開始",
+    static const MethodRow fileHeader{0x42,
+                                      32000,
+                                      kFileHeaderSize,
+                                      mayBeFileHeader,
+                                      storeFileHeader,
+                                      acceptFileHeader,
+                                      true,
+                                      ExtractByFileHeader,
+                                      "ファイルヘッダ処理を開始",
                                       "ファイルヘッダ処理中"};
-    static const MethodRow infoHeader{0x28, 4096, kInfoHeaderSize, mayBeInfoHeader, storeInfoHeader,
-                                      acceptInfoHeader, false, ExtractByInfoHeader, "インフォヘッダ処理を開始",
+    static const MethodRow infoHeader{0x28,
+                                      4096,
+                                      kInfoHeaderSize,
+                                      mayBeInfoHeader,
+                                      storeInfoHeader,
+                                      acceptInfoHeader,
+                                      false,
+                                      ExtractByInfoHeader,
+                                      "インフォヘッダ処理を開始",
                                       "インフォヘッダ処理中"};
     return method == SearchMethod::FileHeader ? fileHeader : infoHeader;
 }
@@ -80,8 +97,8 @@ struct LastHeader {
     bool pending = false;
 };
 
-void testCandidate(const MethodRow& row, SearchState& state, SearchHost& host, std::span<const std::uint8_t> block,
-                   std::size_t index, LastHeader& last) {
+void testCandidate(const MethodRow& row, SearchState& state, SearchHost& host,
+                   std::span<const std::uint8_t> block, std::size_t index, LastHeader& last) {
     const Position candidate = state.ScanPos + static_cast<Position>(index);
     const auto bytes = std::span(last.bytes).first(row.headerSize);
     if (index + row.headerSize <= block.size()) {
@@ -135,12 +152,14 @@ std::optional<platform::FileError> runSearch(SearchMethod method, SearchState& s
             const std::uint8_t* const base = block.data();
             const std::uint8_t* const end = base + block.size();
             for (const std::uint8_t* p = base + 1;
-                 p < end && (p = static_cast<const std::uint8_t*>(std::memchr(p, row.trigger, end - p))); ++p) {
+                 p < end && (p = static_cast<const std::uint8_t*>(std::memchr(p, row.trigger, end - p)));
+                 ++p) {
                 testCandidate(row, state, host, block, static_cast<std::size_t>(p - base), last);
             }
             state.ScanPos += row.stride;
             if (state.ScanPos > state.SourceLength) state.ScanPos = state.SourceLength;
-            host.setProgress(static_cast<double>(state.ScanPos) / static_cast<double>(state.SourceLength) * 100.0);
+            host.setProgress(static_cast<double>(state.ScanPos) / static_cast<double>(state.SourceLength) *
+                             100.0);
             host.Yield();
         }
         host.setMessage(kSearchFinished);

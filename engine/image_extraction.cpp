@@ -21,18 +21,20 @@ std::int64_t colourTableEntries(const BITMAPINFOHEADER& info) {
 }
 
 std::int64_t maskBytes(const BITMAPINFOHEADER& info) {
-    if (info.biCompression == kCompressionBitfields && (info.biBitCount == 16 || info.biBitCount == 32)) return 12;
+    if (info.biCompression == kCompressionBitfields && (info.biBitCount == 16 || info.biBitCount == 32))
+        return 12;
     if (info.biCompression == kCompressionAlphaBitfields) return 16;
     return 0;
 }
 
 // Copies `strides` strides and the final transfer from `candidate` onward behind an optional
 // made file header, then shows the work file.
-void copyImage(SearchState& state, SearchHost& host, Position candidate, const std::optional<BITMAPFILEHEADER>& made,
-               std::int64_t strides) {
+void copyImage(SearchState& state, SearchHost& host, Position candidate,
+               const std::optional<BITMAPFILEHEADER>& made, std::int64_t strides) {
     ClearWorkFile(state);
     if (state.WorkPath.empty()) {
-        throw platform::FileError(platform::FileOp::Create, kWorkFileName, "No private folder for the work file");
+        throw platform::FileError(platform::FileOp::Create, kWorkFileName,
+                                  "No private folder for the work file");
     }
     state.WorkFileNo = platform::BinaryFile::createForWriting(state.WorkPath);
     Position out = 1;

@@ -10,7 +10,7 @@
 namespace engine {
 
 class SearchHost {
-public:
+  public:
     virtual ~SearchHost() = default;
 
     // Shows one line of status text (UTF-8).

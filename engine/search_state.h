@@ -13,9 +13,9 @@ namespace engine {
 using platform::Position;
 
 struct SearchState {
-    std::string SourcePath;         // full path of the chosen source
-    std::int64_t SourceLength = 0;  // taken when the source was chosen; the search does not retake it
-    Position ScanPos = 0;           // position of the current search block
+    std::string SourcePath;             // full path of the chosen source
+    std::int64_t SourceLength = 0;      // taken when the source was chosen; the search does not retake it
+    Position ScanPos = 0;               // position of the current search block
     platform::BinaryFile SourceFileNo;  // the source while a search has it open
     platform::BinaryFile WorkFileNo;    // the work file while an extraction writes it
     std::string WorkPath;               // full path of the work file, set by ClearWorkFile

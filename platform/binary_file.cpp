@@ -92,9 +92,9 @@ std::size_t BinaryFile::readAt(Position pos, std::span<std::uint8_t> buffer) {
     if (m_cache.empty() || buffer.size() > m_cache.size()) {
         return preadFully(m_fd, m_path, offset, buffer.data(), buffer.size());
     }
-    const bool inWindow = offset >= m_cacheStart &&
-                          offset + static_cast<std::int64_t>(buffer.size()) <=
-                              m_cacheStart + static_cast<std::int64_t>(m_cacheLength);
+    const bool inWindow =
+        offset >= m_cacheStart && offset + static_cast<std::int64_t>(buffer.size()) <=
+                                      m_cacheStart + static_cast<std::int64_t>(m_cacheLength);
     if (!inWindow) {
         m_cacheLength = 0;
         m_cacheLength = preadFully(m_fd, m_path, offset, m_cache.data(), m_cache.size());

@@ -16,7 +16,7 @@ namespace platform {
 using Position = std::int64_t;
 
 class BinaryFile {
-public:
+  public:
     BinaryFile() = default;
     BinaryFile(BinaryFile&& other) noexcept;
     BinaryFile& operator=(BinaryFile&& other) noexcept;
@@ -43,7 +43,7 @@ public:
     bool isOpen() const { return m_fd >= 0; }
     const std::string& path() const { return m_path; }
 
-private:
+  private:
     BinaryFile(int fd, std::string path, bool cached);
     void release() noexcept;
 

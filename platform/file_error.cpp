@@ -6,7 +6,10 @@
 namespace platform {
 
 FileError::FileError(FileOp op, std::string path, std::string reason)
-    : std::runtime_error(path + ": " + reason), m_op(op), m_path(std::move(path)), m_reason(std::move(reason)) {}
+    : std::runtime_error(path + ": " + reason),
+      m_op(op),
+      m_path(std::move(path)),
+      m_reason(std::move(reason)) {}
 
 FileError systemError(FileOp op, const std::string& path, int err) {
     return FileError(op, path, std::strerror(err));

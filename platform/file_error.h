@@ -10,14 +10,14 @@ namespace platform {
 enum class FileOp { Open, Read, Create, Write, Delete, Length, Copy };
 
 class FileError : public std::runtime_error {
-public:
+  public:
     FileError(FileOp op, std::string path, std::string reason);
 
     FileOp op() const { return m_op; }
     const std::string& path() const { return m_path; }
     const std::string& reason() const { return m_reason; }
 
-private:
+  private:
     FileOp m_op;
     std::string m_path;
     std::string m_reason;

@@ -34,8 +34,9 @@ mode_t defaultFileMode() {
 
 // Removes the temporary file unless it has been handed over to its final name.
 class TemporaryFile {
-public:
-    explicit TemporaryFile(const std::string& target) : m_path(folderOf(target) + "/." + nameOf(target) + ".XXXXXX") {
+  public:
+    explicit TemporaryFile(const std::string& target)
+        : m_path(folderOf(target) + "/." + nameOf(target) + ".XXXXXX") {
         m_fd = ::mkostemp(m_path.data(), O_CLOEXEC);
         if (m_fd < 0) throw systemError(FileOp::Copy, target, errno);
     }
@@ -54,7 +55,7 @@ public:
     }
     void keep() { m_kept = true; }
 
-private:
+  private:
     std::string m_path;
     int m_fd = -1;
     bool m_kept = false;

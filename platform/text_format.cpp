@@ -10,7 +10,8 @@ std::string formatNumber(std::int64_t value, std::string_view pattern) {
     const bool grouped = pattern.find(',') != std::string_view::npos;
     // Widen before negating, so that the most negative value has a magnitude too.
     const bool negative = value < 0;
-    std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+    std::uint64_t magnitude =
+        negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
 
     std::string digits;
     while (magnitude > 0) {

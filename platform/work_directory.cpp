@@ -21,7 +21,8 @@ bool usableFolder(const std::string& path) {
 }
 
 std::string baseFolder() {
-    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && usableFolder(runtime)) return runtime;
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && usableFolder(runtime))
+        return runtime;
     std::string cache;
     if (const char* xdgCache = std::getenv("XDG_CACHE_HOME"); xdgCache && *xdgCache == '/') {
         cache = xdgCache;

@@ -14,7 +14,8 @@ struct Rgb {
 
 // Quarters: top-left red, top-right green, bottom-left blue, bottom-right yellow; a white
 // diagonal from the top-left corner.
-constexpr std::array<Rgb, 5> kColours{{{255, 0, 0}, {0, 160, 0}, {0, 0, 255}, {255, 220, 0}, {255, 255, 255}}};
+constexpr std::array<Rgb, 5> kColours{
+    {{255, 0, 0}, {0, 160, 0}, {0, 0, 255}, {255, 220, 0}, {255, 255, 255}}};
 
 int colourIndex(int x, int y, int width, int height) {
     if (width > 0 && height > 0 && std::abs(x * height - y * width) < std::max(width, height)) return 4;
@@ -28,7 +29,8 @@ int tableEntries(int bitCount) { return bitCount <= 8 ? 1 << bitCount : 0; }
 
 Rgb tableColour(int bitCount, int entry) {
     if (bitCount == 1) return entry == 0 ? Rgb{0, 0, 0} : kColours[4];
-    return entry < static_cast<int>(kColours.size()) ? kColours[static_cast<std::size_t>(entry)] : Rgb{64, 64, 64};
+    return entry < static_cast<int>(kColours.size()) ? kColours[static_cast<std::size_t>(entry)]
+                                                     : Rgb{64, 64, 64};
 }
 
 // The table entry for an image colour: 1-bit shows the diagonal and the red quarter in white.

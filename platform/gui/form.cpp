@@ -224,9 +224,11 @@ std::vector<Form*> Form::allForms() {
 }
 
 void Form::applyWindowFlags() {
-    Qt::WindowFlags flags = (m_border == BorderStyle::FixedDialog ? Qt::Dialog : Qt::Window) |
-                            Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                            Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
+    // Both border styles are plain fixed-size windows: a dialog-type window would lose its taskbar entry,
+    // and the main window has a dialog border.
+    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                            Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                            Qt::MSWindowsFixedSizeDialogHint;
     if (m_minimize == MinimizeButton::Shown) flags |= Qt::WindowMinimizeButtonHint;
     const bool wasVisible = isVisible();
     setWindowFlags(flags);

@@ -16,7 +16,8 @@ class QMenuBar;
 namespace platform {
 
 enum class ShowMode { Modeless, Modal };
-// Both styles are fixed-size; they differ only in what the window manager is told.
+// Both styles give a fixed-size window that cannot be resized or maximized; the style is kept for the code
+// that asks.
 enum class BorderStyle { FixedSingle, FixedDialog };
 enum class MinimizeButton { Hidden, Shown };
 
@@ -34,6 +35,8 @@ class Form : public QWidget {
     void setCaption(const QString& caption);
     // Returns the caption.
     QString caption() const;
+    // Returns the border style the form was made with.
+    BorderStyle borderStyle() const { return m_border; }
     // Chooses whether the title bar offers a minimize button (there is never a maximize button).
     void setMinimizeButton(MinimizeButton button);
     // Fills the client area (and the controls that inherit it) with the colour.

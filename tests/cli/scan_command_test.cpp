@@ -1,10 +1,11 @@
 // imsift-scan as a script sees it: exit statuses, the listing, and the written images.
+#include "cli/scan_command.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <sstream>
 
-#include "cli/scan_command.h"
 #include "tests/support/search_fixture.h"
 
 namespace cli {

@@ -1,14 +1,14 @@
 // The header records move exactly their on-disk bytes, little-endian, with signed fields.
-#include <gtest/gtest.h>
-
 #include "engine/bitmap_records.h"
+
+#include <gtest/gtest.h>
 
 namespace engine {
 namespace {
 
 TEST(BitmapRecords, FileHeaderReadsFieldsLittleEndianAndWritesTheSameBytes) {
-    const std::array<std::uint8_t, kFileHeaderSize> bytes{'B', 'M', 0x36, 0x04, 0x00, 0x00, 0xFE, 0xFF,
-                                                          0x01, 0x00, 0x76, 0x00, 0x00, 0x80};
+    const std::array<std::uint8_t, kFileHeaderSize> bytes{'B',  'M',  0x36, 0x04, 0x00, 0x00, 0xFE,
+                                                          0xFF, 0x01, 0x00, 0x76, 0x00, 0x00, 0x80};
     const BITMAPFILEHEADER h = readFileHeader(bytes);
     EXPECT_EQ(h.bfType[0], 'B');
     EXPECT_EQ(h.bfType[1], 'M');

@@ -1,4 +1,6 @@
 // Positional reads and writes, lengths, and the copy that never leaves a partial target.
+#include "platform/file_services.h"
+
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -8,7 +10,6 @@
 #include <filesystem>
 
 #include "platform/binary_file.h"
-#include "platform/file_services.h"
 #include "tests/support/temp_folder.h"
 
 namespace platform {

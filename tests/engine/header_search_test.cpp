@@ -1,7 +1,7 @@
 // Both searches: which positions are tested and accepted, at block edges and at the source's
 // end, and the messages and progress a host sees.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include "engine/search_messages.h"
@@ -59,8 +59,10 @@ TEST(FileHeaderSearch, AcceptsPlausibleHeadersOncePerPositionAcrossBlocks) {
                     {"second index of the next block", 70000, {{32002, image}}, {32002}},
                     {"header straddling two blocks", 70000, {{31995, image}}, {31995}},
                     {"two images in one block", 20000, {{100, image}, {5000, image}}, {100, 5000}},
-                    {"a trigger inside an extracted image is still tested", 20000,
-                     {{100, fileHeaderBytes(8000)}, {300, image}}, {100, 300}},
+                    {"a trigger inside an extracted image is still tested",
+                     20000,
+                     {{100, fileHeaderBytes(8000)}, {300, image}},
+                     {100, 300}},
                     {"size equal to the source's length", 5000, {{10, fileHeaderBytes(5000)}}, {}},
                     {"size one less than the source's length", 5000, {{10, fileHeaderBytes(4999)}}, {10}},
                     {"size 1", 5000, {{10, fileHeaderBytes(1)}}, {}},
@@ -148,12 +150,14 @@ TEST(Search, MessagesInOrderForEachMethod) {
     placeAt(source, 30000, infoHeaderBytes(16, 16, 4, 128));
     SearchRun file;
     testsupport::runSearchOver(dir, source, SearchMethod::FileHeader, file);
-    EXPECT_EQ(file.host.messages, (std::vector<std::string>{"ファイルヘッダ処理を開始", "BMP検出: (1078 Bytes) 23457",
-                                                             "ファイルヘッダ処理中", "処理が終了しました"}));
+    EXPECT_EQ(file.host.messages,
+              (std::vector<std::string>{"ファイルヘッダ処理を開始", "BMP検出: (1078 Bytes) 23457",
+                                        "ファイルヘッダ処理中", "処理が終了しました"}));
     SearchRun info;
     testsupport::runSearchOver(dir, source, SearchMethod::InfoHeader, info);
-    EXPECT_EQ(info.host.messages, (std::vector<std::string>{"インフォヘッダ処理を開始", "BMP検出: (128 Bytes) 30000",
-                                                             "インフォヘッダ処理中", "処理が終了しました"}));
+    EXPECT_EQ(info.host.messages,
+              (std::vector<std::string>{"インフォヘッダ処理を開始", "BMP検出: (128 Bytes) 30000",
+                                        "インフォヘッダ処理中", "処理が終了しました"}));
 }
 
 TEST(Search, EmptyAndOneByteSourcesFinishAtOnce) {
@@ -161,7 +165,8 @@ TEST(Search, EmptyAndOneByteSourcesFinishAtOnce) {
         TempFolder dir;
         SearchRun run;
         testsupport::runSearchOver(dir, filler(size), SearchMethod::FileHeader, run);
-        EXPECT_EQ(run.host.messages, (std::vector<std::string>{"ファイルヘッダ処理を開始", "処理が終了しました"}));
+        EXPECT_EQ(run.host.messages,
+                  (std::vector<std::string>{"ファイルヘッダ処理を開始", "処理が終了しました"}));
         EXPECT_TRUE(run.host.progress.empty());
     }
 }
@@ -193,7 +198,8 @@ TEST(Search, ASourceOfThreeGibibytesIsScannedWithSixtyFourBitPositions) {
         const int fd = ::open(path.c_str(), O_CREAT | O_WRONLY, 0600);
         ASSERT_GE(fd, 0);
         ASSERT_EQ(::ftruncate(fd, length), 0);  // sparse: costs no disk
-        ASSERT_EQ(::pwrite(fd, header.data(), header.size(), position - 1), static_cast<ssize_t>(header.size()));
+        ASSERT_EQ(::pwrite(fd, header.data(), header.size(), position - 1),
+                  static_cast<ssize_t>(header.size()));
         ::close(fd);
     }
     SearchRun run;

@@ -1,8 +1,9 @@
 // The work file, byte for byte, after each extraction: the copy's length and overlap, the made
 // file header, and copies that run past the source's end.
+#include "engine/image_extraction.h"
+
 #include <gtest/gtest.h>
 
-#include "engine/image_extraction.h"
 #include "tests/support/search_fixture.h"
 
 namespace engine {
@@ -70,10 +71,10 @@ struct MadeHeaderCase {
 
 TEST(ExtractByInfoHeader, MadeHeaderCountsTheColourTableAndMasksBeforeThePixels) {
     const MadeHeaderCase cases[] = {
-        {1, 0, 0, 62},     {2, 0, 0, 70},       {4, 0, 0, 118},     {8, 0, 0, 1078},  {24, 0, 0, 54},
-        {32, 0, 0, 54},    {16, 0, 0, 54},      {8, 16, 0, 118},    {8, 256, 0, 1078},  // colours used
-        {8, 257, 0, 1078}, {4, -1, 0, 118},     {24, 2, 0, 62},     {24, 300, 0, 54},    // implausible
-        {16, 0, 3, 66},    {32, 0, 3, 66},      {24, 0, 3, 54},     {32, 0, 6, 70},
+        {1, 0, 0, 62},     {2, 0, 0, 70},   {4, 0, 0, 118},  {8, 0, 0, 1078},   {24, 0, 0, 54},
+        {32, 0, 0, 54},    {16, 0, 0, 54},  {8, 16, 0, 118}, {8, 256, 0, 1078},  // colours used
+        {8, 257, 0, 1078}, {4, -1, 0, 118}, {24, 2, 0, 62},  {24, 300, 0, 54},   // implausible
+        {16, 0, 3, 66},    {32, 0, 3, 66},  {24, 0, 3, 54},  {32, 0, 6, 70},
     };
     for (const auto& c : cases) {
         BITMAPINFOHEADER info;
@@ -81,8 +82,8 @@ TEST(ExtractByInfoHeader, MadeHeaderCountsTheColourTableAndMasksBeforeThePixels)
         info.biClrUsed = c.clrUsed;
         info.biCompression = c.compression;
         const BITMAPFILEHEADER h = makeFileHeader(info);
-        EXPECT_EQ(h.bfOffBits, c.offBits) << "bits " << c.bits << " colours " << c.clrUsed << " compression "
-                                          << c.compression;
+        EXPECT_EQ(h.bfOffBits, c.offBits)
+            << "bits " << c.bits << " colours " << c.clrUsed << " compression " << c.compression;
         EXPECT_EQ(h.bfSize, 0);
         EXPECT_EQ(h.bfReserved1, 0);
         EXPECT_EQ(h.bfReserved2, 0);
@@ -94,7 +95,8 @@ TEST(ExtractByInfoHeader, WorkFileIsTheMadeHeaderThenTheWholeImageFromItsInfoHea
         int width, height, bits;
         std::size_t imageBytes;  // header + colour table + pixels as they lie in the source
     };
-    const Case cases[] = {{16, 16, 4, 40 + 64 + 128}, {36, 30, 8, 40 + 1024 + 1080}, {100, 100, 24, 40 + 30000}};
+    const Case cases[] = {
+        {16, 16, 4, 40 + 64 + 128}, {36, 30, 8, 40 + 1024 + 1080}, {100, 100, 24, 40 + 30000}};
     for (const auto& c : cases) {
         TempFolder dir;
         const Bytes dib = samples::makeDib(c.width, c.height, c.bits);
@@ -123,9 +125,9 @@ TEST(ExtractByInfoHeader, StrideCountStartsAtTheImageSizeAndGrowsToCoverTheExten
         std::int64_t imageSize, extent, strides;
     };
     const Case cases[] = {
-        {1078, 1078, 0},   {4001, 4001, 1},   {8000, 8000, 2},
-        {3000, 4001, 0},   {3000, 4064, 1},   // the colour table pushes the end past one transfer
-        {7000, 8000, 1},   {7000, 8002, 2},   {131'072'000, 131'072'000, 32768},  // past a 16-bit counter
+        {1078, 1078, 0}, {4001, 4001, 1}, {8000, 8000, 2},
+        {3000, 4001, 0}, {3000, 4064, 1},  // the colour table pushes the end past one transfer
+        {7000, 8000, 1}, {7000, 8002, 2}, {131'072'000, 131'072'000, 32768},  // past a 16-bit counter
     };
     for (const auto& c : cases) {
         EXPECT_EQ(strideCount(c.imageSize, c.extent), c.strides) << c.imageSize << " " << c.extent;

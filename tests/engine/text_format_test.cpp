@@ -1,7 +1,7 @@
 // The digit patterns of the windows' texts.
-#include <gtest/gtest.h>
-
 #include "platform/text_format.h"
+
+#include <gtest/gtest.h>
 
 namespace platform {
 namespace {

@@ -1,11 +1,12 @@
 // The work file sits in a private folder and ClearWorkFile never fails nor follows a link.
+#include "engine/work_file.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 
-#include "engine/work_file.h"
 #include "tests/support/temp_folder.h"
 
 namespace engine {

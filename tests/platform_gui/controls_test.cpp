@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QFontMetrics>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSignalSpy>
@@ -9,6 +10,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/gui/fonts.h"
 #include "platform/gui/form.h"
 #include "platform/gui/frame.h"
 #include "platform/gui/image.h"
@@ -93,6 +95,14 @@ TEST(Label, ShowsTextPlainAndKeepsItExactly) {
     label.setCaption(path);
     EXPECT_EQ(label.caption(), path);
     EXPECT_EQ(label.focusPolicy(), Qt::NoFocus);
+}
+
+TEST(Fonts, WindowsJapaneseFamilyResolvesToAFontWithJapaneseGlyphs) {
+    const QFont font = makeFont(QStringLiteral("ＭＳ ゴシック"), 9.75);
+    EXPECT_DOUBLE_EQ(font.pointSizeF(), 9.75);
+    const QFontMetrics metrics(font);
+    for (const QChar c : QStringLiteral("ｻｰﾁ方式ゴ"))
+        EXPECT_TRUE(metrics.inFont(c)) << static_cast<int>(c.unicode());
 }
 
 TEST(Menu, ItemsClickAndCarryStateSeparatorsAreLines) {

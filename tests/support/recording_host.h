@@ -17,7 +17,7 @@ struct ShownImage {
 };
 
 class RecordingHost : public engine::SearchHost {
-public:
+  public:
     explicit RecordingHost(engine::SearchState& state) : m_state(state) {}
 
     void setMessage(const std::string& text) override { messages.push_back(text); }
@@ -33,7 +33,7 @@ public:
     std::vector<ShownImage> shown;
     int yields = 0;
 
-private:
+  private:
     engine::SearchState& m_state;
     platform::Position m_lastCandidate = 0;
 };

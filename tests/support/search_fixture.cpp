@@ -11,7 +11,8 @@ void placeAt(Bytes& source, platform::Position position, const Bytes& bytes) {
     std::copy_n(bytes.begin(), fits, source.begin() + static_cast<std::ptrdiff_t>(at));
 }
 
-void runSearchOver(const TempFolder& folder, const Bytes& source, engine::SearchMethod method, SearchRun& run) {
+void runSearchOver(const TempFolder& folder, const Bytes& source, engine::SearchMethod method,
+                   SearchRun& run) {
     run.state.SourcePath = folder.write("source.exe", source);
     run.state.SourceLength = static_cast<std::int64_t>(source.size());
     run.failure = engine::runSearch(method, run.state, run.host);

@@ -23,6 +23,7 @@ struct SearchRun {
 };
 
 // Writes `source` to a file in `folder` and searches it by `method`.
-void runSearchOver(const TempFolder& folder, const Bytes& source, engine::SearchMethod method, SearchRun& run);
+void runSearchOver(const TempFolder& folder, const Bytes& source, engine::SearchMethod method,
+                   SearchRun& run);
 
 }  // namespace testsupport

@@ -9,7 +9,8 @@ namespace testsupport {
 
 TempFolder::TempFolder() {
     std::random_device rd;
-    m_path = std::filesystem::temp_directory_path() / ("imsift-test-" + std::to_string(rd()) + std::to_string(rd()));
+    m_path = std::filesystem::temp_directory_path() /
+             ("imsift-test-" + std::to_string(rd()) + std::to_string(rd()));
     std::filesystem::create_directories(m_path);
 }
 
