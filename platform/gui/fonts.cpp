@@ -21,13 +21,15 @@ const QStringList& japaneseMincho() {
 
 }  // namespace
 
+QStringList makeFontCandidates(const QString& family) {
+    // Mincho names get a serif face, all others a gothic one.
+    const bool mincho = family.contains(QStringLiteral("明朝")) || family.contains(QStringLiteral("Mincho"));
+    return mincho ? japaneseMincho() : japaneseGothic();
+}
+
 QFont makeFont(const QString& family, double pointSize, FontWeight weight) {
-    // Substitutes are registered per family once; mincho names get a serif face, all others a gothic one.
-    if (QFont::substitutes(family).isEmpty()) {
-        const bool mincho =
-            family.contains(QStringLiteral("明朝")) || family.contains(QStringLiteral("Mincho"));
-        QFont::insertSubstitutions(family, mincho ? japaneseMincho() : japaneseGothic());
-    }
+    // Registered once per family, before the first font of that family is resolved.
+    if (QFont::substitutes(family).isEmpty()) QFont::insertSubstitutions(family, makeFontCandidates(family));
     QFont font(family);
     font.setPointSizeF(pointSize);
     font.setWeight(weight == FontWeight::Bold ? QFont::Bold : QFont::Normal);

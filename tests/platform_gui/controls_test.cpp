@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
-#include <QFontMetrics>
+#include <QFontInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSignalSpy>
@@ -97,12 +97,12 @@ TEST(Label, ShowsTextPlainAndKeepsItExactly) {
     EXPECT_EQ(label.focusPolicy(), Qt::NoFocus);
 }
 
-TEST(Fonts, WindowsJapaneseFamilyResolvesToAFontWithJapaneseGlyphs) {
+TEST(Fonts, WindowsJapaneseFamilyResolvesToAnInstalledJapaneseFont) {
     const QFont font = makeFont(QStringLiteral("ＭＳ ゴシック"), 9.75);
     EXPECT_DOUBLE_EQ(font.pointSizeF(), 9.75);
-    const QFontMetrics metrics(font);
-    for (const QChar c : QStringLiteral("ｻｰﾁ方式ゴ"))
-        EXPECT_TRUE(metrics.inFont(c)) << static_cast<int>(c.unicode());
+    const QString resolved = QFontInfo(font).family();
+    EXPECT_TRUE(makeFontCandidates(QStringLiteral("ＭＳ ゴシック")).contains(resolved))
+        << resolved.toStdString();
 }
 
 TEST(Menu, ItemsClickAndCarryStateSeparatorsAreLines) {
