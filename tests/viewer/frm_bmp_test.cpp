@@ -1,0 +1,182 @@
+// The viewer window itself: its design layout and texts, what Load does with the header and the work
+// file, the Close button and close box, and ShowBMP's placement and modal return.
+#include "windows/viewer/frm_bmp.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPixmap>
+#include <QTest>
+
+#include "platform/gui/command_button.h"
+#include "platform/gui/image.h"
+#include "platform/gui/msg_box.h"
+#include "tests/viewer/viewer_fixture.h"
+
+namespace {
+
+using viewertest::kDesignClient;
+using viewertest::kDesignImage;
+using viewertest::kDesignWindow;
+using viewertest::ViewerFixture;
+
+// The next widget that Tab moves the focus to from `from`.
+QWidget* nextTabStop(QWidget* from) {
+    for (QWidget* w = from->nextInFocusChain(); w != from; w = w->nextInFocusChain()) {
+        if (w->focusPolicy() & Qt::TabFocus) return w;
+    }
+    return from;
+}
+
+class FrmBmpTest : public ::testing::Test, public ViewerFixture {
+  protected:
+    FrmBmpTest() {
+        platform::setMsgBoxHandlerForTesting(
+            [this](const platform::MsgBoxRequest& r) { messages.push_back(r.text); });
+    }
+    ~FrmBmpTest() override {
+        platform::setMsgBoxHandlerForTesting({});
+        frmBMP::setShownHandlerForTesting({});
+    }
+    std::vector<QString> messages;
+};
+
+TEST_F(FrmBmpTest, DesignLayoutTextsAndColours) {
+    frmBMP viewer(state);
+    EXPECT_EQ(viewer.caption(), QStringLiteral("抽出したBMP"));
+    EXPECT_EQ(viewer.cmdSAVE->caption(), QStringLiteral("&Save"));
+    EXPECT_EQ(viewer.cmdCLOSE->caption(), QStringLiteral("&Close"));
+    EXPECT_EQ(viewer.clientWidth(), kDesignClient.width);
+    EXPECT_EQ(viewer.clientHeight(), kDesignClient.height);
+    EXPECT_EQ(viewer.imgBMP->stretch(), platform::Stretch::On);
+    EXPECT_EQ(viewer.palette().color(QPalette::Window), QColor(0xC0, 0xC0, 0xC0));
+    EXPECT_FALSE(viewer.windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(viewer.windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_FALSE(viewer.cmdSAVE->isDefault() || viewer.cmdSAVE->autoDefault());
+    EXPECT_FALSE(viewer.cmdCLOSE->isDefault() || viewer.cmdCLOSE->autoDefault());
+    // Tab order: Close, then Save, then round to Close.
+    EXPECT_EQ(nextTabStop(viewer.cmdCLOSE), viewer.cmdSAVE);
+    EXPECT_EQ(nextTabStop(viewer.cmdSAVE), viewer.cmdCLOSE);
+}
+
+TEST_F(FrmBmpTest, TheIconSetForViewersIsCarriedByEachNewOne) {
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::red);
+    frmBMP::setDefaultIcon(QIcon(pixmap));
+    frmBMP viewer(state);
+    frmBMP::setDefaultIcon(QIcon());
+    EXPECT_FALSE(viewer.windowIcon().isNull());
+}
+
+TEST_F(FrmBmpTest, SmallImageKeepsTheDesignSizeWithThePictureStretched) {
+    setPicture(32, 32);
+    frmBMP viewer(state);
+    viewer.ensureLoaded();
+    EXPECT_EQ(viewer.Width(), kDesignWindow.width);
+    EXPECT_EQ(viewer.Height(), kDesignWindow.height);
+    EXPECT_EQ(viewer.clientHeight(), kDesignClient.height);
+    EXPECT_EQ(viewer.imgBMP->Width(), kDesignImage.width);
+    EXPECT_EQ(viewer.imgBMP->Height(), kDesignImage.height);
+    ASSERT_TRUE(viewer.imgBMP->hasPicture());
+    EXPECT_EQ(viewer.imgBMP->picture().size(), QSize(32, 32));
+    EXPECT_EQ(viewer.cmdSAVE->Top(), viewer.Height() - 850);
+    EXPECT_EQ(viewer.cmdCLOSE->Top(), viewer.Height() - 850);
+    EXPECT_NEAR(viewer.cmdSAVE->Top(), 1800, 60);
+    // The buttons lie over the lower part of the picture, drawn above it.
+    EXPECT_LT(viewer.cmdSAVE->Top(), viewer.imgBMP->Top() + viewer.imgBMP->Height());
+    const QObjectList& stack = viewer.clientArea()->children();
+    EXPECT_LT(stack.indexOf(viewer.imgBMP), stack.indexOf(viewer.cmdSAVE));
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(FrmBmpTest, LargeImageGrowsTheWindowAndTheNextSmallOneIsShownAtDesignSizeAgain) {
+    setPicture(640, 480);
+    {
+        frmBMP viewer(state);
+        viewer.ensureLoaded();
+        EXPECT_EQ(viewer.Width(), 10240);
+        EXPECT_EQ(viewer.Height(), 7980);
+        EXPECT_EQ(viewer.imgBMP->Width(), 10240);
+        EXPECT_EQ(viewer.imgBMP->Height(), 7680);
+        EXPECT_EQ(viewer.cmdSAVE->Top(), 7130);
+        EXPECT_EQ(viewer.cmdCLOSE->Top(), 7130);
+        viewer.Unload();
+    }
+    setPicture(32, 32);
+    frmBMP viewer(state);
+    viewer.ensureLoaded();
+    EXPECT_EQ(viewer.Width(), kDesignWindow.width);
+    EXPECT_EQ(viewer.Height(), kDesignWindow.height);
+    EXPECT_EQ(viewer.imgBMP->Width(), kDesignImage.width);
+    EXPECT_EQ(viewer.cmdSAVE->Top(), kDesignWindow.height - 850);
+}
+
+TEST_F(FrmBmpTest, UndecodableOrMissingWorkFileLeavesThePictureEmptyWithoutAMessage) {
+    struct Case {
+        const char* what;
+        samples::Bytes bytes;
+    };
+    samples::Bytes badBitCount = samples::makeBmpFile(64, 48, 24);
+    badBitCount[14 + 14] = 7;  // biBitCount
+    const Case cases[] = {
+        {"not a picture", samples::filler(5000)},
+        {"a BMP header with a bit count no decoder knows", badBitCount},
+        {"an empty file", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        setWorkFile(c.bytes, 640, 480);
+        frmBMP viewer(state);
+        viewer.ensureLoaded();
+        EXPECT_FALSE(viewer.imgBMP->hasPicture());
+        // The other steps still run.
+        EXPECT_EQ(viewer.Width(), 10240);
+        EXPECT_EQ(viewer.cmdCLOSE->Top(), 7130);
+    }
+    state.WorkPath = (folder.path() / "gone.tmp").string();
+    frmBMP viewer(state);
+    viewer.ensureLoaded();
+    EXPECT_FALSE(viewer.imgBMP->hasPicture());
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(FrmBmpTest, CloseButtonAndCloseBoxBothUnload) {
+    setPicture(32, 32);
+    for (const bool byCloseBox : {false, true}) {
+        SCOPED_TRACE(byCloseBox ? "close box" : "Close button");
+        frmBMP viewer(state);
+        viewer.Show();
+        ASSERT_TRUE(viewer.isLoaded());
+        if (byCloseBox) {
+            viewer.close();
+        } else {
+            QTest::mouseClick(viewer.cmdCLOSE, Qt::LeftButton);
+        }
+        EXPECT_FALSE(viewer.isLoaded());
+        EXPECT_FALSE(viewer.isVisible());
+    }
+}
+
+TEST_F(FrmBmpTest, ShowBmpPlacesTheViewerAtTheOwnersCornerShowsItModallyAndReturnsWhenClosed) {
+    setPicture(640, 480);
+    platform::Form owner;
+    owner.setLeft(1500);
+    owner.setTop(900);
+    int shown = 0;
+    frmBMP::setShownHandlerForTesting([&](frmBMP& viewer) {
+        ++shown;
+        EXPECT_TRUE(viewer.isVisible());
+        EXPECT_EQ(viewer.windowModality(), Qt::ApplicationModal);
+        EXPECT_EQ(viewer.Left(), owner.Left());
+        EXPECT_EQ(viewer.Top(), owner.Top());
+        // Placed after Load sized it.
+        EXPECT_EQ(viewer.Width(), 10240);
+        EXPECT_EQ(viewer.focusWidget(), viewer.cmdCLOSE);
+        QTest::mouseClick(viewer.cmdCLOSE, Qt::LeftButton);
+    });
+    frmBMP::ShowBMP(owner, state);
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+}  // namespace

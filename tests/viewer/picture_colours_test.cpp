@@ -1,0 +1,115 @@
+// What the user sees: images of every bit count, found by either search method, reach imgBMP the right
+// way up and in their own colours. Each image has a red, green, blue and yellow quarter and a white
+// diagonal from its top-left corner, so a flip or a wrong palette shows at once.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPixmap>
+
+#include "engine/header_search.h"
+#include "platform/gui/image.h"
+#include "tests/support/search_fixture.h"
+#include "windows/viewer/frm_bmp.h"
+
+namespace {
+
+using samples::Bytes;
+using samples::RowOrder;
+
+// A host that shows each extracted image in a real viewer and keeps what imgBMP displays.
+class ViewingHost : public engine::SearchHost {
+  public:
+    explicit ViewingHost(engine::SearchState& state) : m_state(state) {}
+    void setMessage(const std::string&) override {}
+    void setProgress(double) override {}
+    void Yield() override {}
+    void imageFound(platform::Position candidate, std::int64_t) override { m_candidate = candidate; }
+    void ShowBMP() override {
+        frmBMP viewer(m_state);
+        viewer.ensureLoaded();
+        shown.push_back({m_candidate, viewer.imgBMP->hasPicture(), viewer.imgBMP->grab().toImage()});
+    }
+
+    struct Shown {
+        platform::Position candidate;
+        bool hasPicture;
+        QImage displayed;
+    };
+    std::vector<Shown> shown;
+
+  private:
+    engine::SearchState& m_state;
+    platform::Position m_candidate = 0;
+};
+
+struct ColourCase {
+    int bitCount;
+    engine::SearchMethod method;
+    RowOrder order;
+    int width;
+    int height;
+};
+
+const ColourCase kCases[] = {
+    {1, engine::SearchMethod::FileHeader, RowOrder::BottomUp, 64, 48},
+    {4, engine::SearchMethod::FileHeader, RowOrder::BottomUp, 64, 48},
+    {8, engine::SearchMethod::FileHeader, RowOrder::BottomUp, 64, 48},
+    {24, engine::SearchMethod::FileHeader, RowOrder::BottomUp, 64, 48},
+    {32, engine::SearchMethod::FileHeader, RowOrder::BottomUp, 64, 48},
+    {24, engine::SearchMethod::FileHeader, RowOrder::TopDown, 64, 48},
+    {24, engine::SearchMethod::FileHeader, RowOrder::BottomUp, 320, 240},
+    {1, engine::SearchMethod::InfoHeader, RowOrder::BottomUp, 64, 48},
+    {4, engine::SearchMethod::InfoHeader, RowOrder::BottomUp, 64, 48},
+    {8, engine::SearchMethod::InfoHeader, RowOrder::BottomUp, 64, 48},
+    {24, engine::SearchMethod::InfoHeader, RowOrder::BottomUp, 64, 48},
+    {32, engine::SearchMethod::InfoHeader, RowOrder::BottomUp, 64, 48},
+    {8, engine::SearchMethod::InfoHeader, RowOrder::TopDown, 64, 48},
+};
+
+// The colour shown at the centre of source pixel (x, y) of a w × h image stretched over `displayed`.
+QColor shownAt(const QImage& displayed, int x, int y, int w, int h) {
+    return displayed.pixelColor((2 * x + 1) * displayed.width() / (2 * w),
+                                (2 * y + 1) * displayed.height() / (2 * h));
+}
+
+TEST(PictureColours, EveryBitCountFoundEitherWayIsUprightAndTrueColoured) {
+    const QColor red(255, 0, 0), green(0, 160, 0), blue(0, 0, 255), yellow(255, 220, 0), white(255, 255, 255),
+        black(0, 0, 0);
+    for (const ColourCase& c : kCases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.bitCount << "-bit " << c.width << " x " << c.height
+                     << (c.method == engine::SearchMethod::FileHeader ? " by file header" : " by info header")
+                     << (c.order == RowOrder::TopDown ? ", top-down" : ""));
+        const Bytes image = c.method == engine::SearchMethod::FileHeader
+                                ? samples::makeBmpFile(c.width, c.height, c.bitCount, c.order)
+                                : samples::makeDib(c.width, c.height, c.bitCount, c.order);
+        Bytes source = samples::filler(301);
+        const auto planted = static_cast<platform::Position>(source.size() + 1);
+        samples::append(source, image);
+        samples::append(source, samples::filler(5000, 7));
+
+        testsupport::TempFolder folder;
+        engine::SearchState state;
+        ViewingHost host(state);
+        state.SourcePath = folder.write("source.exe", source);
+        state.SourceLength = static_cast<std::int64_t>(source.size());
+        ASSERT_FALSE(engine::runSearch(c.method, state, host));
+        const auto it = std::find_if(host.shown.begin(), host.shown.end(),
+                                     [&](const ViewingHost::Shown& s) { return s.candidate == planted; });
+        ASSERT_NE(it, host.shown.end());
+        ASSERT_TRUE(it->hasPicture);
+
+        const QImage& shown = it->displayed;
+        const int w = c.width, h = c.height;
+        const bool mono =
+            c.bitCount == 1;  // two colours: the red quarter and the diagonal white, the rest black
+        // Points well inside each quarter and away from the diagonal, then one on it.
+        EXPECT_EQ(shownAt(shown, w * 7 / 16, h / 12, w, h), mono ? white : red);
+        EXPECT_EQ(shownAt(shown, w * 3 / 4, h / 6, w, h), mono ? black : green);
+        EXPECT_EQ(shownAt(shown, w / 8, h * 5 / 6, w, h), mono ? black : blue);
+        EXPECT_EQ(shownAt(shown, w * 7 / 8, h * 5 / 8, w, h), mono ? black : yellow);
+        EXPECT_EQ(shownAt(shown, w / 4, h / 4, w, h), white);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,107 @@
+// frmBMP: its design layout, Load, the two buttons and ShowBMP.
+#include "windows/viewer/frm_bmp.h"
+
+#include <QFile>
+#include <QMetaObject>
+
+#include "engine/search_state.h"
+#include "platform/gui/command_button.h"
+#include "platform/gui/image.h"
+#include "platform/gui/msg_box.h"
+#include "platform/gui/picture.h"
+#include "platform/gui/vb_color.h"
+#include "windows/viewer/save_image.h"
+#include "windows/viewer/viewer_layout.h"
+
+namespace {
+
+QIcon& defaultIcon() {
+    static QIcon icon;
+    return icon;
+}
+
+std::function<void(frmBMP&)>& shownHandler() {
+    static std::function<void(frmBMP&)> handler;
+    return handler;
+}
+
+}  // namespace
+
+frmBMP::frmBMP(engine::SearchState& state)
+    : platform::Form(platform::BorderStyle::FixedSingle),
+      imgBMP(new platform::Image(this, 0, 0, 3195, 2235, platform::Stretch::On)),
+      // Made after imgBMP, so the buttons lie over the lower part of the picture.
+      cmdSAVE(new platform::CommandButton(this, QStringLiteral("&Save"), 60, 1800, 1215, 435)),
+      cmdCLOSE(new platform::CommandButton(this, QStringLiteral("&Close"), 1860, 1800, 1275, 435)),
+      CMDialog1(this),
+      m_state(state) {
+    setObjectName(QStringLiteral("frmBMP"));
+    imgBMP->setObjectName(QStringLiteral("imgBMP"));
+    cmdSAVE->setObjectName(QStringLiteral("cmdSAVE"));
+    cmdCLOSE->setObjectName(QStringLiteral("cmdCLOSE"));
+
+    setCaption(QStringLiteral("抽出したBMP"));
+    setMinimizeButton(platform::MinimizeButton::Hidden);
+    setBackColor(platform::vbColor(0x00C0C0C0));
+    if (!defaultIcon().isNull()) setIcon(defaultIcon());
+    setClientSize(3480, 2280);
+    setLeft(1065);
+    setTop(2640);
+    // Close has the focus first, so a stray Enter or Space never saves.
+    setTabOrder({cmdCLOSE, cmdSAVE});
+
+    cmdSAVE->onClick([this] { cmdSAVE_Click(); });
+    cmdCLOSE->onClick([this] { cmdCLOSE_Click(); });
+}
+
+frmBMP::~frmBMP() = default;
+
+void frmBMP::Load() {
+    const viewer::ViewerLayout layout =
+        viewer::viewerLayout(m_state.InfoHeader, {Width(), Height()}, {imgBMP->Width(), imgBMP->Height()});
+    setWidth(layout.window.width);
+    imgBMP->setWidth(layout.image.width);
+    setHeight(layout.window.height);
+    imgBMP->setHeight(layout.image.height);
+    // An undecodable work file gives a null picture, which leaves imgBMP empty.
+    imgBMP->setPicture(platform::LoadPicture(QFile::decodeName(QByteArray::fromStdString(m_state.WorkPath))));
+    cmdSAVE->setTop(layout.buttonTop);
+    cmdCLOSE->setTop(layout.buttonTop);
+}
+
+void frmBMP::cmdSAVE_Click() {
+    const viewer::SaveAttempt attempt = viewer::saveWorkFile(CMDialog1, m_state);
+    switch (attempt.outcome) {
+        case viewer::SaveOutcome::Saved:
+            Unload();
+            break;
+        case viewer::SaveOutcome::Failed:
+            // The viewer stays open, so the user can choose another name and press Save again.
+            platform::MsgBox(this, viewer::saveFailureText(attempt), caption(),
+                             platform::MsgBoxStyle::Exclamation);
+            break;
+        case viewer::SaveOutcome::Cancelled:
+            break;
+    }
+}
+
+void frmBMP::cmdCLOSE_Click() { Unload(); }
+
+void frmBMP::ShowBMP(const platform::Form& owner, engine::SearchState& state) {
+    frmBMP viewer(state);
+    // Reaching the viewer loads it, so it is placed after Load has sized it.
+    viewer.ensureLoaded();
+    viewer.setTop(owner.Top());
+    viewer.setLeft(owner.Left());
+    if (const std::function<void(frmBMP&)> handler = shownHandler()) {
+        QMetaObject::invokeMethod(
+            &viewer, [handler, &viewer] { handler(viewer); }, Qt::QueuedConnection);
+    }
+    viewer.Show(platform::ShowMode::Modal);
+}
+
+void frmBMP::setDefaultIcon(const QIcon& icon) { defaultIcon() = icon; }
+
+void frmBMP::setShownHandlerForTesting(std::function<void(frmBMP&)> handler) {
+    shownHandler() = std::move(handler);
+}

@@ -1,0 +1,89 @@
+// saveWorkFile and its failure text.
+#include "windows/viewer/save_image.h"
+
+#include <QDir>
+#include <QFile>
+#include <cstdint>
+#include <exception>
+#include <limits>
+
+#include "engine/save_name.h"
+#include "engine/search_state.h"
+#include "platform/file_services.h"
+#include "platform/gui/common_dialog.h"
+
+namespace viewer {
+namespace {
+
+QString fromLocalPath(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
+
+std::string toLocalPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+// Takes back the attempt's increment of SaveCount unless the save went through.
+class CountTaker {
+  public:
+    explicit CountTaker(std::int16_t& count) : m_count(count) {
+        // At the counter's limit the proposal repeats rather than wrapping to a negative number.
+        m_raised = count < std::numeric_limits<std::int16_t>::max();
+        if (m_raised) ++m_count;
+    }
+    CountTaker(const CountTaker&) = delete;
+    CountTaker& operator=(const CountTaker&) = delete;
+    ~CountTaker() {
+        if (m_raised && !m_kept) --m_count;
+    }
+    void keep() { m_kept = true; }
+
+  private:
+    std::int16_t& m_count;
+    bool m_raised = false;
+    bool m_kept = false;
+};
+
+}  // namespace
+
+SaveAttempt saveWorkFile(platform::CommonDialog& dialog, engine::SearchState& state) {
+    dialog.setFlags(platform::kFlagOverwritePrompt);
+    dialog.setFilter(QString::fromUtf8(kSaveFilter));
+    dialog.setCancelError(true);
+    dialog.setDialogTitle(QString::fromUtf8(kSaveTitle));
+
+    CountTaker count(state.SaveCount);
+    SaveAttempt attempt;
+    attempt.fileName = fromLocalPath(engine::proposedSaveName(state.SourcePath, state.SaveCount));
+    dialog.setFileName(attempt.fileName);
+    try {
+        dialog.setAction(platform::DialogAction::SaveAs);
+        attempt.fileName = dialog.FileName();
+        platform::copyFile(state.WorkPath, toLocalPath(attempt.fileName), platform::Overwrite::Replace);
+    } catch (const platform::DialogCancelled&) {
+        attempt.outcome = SaveOutcome::Cancelled;
+        return attempt;
+    } catch (const platform::FileError& error) {
+        attempt.outcome = SaveOutcome::Failed;
+        attempt.failure = error;
+        return attempt;
+    } catch (const std::exception& error) {
+        attempt.outcome = SaveOutcome::Failed;
+        attempt.failure =
+            platform::FileError(platform::FileOp::Copy, toLocalPath(attempt.fileName), error.what());
+        return attempt;
+    }
+    count.keep();
+    attempt.outcome = SaveOutcome::Saved;
+    return attempt;
+}
+
+QString saveFailureText(const SaveAttempt& attempt) {
+    QString text =
+        QStringLiteral("ビットマップを保存できません: ") + QDir::toNativeSeparators(attempt.fileName);
+    if (!attempt.failure) return text;
+    const platform::FileError& error = *attempt.failure;
+    const QString reason = QString::fromLocal8Bit(error.reason());
+    // The work file can be the one that failed; then say so rather than blame the chosen name.
+    if (fromLocalPath(error.path()) == attempt.fileName) return text + QStringLiteral("\n(") + reason + u')';
+    return text + u'\n' + QDir::toNativeSeparators(fromLocalPath(error.path())) + QStringLiteral(": ") +
+           reason;
+}
+
+}  // namespace viewer

@@ -1,0 +1,43 @@
+// How the viewer sizes itself from the shown image's information header: past 205 pixels of width or
+// 175 of height it grows by 16 twips per bitmap pixel, and its buttons sit 850 twips above the window's
+// bottom edge, over the lower part of the picture.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/bitmap_records.h"
+
+namespace viewer {
+
+// Twips the window grows by per bitmap pixel (a pixel measures 15; 16 leaves a small margin).
+inline constexpr int kTwipsPerBitmapPixel = 16;
+// Images up to this many pixels wide keep the design width.
+inline constexpr std::int32_t kWidthThreshold = 205;
+// Images up to this many pixels high keep the design height.
+inline constexpr std::int32_t kHeightThreshold = 175;
+// Added to a grown window's height for its caption and frame.
+inline constexpr int kCaptionAllowance = 300;
+// The buttons' top lies this far above the window's outer bottom edge.
+inline constexpr int kButtonLift = 850;
+// The largest outer size a window can take (32767 pixels); a header asking for more is skipped.
+inline constexpr std::int64_t kLargestWindowTwips = 32767 * 15;
+
+struct Extent {
+    int width = 0;
+    int height = 0;
+    friend bool operator==(const Extent&, const Extent&) = default;
+};
+
+// Where Load puts the window (outer size), imgBMP and the buttons' top, all in twips.
+struct ViewerLayout {
+    Extent window;
+    Extent image;
+    int buttonTop = 0;
+    friend bool operator==(const ViewerLayout&, const ViewerLayout&) = default;
+};
+
+// The layout for the image `info` describes, starting from the design sizes of the window and imgBMP;
+// a dimension at or below its threshold, or too large for a window, keeps its design size.
+ViewerLayout viewerLayout(const engine::BITMAPINFOHEADER& info, Extent designWindow, Extent designImage);
+
+}  // namespace viewer
