@@ -1,0 +1,101 @@
+// Dropped files: the first file of a drop is taken and the drop released, long names whole, a folder
+// refused; and the real drop loop, which takes drops as they come until Close.
+#include <QTimer>
+#include <filesystem>
+
+#include "platform/gui/drop_queue.h"
+#include "platform/gui/drop_testing.h"
+#include "platform/gui/program_end.h"
+#include "tests/main_window/window_fixture.h"
+
+namespace mainwindowtest {
+namespace {
+
+class Dropping : public WindowTest {
+  protected:
+    Dropping() { showWindow(); }
+};
+
+TEST_F(Dropping, TakesTheFirstOfThreeFilesAndReleasesTheDrop) {
+    const std::string first = makeFile("first.exe", samples::filler(1000));
+    const std::string second = makeFile("second.exe", samples::filler(2000));
+    const std::string third = makeFile("third.exe", samples::filler(3000));
+    const std::size_t liveBefore = platform::liveDropCount();
+    state.SaveCount = 5;
+    ASSERT_TRUE(platform::testing::dropPaths(window, {first, second, third}));
+    EXPECT_EQ(state.SourcePath, "");  // nothing is taken until the loop looks
+    EXPECT_TRUE(window.takeDrop());
+    EXPECT_EQ(state.SourcePath, first);
+    EXPECT_EQ(window.lblFileSize.caption(), "(1,000Bytes)");
+    EXPECT_EQ(state.SaveCount, 0);
+    EXPECT_EQ(window.pnlExec.floodPercent(), 0.0);
+    EXPECT_EQ(platform::liveDropCount(), liveBefore);
+    EXPECT_FALSE(window.takeDrop());  // one drop, one message
+}
+
+TEST_F(Dropping, ALongNameIsTakenWhole) {
+    std::filesystem::path dir = folder.path();
+    for (int level = 0; level < 4; ++level) dir /= std::string(60, static_cast<char>('a' + level));
+    std::filesystem::create_directories(dir);
+    const std::string path = (dir / "ファイル名の長いプログラム.exe").string();
+    writeFileAt(path, samples::filler(10));
+    ASSERT_GT(path.size(), 255u);
+    ASSERT_TRUE(platform::testing::dropPaths(window, {path}));
+    EXPECT_TRUE(window.takeDrop());
+    EXPECT_EQ(state.SourcePath, path);
+    EXPECT_EQ(window.lblFileName.caption(), QString::fromStdString(path));
+}
+
+TEST_F(Dropping, ADroppedFolderLeavesTheSelectionAndSaysWhy) {
+    const std::string kept = makeFile("kept.exe", samples::filler(10));
+    ASSERT_TRUE(window.SelectSource(kept));
+    const std::size_t liveBefore = platform::liveDropCount();
+    ASSERT_TRUE(platform::testing::dropPaths(window, {folder.path().string()}));
+    EXPECT_TRUE(window.takeDrop());
+    EXPECT_EQ(state.SourcePath, kept);
+    EXPECT_EQ(window.lblFileSize.caption(), "(10Bytes)");
+    EXPECT_TRUE(window.pnlMESG.caption().startsWith("ファイルを開けません: " +
+                                                    QString::fromStdString(folder.path().string())));
+    EXPECT_EQ(platform::liveDropCount(), liveBefore);
+}
+
+TEST_F(Dropping, ClosingFromTheFrameStopsTakingDrops) {
+    window.close();
+    EXPECT_FALSE(window.acceptsFileDrops());
+}
+
+// The program's own loop: start-up stays in it, a drop is taken while it runs, and Close ends it.
+TEST(DropLoop, TakesDropsUntilClose) {
+    engine::SearchState state;
+    testsupport::TempFolder folder;
+    const std::string path = folder.write("dropped.exe", samples::filler(77));
+    std::vector<int> ends;
+    platform::setEndHandlerForTesting([&](int status) { ends.push_back(status); });
+    frmImsift window(state);
+    QString takenCaption;
+    // Each step is queued by the one before, so it runs on a later pass of the loop.
+    QTimer::singleShot(0, &window, [&] {
+        EXPECT_TRUE(platform::testing::dropPaths(window, {path}));
+        QTimer::singleShot(0, &window, [&] {
+            takenCaption = window.lblFileSize.caption();
+            window.cmdCLOSE.click();
+        });
+    });
+    // Keeps a broken loop from hanging the suite; it never fires when the loop works.
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [&] {
+        ADD_FAILURE() << "the drop loop did not end";
+        state.EndFlag = "end";
+    });
+    guard.start(10000);
+    window.Show();  // returns only when the loop has ended
+    platform::setEndHandlerForTesting({});
+    EXPECT_EQ(takenCaption, "(77Bytes)");
+    EXPECT_EQ(state.SourcePath, path);
+    EXPECT_EQ(state.EndFlag, "end");
+    EXPECT_EQ(ends, std::vector<int>{0});
+}
+
+}  // namespace
+}  // namespace mainwindowtest

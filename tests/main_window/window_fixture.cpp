@@ -1,0 +1,72 @@
+// WindowTest's seams and the small source most cases search.
+#include "tests/main_window/window_fixture.h"
+
+#include <fstream>
+
+#include "platform/gui/program_end.h"
+#include "tests/support/search_fixture.h"
+
+namespace mainwindowtest {
+
+WindowTest::WindowTest() {
+    window.setDropLoop(DropLoop::Manual);
+    platform::setEndHandlerForTesting([this](int status) { endStatuses.push_back(status); });
+    platform::setHelpRecorderForTesting(
+        [this](const platform::HelpCall& call) { helpCalls.push_back(call); });
+    platform::CommonDialog::setChooserForTesting([this](const platform::DialogRequest& request) {
+        dialogs.push_back(request);
+        std::optional<QString> answer;
+        if (!m_answers.empty()) {
+            answer = m_answers.front();
+            m_answers.erase(m_answers.begin());
+        }
+        return answer;
+    });
+}
+
+WindowTest::~WindowTest() {
+    platform::setEndHandlerForTesting({});
+    platform::setHelpRecorderForTesting({});
+    platform::CommonDialog::setChooserForTesting({});
+    // Drops a case left in the queue must not reach the next case's window.
+    while (window.takeDrop()) {
+    }
+}
+
+void WindowTest::showWindow() { window.Show(); }
+
+std::string WindowTest::makeFile(const std::string& name, const samples::Bytes& bytes) const {
+    return folder.write(name, bytes);
+}
+
+void WindowTest::answerDialogs(std::vector<std::optional<QString>> answers) {
+    m_answers = std::move(answers);
+}
+
+std::vector<QString> WindowTest::messages() const {
+    std::vector<QString> texts;
+    for (const QList<QVariant>& args : shown) texts.push_back(args.at(0).toString());
+    return texts;
+}
+
+Fixture makeFixture() {
+    Fixture f;
+    f.bytes = samples::filler(40000);
+    const samples::Bytes bmp = samples::makeBmpFile(8, 4, 24);
+    const samples::Bytes dib = samples::makeDib(4, 4, 24);
+    f.bmpAt = 1001;
+    f.bmpSize = static_cast<std::int32_t>(bmp.size());
+    f.dibAt = 33001;
+    // biSizeImage sits at offset 20 of the information header, little-endian.
+    f.dibImageSize = dib[20] | (dib[21] << 8) | (dib[22] << 16) | (dib[23] << 24);
+    testsupport::placeAt(f.bytes, f.bmpAt, bmp);
+    testsupport::placeAt(f.bytes, f.dibAt, dib);
+    return f;
+}
+
+void writeFileAt(const std::string& path, const samples::Bytes& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+}  // namespace mainwindowtest

@@ -1,0 +1,167 @@
+// frmImsift: its controls and menus, start-up, the method, Start, the help items and Close.
+#include "windows/main/frm_imsift.h"
+
+#include <QFile>
+
+#include "engine/header_search.h"
+#include "engine/work_file.h"
+#include "platform/gui/drop_queue.h"
+#include "platform/gui/help_engine.h"
+#include "platform/gui/program_directory.h"
+#include "platform/gui/program_end.h"
+#include "platform/gui/vb_color.h"
+#include "windows/main/help_file_path.h"
+#include "windows/main/window_search_host.h"
+
+namespace {
+
+constexpr std::uint32_t kLightGrey = 0x00C0C0C0;
+
+}  // namespace
+
+frmImsift::frmImsift(engine::SearchState& state)
+    : platform::Form(platform::BorderStyle::FixedDialog),
+      lblFileName(this, QString(), 120, 60, 3255, 675),
+      lblFileSize(this, QString(), 120, 780, 3255, 255),
+      pnlExec(this, platform::PanelShows::Percent, 60, 1080, 3375, 375),
+      Frame1(this, QStringLiteral("ｻｰﾁ方式"), 60, 1500, 3375, 675),
+      OptSerch(this),
+      pnlMESG(this, platform::PanelShows::Caption, 60, 2220, 3375, 435),
+      cmdGO(this, QStringLiteral("&Start"), 60, 2700, 1635, 435),
+      cmdCLOSE(this, QStringLiteral("&Close"), 1800, 2700, 1635, 435),
+      CMDialog1(this),
+      file(*this, QStringLiteral("ﾌｧｲﾙ(&F)...")),
+      open(file, QStringLiteral("開く(&O)")),
+      bar(file, QStringLiteral("-")),
+      close_(file, QStringLiteral("閉じる(&C)")),
+      option(*this, QStringLiteral("ｵﾌﾟｼｮﾝ(&O)...")),
+      mode_file(option, QStringLiteral("ファイルヘッダで検索する(&F)")),
+      mode_info(option, QStringLiteral("インフォメーションヘッダで検索する(&I)")),
+      help(*this, QStringLiteral("ﾍﾙﾌﾟ(&H)...")),
+      mokuji(help, QStringLiteral("目次(&M)")),
+      helponhelp(help, QStringLiteral("ヘルプの使い方(&H)")),
+      bar2(help, QStringLiteral("-")),
+      about(help, QStringLiteral("Imsiftについて(&A)")),
+      m_state(state) {
+    setCaption(QStringLiteral("Imsift"));
+    setClientSize(3480, 3180);
+    setLeft(1065);
+    setTop(1695);
+    setBackColor(platform::vbColor(kLightGrey));
+    lblFileName.setBackColor(platform::vbColor(kLightGrey));
+    lblFileSize.setBackColor(platform::vbColor(kLightGrey));
+
+    OptSerch.add(&Frame1, QStringLiteral("FileHeader"), 180, 300, 1575, 255);
+    OptSerch.add(&Frame1, QStringLiteral("InfoHearder"), 1860, 300, 1455, 255);
+    OptSerch(0).setValue(true);
+
+    setTabOrder({&cmdGO, &cmdCLOSE, &lblFileName, &lblFileSize, &pnlExec, &pnlMESG, &Frame1, &OptSerch(0),
+                 &OptSerch(1)});
+    connectHandlers();
+    updateActions();
+}
+
+frmImsift::~frmImsift() = default;
+
+void frmImsift::connectHandlers() {
+    connect(&open, &platform::Menu::Click, this, &frmImsift::open_Click);
+    connect(&close_, &platform::Menu::Click, this, &frmImsift::close_Click);
+    connect(&mode_file, &platform::Menu::Click, this, &frmImsift::mode_file_Click);
+    connect(&mode_info, &platform::Menu::Click, this, &frmImsift::mode_info_Click);
+    connect(&mokuji, &platform::Menu::Click, this, &frmImsift::mokuji_Click);
+    connect(&helponhelp, &platform::Menu::Click, this, &frmImsift::helponhelp_Click);
+    connect(&about, &platform::Menu::Click, this, &frmImsift::about_Click);
+    connect(&cmdGO, &platform::CommandButton::Click, this, &frmImsift::cmdGO_Click);
+    connect(&cmdCLOSE, &platform::CommandButton::Click, this, &frmImsift::cmdCLOSE_Click);
+}
+
+void frmImsift::Load() {
+    m_helpFile = mainwindow::helpFilePathFor(platform::ProgramDirectory());
+    showMessage(QStringLiteral("ファイルを開いてください"));
+    m_sourceTaken = false;
+    updateActions();
+    m_state.EndFlag.clear();
+    Show(platform::ShowMode::Modeless);
+    platform::DragAcceptFiles(hWnd(), true);
+    if (m_dropLoop == DropLoop::Run) WaitForDrops();
+}
+
+void frmImsift::QueryUnload(bool& cancel) {
+    (void)cancel;
+    platform::DragAcceptFiles(hWnd(), false);
+    endProgram();
+}
+
+void frmImsift::updateActions() {
+    cmdGO.setEnabled(m_sourceTaken && !m_searching);
+    open.setEnabled(!m_searching);
+}
+
+void frmImsift::showMessage(const QString& text) {
+    pnlMESG.setCaption(text);
+    emit messageShown(text);
+}
+
+void frmImsift::ShowBMP() {
+    if (m_showBMP) m_showBMP();
+}
+
+void frmImsift::open_Click() {
+    CMDialog1.setFlags(platform::kFlagHideReadOnly);
+    CMDialog1.setFilter(QStringLiteral("Execute file(*.EXE)|*.EXE|All Files(*.*)|*.*"));
+    CMDialog1.setCancelError(true);
+    CMDialog1.setDialogTitle(QStringLiteral("実行形式ファイルを開く"));
+    try {
+        CMDialog1.setAction(platform::DialogAction::Open);
+    } catch (const platform::DialogCancelled&) {
+        return;  // a cancel changes nothing and needs no words
+    }
+    SelectSource(QFile::encodeName(CMDialog1.FileName()).toStdString());
+}
+
+void frmImsift::close_Click() { cmdCLOSE_Click(); }
+
+void frmImsift::mode_file_Click() { OptSerch(0).setValue(true); }
+
+void frmImsift::mode_info_Click() { OptSerch(1).setValue(true); }
+
+void frmImsift::mokuji_Click() { platform::WinHelpA(hWnd(), m_helpFile.c_str(), platform::HELP_CONTENTS, 0); }
+
+void frmImsift::helponhelp_Click() {
+    platform::WinHelpA(hWnd(), m_helpFile.c_str(), platform::HELP_HELPONHELP, 0);
+}
+
+void frmImsift::about_Click() {
+    if (m_showAbout) m_showAbout();
+}
+
+void frmImsift::cmdGO_Click() {
+    // Start is greyed out while a search runs; this also refuses a click that was already queued.
+    if (m_searching || !m_sourceTaken) return;
+    // The method is read here once; changing it during the search affects the next Start.
+    const engine::SearchMethod method =
+        OptSerch(0).Value() ? engine::SearchMethod::FileHeader : engine::SearchMethod::InfoHeader;
+    struct SearchingScope {
+        frmImsift& window;
+        explicit SearchingScope(frmImsift& w) : window(w) {
+            window.m_searching = true;
+            window.updateActions();
+        }
+        ~SearchingScope() {
+            window.m_searching = false;
+            window.updateActions();
+        }
+    } scope(*this);
+    mainwindow::WindowSearchHost host(*this);
+    // A failure is already shown in pnlMESG by the search, naming the file and the reason.
+    (void)engine::runSearch(method, m_state, host);
+}
+
+void frmImsift::cmdCLOSE_Click() { endProgram(); }
+
+void frmImsift::endProgram() {
+    (void)platform::WinHelpA(hWnd(), m_helpFile.c_str(), platform::HELP_QUIT, 0);
+    engine::ClearWorkFile(m_state);
+    m_state.EndFlag = "end";
+    platform::End(0);
+}

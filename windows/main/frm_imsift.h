@@ -1,0 +1,116 @@
+// frmImsift, the program's main window: start-up, choosing the source (open dialog or drop), the
+// search method, Start with its live status and progress, and Close. The one search state is the
+// program's, handed in by reference.
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <string>
+
+#include "engine/search_state.h"
+#include "platform/gui/command_button.h"
+#include "platform/gui/common_dialog.h"
+#include "platform/gui/form.h"
+#include "platform/gui/frame.h"
+#include "platform/gui/label.h"
+#include "platform/gui/menu.h"
+#include "platform/gui/option_array.h"
+#include "platform/gui/panel_3d.h"
+
+// Whether Load stays in WaitForDrops (the program) or returns once the window is shown and takes drops
+// (tests, which then run takeDrop themselves).
+enum class DropLoop { Run, Manual };
+
+class frmImsift : public platform::Form {
+    Q_OBJECT
+
+  public:
+    explicit frmImsift(engine::SearchState& state);
+    ~frmImsift() override;
+
+    // Returns the program's search state, which this window fills.
+    engine::SearchState& state() const { return m_state; }
+    // Returns the help file's path, set at start-up.
+    const std::string& helpFilePath() const { return m_helpFile; }
+
+    // Sets what the search's ShowBMP runs for each extracted image (by default nothing).
+    void setShowBMP(std::function<void()> showBMP) { m_showBMP = std::move(showBMP); }
+    // Sets what the about menu item runs (by default nothing).
+    void setShowAbout(std::function<void()> showAbout) { m_showAbout = std::move(showAbout); }
+    // Chooses whether Load stays in WaitForDrops; must be set before the window is first shown.
+    void setDropLoop(DropLoop loop) { m_dropLoop = loop; }
+
+    // Takes the file at path as the source and resets progress, SaveCount and the message; a file that
+    // cannot be taken leaves the selection whole and shows why in pnlMESG. Returns whether it was taken.
+    bool SelectSource(const std::string& path);
+    // Takes at most one waiting drop: selects its first file and releases the drop. Never waits;
+    // returns whether a drop was taken.
+    bool takeDrop();
+    // Takes drops as they come, sleeping while nothing happens, until EndFlag reads "end".
+    void WaitForDrops();
+    // Sets pnlMESG's text (and tells messageShown).
+    void showMessage(const QString& text);
+    // Runs the ShowBMP hook for the image in the work file; returns when it is done.
+    void ShowBMP();
+    // Tells whether a search is running.
+    bool isSearching() const { return m_searching; }
+
+    // The handlers of the menu items and buttons.
+    void open_Click();
+    void close_Click();
+    void mode_file_Click();
+    void mode_info_Click();
+    void mokuji_Click();
+    void helponhelp_Click();
+    void about_Click();
+    void cmdGO_Click();
+    void cmdCLOSE_Click();
+
+    // Controls, in the order they are made (Frame1 before the option buttons it holds).
+    platform::Label lblFileName;
+    platform::Label lblFileSize;
+    platform::Panel3D pnlExec;
+    platform::Frame Frame1;
+    platform::OptionArray OptSerch;
+    platform::Panel3D pnlMESG;
+    platform::CommandButton cmdGO;
+    platform::CommandButton cmdCLOSE;
+    platform::CommonDialog CMDialog1;
+
+    // Menus: `close_` because QWidget::close must stay reachable.
+    platform::Menu file;
+    platform::Menu open;
+    platform::Menu bar;
+    platform::Menu close_;
+    platform::Menu option;
+    platform::Menu mode_file;
+    platform::Menu mode_info;
+    platform::Menu help;
+    platform::Menu mokuji;
+    platform::Menu helponhelp;
+    platform::Menu bar2;
+    platform::Menu about;
+
+  signals:
+    // Emitted with each text pnlMESG is given, in order.
+    void messageShown(const QString& text);
+
+  protected:
+    void Load() override;
+    void QueryUnload(bool& cancel) override;
+
+  private:
+    void connectHandlers();
+    // Sets the state of Start and Open from whether a source is chosen and whether a search runs.
+    void updateActions();
+    // What Close and closing from the frame share: help quits, the work file goes, the program ends.
+    void endProgram();
+
+    engine::SearchState& m_state;
+    std::string m_helpFile;
+    std::function<void()> m_showBMP;
+    std::function<void()> m_showAbout;
+    DropLoop m_dropLoop = DropLoop::Run;
+    bool m_sourceTaken = false;
+    bool m_searching = false;
+};

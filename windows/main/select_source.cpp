@@ -1,0 +1,33 @@
+// SelectSource: everything that can fail (the length, the right to read) is taken before anything
+// changes, so a file that cannot be taken leaves the previous selection whole and says why.
+#include <QFile>
+
+#include "engine/search_messages.h"
+#include "platform/binary_file.h"
+#include "platform/file_error.h"
+#include "platform/file_services.h"
+#include "windows/main/frm_imsift.h"
+#include "windows/main/size_caption.h"
+
+bool frmImsift::SelectSource(const std::string& path) {
+    std::int64_t length = 0;
+    try {
+        length = platform::fileLength(path);
+        // Opened once and closed at once: a file that is there but cannot be read is refused now, not
+        // when Start is pressed.
+        (void)platform::BinaryFile::openForReading(path);
+    } catch (const platform::FileError& error) {
+        showMessage(QString::fromStdString(engine::fileFailureMessage(error)));
+        return false;
+    }
+    m_state.SourcePath = path;
+    lblFileName.setCaption(QFile::decodeName(QByteArray::fromStdString(path)));
+    m_state.SourceLength = length;
+    lblFileSize.setCaption(mainwindow::sizeCaption(length));
+    m_sourceTaken = true;
+    updateActions();
+    showMessage(QStringLiteral("ファイルを確認してください"));
+    pnlExec.setFloodPercent(0.0);
+    m_state.SaveCount = 0;
+    return true;
+}
