@@ -48,6 +48,7 @@ TEST_F(StartUp, ShowsTheWindowReadyForASource) {
     showWindow();
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(window.caption(), "Imsift");
+    EXPECT_FALSE(window.windowIcon().isNull());
     EXPECT_EQ(window.pnlMESG.caption(), "ファイルを開いてください");
     EXPECT_EQ(messages(), std::vector<QString>{"ファイルを開いてください"});
     EXPECT_FALSE(window.cmdGO.isEnabled());

@@ -10,6 +10,7 @@
 #include "platform/gui/program_directory.h"
 #include "platform/gui/program_end.h"
 #include "platform/gui/vb_color.h"
+#include "resources/icons.h"
 #include "windows/main/help_file_path.h"
 #include "windows/main/window_search_host.h"
 
@@ -47,6 +48,7 @@ frmImsift::frmImsift(engine::SearchState& state)
     setClientSize(3480, 3180);
     setLeft(1065);
     setTop(1695);
+    setIcon(mainWindowIcon());
     setBackColor(platform::vbColor(kLightGrey));
     lblFileName.setBackColor(platform::vbColor(kLightGrey));
     lblFileSize.setBackColor(platform::vbColor(kLightGrey));
