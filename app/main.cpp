@@ -1,15 +1,26 @@
-// imsift: makes the application, the program's one search state and the main window, and runs the
-// window; the program ends from the window's Close (or its frame's close box) with status 0.
+// imsift: makes the application, the program's one search state and the main window, wires the
+// viewer and the about box into it, and runs the window; the program ends from the window's Close
+// (or its frame's close box) with status 0.
 #include <QApplication>
 
 #include "engine/search_state.h"
+#include "resources/icons.h"
+#include "windows/about/show_about.h"
 #include "windows/main/frm_imsift.h"
+#include "windows/viewer/frm_bmp.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("imsift"));
+    QApplication::setWindowIcon(mainWindowIcon());
+    // The program ends only through Close or the main window's frame, never by Qt on its own.
+    QApplication::setQuitOnLastWindowClosed(false);
+    frmBMP::setDefaultIcon(viewerIcon());
+
     engine::SearchState state;
     frmImsift window(state);
+    window.setShowBMP([&] { frmBMP::ShowBMP(window, state); });
+    window.setShowAbout([&] { ShowAbout(window); });
     // Load shows the window and stays in its drop loop until the program ends.
     window.Show();
     return 0;
