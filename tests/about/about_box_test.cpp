@@ -7,7 +7,7 @@
 #include "platform/gui/command_button.h"
 #include "platform/gui/image.h"
 #include "platform/gui/label.h"
-#include "platform/gui/vb_color.h"
+#include "platform/gui/bgr_color.h"
 #include "windows/about/frm_about.h"
 #include "windows/about/show_about.h"
 
@@ -36,7 +36,7 @@ TEST(AboutBox, FormIsTheDesignedGreyBoxWithItsOwnIcon) {
     EXPECT_EQ(box.Left(), 1125);
     EXPECT_EQ(box.Top(), 1410);
     EXPECT_FALSE(box.hasMenuBar());
-    EXPECT_EQ(box.palette().color(QPalette::Window), platform::vbColor(0x00C0C0C0));
+    EXPECT_EQ(box.palette().color(QPalette::Window), platform::bgrColor(0x00C0C0C0));
     EXPECT_FALSE(box.windowFlags() & Qt::WindowMinimizeButtonHint);
     EXPECT_FALSE(box.windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_FALSE(box.windowIcon().isNull());
@@ -58,7 +58,7 @@ TEST(AboutBox, ControlsSitWhereDesignedWithTheirTexts) {
         } else {
             EXPECT_FALSE(label.caption().trimmed().isEmpty()) << row.name << " carries a credit line";
         }
-        EXPECT_EQ(label.palette().color(QPalette::Window), platform::vbColor(0x00C0C0C0)) << row.name;
+        EXPECT_EQ(label.palette().color(QPalette::Window), platform::bgrColor(0x00C0C0C0)) << row.name;
     }
     expectPlaced({"Command1", box.Command1, 1980, 1740, 1455, 375, {}}, *box.Command1);
     EXPECT_EQ(box.Command1->caption(), QStringLiteral("&Close"));

@@ -13,7 +13,7 @@
 
 namespace {
 
-struct Spec {
+struct PictureArg {
     int bitCount = 24;
     int width = 64;
     int height = 48;
@@ -21,16 +21,16 @@ struct Spec {
     samples::RowOrder order = samples::RowOrder::BottomUp;
 };
 
-bool parseSpec(const QString& text, Spec& spec) {
+bool parsePicture(const QString& text, PictureArg& picture) {
     const QStringList parts = text.split(u':');
     const QStringList size = parts.value(1).split(u'x');
     bool ok1 = false, ok2 = false, ok3 = false;
-    spec.bitCount = parts.value(0).toInt(&ok1);
-    spec.width = size.value(0).toInt(&ok2);
-    spec.height = size.value(1).toInt(&ok3);
+    picture.bitCount = parts.value(0).toInt(&ok1);
+    picture.width = size.value(0).toInt(&ok2);
+    picture.height = size.value(1).toInt(&ok3);
     for (const QString& flag : parts.mid(2)) {
-        if (flag == u"info") spec.method = engine::SearchMethod::InfoHeader;
-        if (flag == u"topdown") spec.order = samples::RowOrder::TopDown;
+        if (flag == u"info") picture.method = engine::SearchMethod::InfoHeader;
+        if (flag == u"topdown") picture.order = samples::RowOrder::TopDown;
     }
     return ok1 && ok2 && ok3;
 }
@@ -68,24 +68,24 @@ class PreviewHost : public engine::SearchHost {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    std::vector<Spec> specs;
+    std::vector<PictureArg> pictures;
     for (const QString& arg : app.arguments().mid(1)) {
-        Spec spec;
-        if (!parseSpec(arg, spec)) {
+        PictureArg picture;
+        if (!parsePicture(arg, picture)) {
             std::fprintf(stderr, "usage: viewer_preview BITS:WxH[:info][:topdown] ...\n");
             return 2;
         }
-        specs.push_back(spec);
+        pictures.push_back(picture);
     }
-    if (specs.empty()) specs.push_back(Spec{});
+    if (pictures.empty()) pictures.push_back(PictureArg{});
 
     platform::Form owner;
     owner.setLeft(600);
     owner.setTop(600);
     testsupport::TempFolder folder;
     std::vector<std::unique_ptr<engine::SearchState>> states;
-    for (std::size_t i = 0; i < specs.size(); ++i) {
-        const Spec& s = specs[i];
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+        const PictureArg& s = pictures[i];
         samples::Bytes source = samples::filler(301);
         samples::append(source, s.method == engine::SearchMethod::FileHeader
                                     ? samples::makeBmpFile(s.width, s.height, s.bitCount, s.order)
@@ -94,8 +94,8 @@ int main(int argc, char** argv) {
         auto& state = *states.emplace_back(std::make_unique<engine::SearchState>());
         state.SourcePath = folder.write("source" + std::to_string(i) + ".exe", source);
         state.SourceLength = static_cast<std::int64_t>(source.size());
-        PreviewHost host(state, owner, static_cast<int>(i), specs.size() == 1);
+        PreviewHost host(state, owner, static_cast<int>(i), pictures.size() == 1);
         engine::runSearch(s.method, state, host);
     }
-    return specs.size() == 1 ? 0 : app.exec();
+    return pictures.size() == 1 ? 0 : app.exec();
 }

@@ -5,7 +5,7 @@
 #include "platform/gui/fonts.h"
 #include "platform/gui/image.h"
 #include "platform/gui/label.h"
-#include "platform/gui/vb_color.h"
+#include "platform/gui/bgr_color.h"
 #include "resources/icons.h"
 #include "windows/about/about_texts.h"
 
@@ -16,7 +16,7 @@ constexpr std::uint32_t kBlue = 0x00FF0000;
 
 platform::Label* creditLabel(QWidget* form, const char* text, int left, int top, int width, int height) {
     auto* label = new platform::Label(form, QString::fromUtf8(text), left, top, width, height);
-    label->setBackColor(platform::vbColor(kGrey));
+    label->setBackColor(platform::bgrColor(kGrey));
     return label;
 }
 
@@ -36,13 +36,13 @@ frmABOUT::frmABOUT()
     setLeft(1125);
     setTop(1410);
     setMinimizeButton(platform::MinimizeButton::Hidden);
-    setBackColor(platform::vbColor(kGrey));
+    setBackColor(platform::bgrColor(kGrey));
     setIcon(aboutIcon());
 
     Image1->setPicture(aboutPicture().toImage());
     const QString family = QString::fromUtf8(about_texts::kFontFamily);
     Label1->setFont(platform::makeFont(family, 12));
-    Label1->setForeColor(platform::vbColor(kBlue));
+    Label1->setForeColor(platform::bgrColor(kBlue));
     Label2->setFont(platform::makeFont(family, 9.75));
     Label3->setFont(platform::makeFont(family, 9.75));
 

@@ -9,7 +9,7 @@
 #include "platform/gui/help_engine.h"
 #include "platform/gui/program_directory.h"
 #include "platform/gui/program_end.h"
-#include "platform/gui/vb_color.h"
+#include "platform/gui/bgr_color.h"
 #include "resources/icons.h"
 #include "windows/main/help_file_path.h"
 #include "windows/main/window_search_host.h"
@@ -49,9 +49,9 @@ frmImsift::frmImsift(engine::SearchState& state)
     setLeft(1065);
     setTop(1695);
     setIcon(mainWindowIcon());
-    setBackColor(platform::vbColor(kLightGrey));
-    lblFileName.setBackColor(platform::vbColor(kLightGrey));
-    lblFileSize.setBackColor(platform::vbColor(kLightGrey));
+    setBackColor(platform::bgrColor(kLightGrey));
+    lblFileName.setBackColor(platform::bgrColor(kLightGrey));
+    lblFileSize.setBackColor(platform::bgrColor(kLightGrey));
 
     OptSerch.add(&Frame1, QStringLiteral("FileHeader"), 180, 300, 1575, 255);
     OptSerch.add(&Frame1, QStringLiteral("InfoHearder"), 1860, 300, 1455, 255);

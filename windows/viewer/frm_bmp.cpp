@@ -9,7 +9,7 @@
 #include "platform/gui/image.h"
 #include "platform/gui/msg_box.h"
 #include "platform/gui/picture.h"
-#include "platform/gui/vb_color.h"
+#include "platform/gui/bgr_color.h"
 #include "windows/viewer/save_image.h"
 #include "windows/viewer/viewer_layout.h"
 
@@ -42,7 +42,7 @@ frmBMP::frmBMP(engine::SearchState& state)
 
     setCaption(QStringLiteral("抽出したBMP"));
     setMinimizeButton(platform::MinimizeButton::Hidden);
-    setBackColor(platform::vbColor(0x00C0C0C0));
+    setBackColor(platform::bgrColor(0x00C0C0C0));
     if (!defaultIcon().isNull()) setIcon(defaultIcon());
     setClientSize(3480, 2280);
     setLeft(1065);

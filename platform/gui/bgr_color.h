@@ -7,6 +7,6 @@
 namespace platform {
 
 // Turns a 0x00BBGGRR colour value into a QColor (the top byte is ignored).
-QColor vbColor(std::uint32_t bgr);
+QColor bgrColor(std::uint32_t bgr);
 
 }  // namespace platform
