@@ -2,14 +2,13 @@
 #include "platform/file_services.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <filesystem>
 
 #include "platform/binary_file.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/temp_folder.h"
 
 namespace platform {
@@ -101,16 +100,10 @@ TEST(FileServices, CopyThatRunsOutOfSpaceKeepsTheOldTargetAndLeavesNothingPartia
     TempFolder dir;
     const std::string from = dir.write("from", counting(200000));
     const std::string target = dir.write("old.bmp", {9, 9});
-    // A file-size limit fails the writes as a full disk would, even for root.
-    const auto oldHandler = ::signal(SIGXFSZ, SIG_IGN);
-    rlimit saved{};
-    ::getrlimit(RLIMIT_FSIZE, &saved);
-    rlimit small = saved;
-    small.rlim_cur = 4096;
-    ::setrlimit(RLIMIT_FSIZE, &small);
-    EXPECT_THROW(copyFile(from, target, Overwrite::Replace), FileError);
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    ::signal(SIGXFSZ, oldHandler);
+    {
+        const testsupport::FileSizeLimit full(4096);
+        EXPECT_THROW(copyFile(from, target, Overwrite::Replace), FileError);
+    }
     EXPECT_EQ(readAll(target), (std::vector<std::uint8_t>{9, 9}));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);
 }

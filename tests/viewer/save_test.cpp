@@ -1,13 +1,11 @@
 // Save from the viewer: the dialog's settings, the proposed names and SaveCount, the copy of the work
 // file, and failures that keep the old file, say why, and leave the viewer open for another try.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <QFile>
 #include <QTest>
-#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -17,6 +15,7 @@
 #include "platform/gui/command_button.h"
 #include "platform/gui/common_dialog.h"
 #include "platform/gui/msg_box.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/viewer/viewer_fixture.h"
 #include "windows/viewer/frm_bmp.h"
 #include "windows/viewer/save_image.h"
@@ -222,15 +221,11 @@ TEST_F(SaveTest, ASaveThatRunsOutOfSpaceKeepsTheOldFileAndLeavesNothingPartial) 
     const std::string target = folder.write("kept.bmp", kOld);
     const auto before = contentsOf(folder.path());
     choose(target);
-    const auto oldHandler = ::signal(SIGXFSZ, SIG_IGN);
-    rlimit saved{};
-    ::getrlimit(RLIMIT_FSIZE, &saved);
-    rlimit small = saved;
-    small.rlim_cur = 4096;
-    ::setrlimit(RLIMIT_FSIZE, &small);
-    const bool open = pressSave();
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    ::signal(SIGXFSZ, oldHandler);
+    bool open = false;
+    {
+        const testsupport::FileSizeLimit full(4096);
+        open = pressSave();
+    }
 
     EXPECT_TRUE(open);
     EXPECT_EQ(state.SaveCount, 0);
