@@ -4,10 +4,10 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "platform/gui/bgr_color.h"
 #include "platform/gui/command_button.h"
 #include "platform/gui/image.h"
 #include "platform/gui/label.h"
-#include "platform/gui/bgr_color.h"
 #include "windows/about/frm_about.h"
 #include "windows/about/show_about.h"
 

@@ -1,11 +1,11 @@
 // frmABOUT's layout, fonts and colours, in twips as the form was designed.
 #include "windows/about/frm_about.h"
 
+#include "platform/gui/bgr_color.h"
 #include "platform/gui/command_button.h"
 #include "platform/gui/fonts.h"
 #include "platform/gui/image.h"
 #include "platform/gui/label.h"
-#include "platform/gui/bgr_color.h"
 #include "resources/icons.h"
 #include "windows/about/about_texts.h"
 

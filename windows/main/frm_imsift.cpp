@@ -5,11 +5,11 @@
 
 #include "engine/header_search.h"
 #include "engine/work_file.h"
+#include "platform/gui/bgr_color.h"
 #include "platform/gui/drop_queue.h"
 #include "platform/gui/help_engine.h"
 #include "platform/gui/program_directory.h"
 #include "platform/gui/program_end.h"
-#include "platform/gui/bgr_color.h"
 #include "resources/icons.h"
 #include "windows/main/help_file_path.h"
 #include "windows/main/window_search_host.h"

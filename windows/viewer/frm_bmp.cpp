@@ -5,11 +5,11 @@
 #include <QMetaObject>
 
 #include "engine/search_state.h"
+#include "platform/gui/bgr_color.h"
 #include "platform/gui/command_button.h"
 #include "platform/gui/image.h"
 #include "platform/gui/msg_box.h"
 #include "platform/gui/picture.h"
-#include "platform/gui/bgr_color.h"
 #include "windows/viewer/save_image.h"
 #include "windows/viewer/viewer_layout.h"
 
