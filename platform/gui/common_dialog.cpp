@@ -85,6 +85,8 @@ std::unique_ptr<QFileDialog> CommonDialog::buildDialog(const DialogRequest& requ
     dialog->setFilter(dialog->filter() & ~QDir::CaseSensitive);
     const QStringList nameFilters = qtNameFilters(request.filter);
     if (!nameFilters.isEmpty()) dialog->setNameFilters(nameFilters);
+    // The filter texts already name their patterns; Qt would show them a second time.
+    dialog->setOption(QFileDialog::HideNameFilterDetails, true);
     if (request.action == DialogAction::SaveAs) {
         dialog->setAcceptMode(QFileDialog::AcceptSave);
         dialog->setFileMode(QFileDialog::AnyFile);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
+#include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QTemporaryDir>
@@ -84,6 +85,11 @@ TEST(CommonDialog, RealDialogListsLowerCaseFilesForUpperCasePattern) {
     };
     QTRY_VERIFY(names().contains(QStringLiteral("app.exe")));
     EXPECT_FALSE(names().contains(QStringLiteral("notes.txt")));
+    // The filter's own text, not that text with its pattern shown again.
+    auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+    ASSERT_NE(types, nullptr);
+    EXPECT_EQ(types->itemText(0), QStringLiteral("Execute file(*.EXE)"));
+    EXPECT_EQ(types->itemText(1), QStringLiteral("All Files(*.*)"));
     dialog->hide();
 }
 
