@@ -34,9 +34,8 @@ std::size_t preadFully(int fd, const std::string& path, std::int64_t offset, std
 
 }  // namespace
 
-BinaryFile::BinaryFile(int fd, std::string path, bool cached) : m_fd(fd), m_path(std::move(path)) {
-    if (cached) m_cache.resize(kReadAheadBytes);
-}
+BinaryFile::BinaryFile(int fd, std::string path, ReadAhead readAhead)
+    : m_fd(fd), m_path(std::move(path)), m_readAhead(readAhead) {}
 
 BinaryFile::BinaryFile(BinaryFile&& other) noexcept { *this = std::move(other); }
 
@@ -45,6 +44,7 @@ BinaryFile& BinaryFile::operator=(BinaryFile&& other) noexcept {
         release();
         m_fd = std::exchange(other.m_fd, -1);
         m_path = std::move(other.m_path);
+        m_readAhead = other.m_readAhead;
         m_cache = std::move(other.m_cache);
         m_cacheStart = other.m_cacheStart;
         m_cacheLength = std::exchange(other.m_cacheLength, 0);
@@ -76,22 +76,23 @@ BinaryFile BinaryFile::openForReading(const std::string& path) {
         throw FileError(FileOp::Open, path, "Not a regular file");
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    return BinaryFile(fd, path, true);
+    return BinaryFile(fd, path, ReadAhead::Windowed);
 }
 
 BinaryFile BinaryFile::createForWriting(const std::string& path) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) throw systemError(FileOp::Create, path, errno);
-    return BinaryFile(fd, path, false);
+    return BinaryFile(fd, path, ReadAhead::Direct);
 }
 
 std::size_t BinaryFile::readAt(Position pos, std::span<std::uint8_t> buffer) {
     if (m_fd < 0) throw FileError(FileOp::Read, m_path, "File is not open");
     if (pos < 1) throw FileError(FileOp::Read, m_path, "Bad position");
     const std::int64_t offset = pos - 1;
-    if (m_cache.empty() || buffer.size() > m_cache.size()) {
+    if (m_readAhead == ReadAhead::Direct || buffer.size() > kReadAheadBytes) {
         return preadFully(m_fd, m_path, offset, buffer.data(), buffer.size());
     }
+    if (m_cache.empty()) m_cache.resize(kReadAheadBytes);
     const bool inWindow =
         offset >= m_cacheStart && offset + static_cast<std::int64_t>(buffer.size()) <=
                                       m_cacheStart + static_cast<std::int64_t>(m_cacheLength);

@@ -44,12 +44,16 @@ class BinaryFile {
     const std::string& path() const { return m_path; }
 
   private:
-    BinaryFile(int fd, std::string path, bool cached);
+    // Windowed reads go through the read-ahead window; Direct ones straight to the system.
+    enum class ReadAhead { Windowed, Direct };
+    BinaryFile(int fd, std::string path, ReadAhead readAhead);
     void release() noexcept;
 
     int m_fd = -1;
     std::string m_path;
-    // Read-ahead window, so that many small positional reads cost one system call per window.
+    ReadAhead m_readAhead = ReadAhead::Direct;
+    // Read-ahead window, so that many small positional reads cost one system call per window. Made on
+    // the first read, so a file opened only to check that it can be read costs no memory.
     std::vector<std::uint8_t> m_cache;
     Position m_cacheStart = 0;
     std::size_t m_cacheLength = 0;
