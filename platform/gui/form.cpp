@@ -14,6 +14,7 @@
 #include <string>
 
 #include "platform/gui/drop_queue.h"
+#include "platform/gui/palette_color.h"
 #include "platform/gui/twips.h"
 
 namespace platform {
@@ -66,9 +67,7 @@ void Form::setMinimizeButton(MinimizeButton button) {
 }
 
 void Form::setBackColor(const QColor& color) {
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, color);
-    setPalette(pal);
+    setPaletteColor(*this, QPalette::Window, color);
     setAutoFillBackground(true);
     m_client->setAutoFillBackground(true);
 }

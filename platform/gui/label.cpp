@@ -5,6 +5,7 @@
 #include <QTextOption>
 
 #include "platform/gui/form.h"
+#include "platform/gui/palette_color.h"
 
 namespace platform {
 
@@ -21,9 +22,7 @@ void Label::setCaption(const QString& caption) {
 }
 
 void Label::setBackColor(const QColor& color) {
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, color);
-    setPalette(pal);
+    setPaletteColor(*this, QPalette::Window, color);
     update();
 }
 
@@ -33,9 +32,7 @@ void Label::setBackStyle(LabelBackground style) {
 }
 
 void Label::setForeColor(const QColor& color) {
-    QPalette pal = palette();
-    pal.setColor(QPalette::WindowText, color);
-    setPalette(pal);
+    setPaletteColor(*this, QPalette::WindowText, color);
     update();
 }
 
