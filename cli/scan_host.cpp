@@ -37,10 +37,9 @@ void ScanHost::finishProgress() {
     if (m_bar == ProgressBar::Shown && m_shownPercent >= 0) m_err << '\n' << std::flush;
 }
 
-void ScanHost::imageFound(platform::Position candidate, std::int64_t size) {
-    const engine::BITMAPINFOHEADER& info = m_state.InfoHeader;
-    m_out << candidate << '\t' << size << '\t' << info.biWidth << '\t' << info.biHeight << '\t'
-          << info.biBitCount << '\n';
+void ScanHost::imageFound(const engine::FoundImage& image) {
+    m_out << image.candidate << '\t' << image.size << '\t' << image.width << '\t' << image.height << '\t'
+          << image.bitCount << '\n';
 }
 
 void ScanHost::ShowBMP() {

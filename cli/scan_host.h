@@ -29,7 +29,7 @@ class ScanHost : public engine::SearchHost {
     void setProgress(double percent) override;
     void Yield() override {}
     void ShowBMP() override;
-    void imageFound(platform::Position candidate, std::int64_t size) override;
+    void imageFound(const engine::FoundImage& image) override;
     bool extractsImages() const override { return m_outDir.has_value(); }
 
     // Ends the progress bar's line, if one was drawn.

@@ -117,8 +117,17 @@ void testCandidate(const MethodRow& row, SearchState& state, SearchHost& host,
         state.SourceFileNo.readZeroFilled(candidate + static_cast<Position>(kFileHeaderSize), info);
         state.InfoHeader = readInfoHeader(info);
     }
-    host.setMessage(foundMessage(*size, candidate));
-    host.imageFound(candidate, *size);
+    if (host.showsMessages()) host.setMessage(foundMessage(*size, candidate));
+    FoundImage image;
+    image.candidate = candidate;
+    image.size = *size;
+    image.kind = row.readsInfoHeaderAfter ? ImageKind::File : ImageKind::Bitmap;
+    image.headerSize = state.InfoHeader.biSize;
+    image.width = state.InfoHeader.biWidth;
+    image.height = state.InfoHeader.biHeight;
+    image.bitCount = state.InfoHeader.biBitCount;
+    image.compression = state.InfoHeader.biCompression;
+    host.imageFound(image);
     if (host.extractsImages()) row.extract(state, host, candidate);
     host.setMessage(row.afterImageMessage);
     host.Yield();
@@ -137,7 +146,11 @@ struct LastHeaderStorer {
 }  // namespace
 
 std::optional<platform::FileError> runSearch(SearchMethod method, SearchState& state, SearchHost& host) {
-    const MethodRow& row = methodRow(method);
+    return runSearch(SearchOptions{method, Validation::Off, std::nullopt}, state, host);
+}
+
+std::optional<platform::FileError> runSearch(const SearchOptions& options, SearchState& state, SearchHost& host) {
+    const MethodRow& row = methodRow(options.method);
     host.setMessage(row.startMessage);
     SourceCloser closer{state};
     LastHeader last;

@@ -5,16 +5,18 @@
 #include <optional>
 
 #include "engine/search_host.h"
+#include "engine/search_options.h"
 #include "engine/search_state.h"
 #include "platform/file_error.h"
 
 namespace engine {
 
-enum class SearchMethod { FileHeader, InfoHeader };
-
 // Runs a whole search of state.SourcePath by `method`, reporting through `host`. A source that
 // cannot be opened or read (or a work file that cannot be written) stops the search with a status
 // message naming the file and the reason; the error is also returned. Empty on a finished search.
+std::optional<platform::FileError> runSearch(const SearchOptions& options, SearchState& state, SearchHost& host);
+
+// The same with the method alone: no validation, the whole source.
 std::optional<platform::FileError> runSearch(SearchMethod method, SearchState& state, SearchHost& host);
 
 // The file-header search: "BM" headers whose bfSize is plausible.

@@ -1,11 +1,11 @@
 // What a search needs from whoever runs it: a status line, a progress percentage, a chance to
-// let the windows breathe, and a way to show each extracted image.
+// let the windows breathe, a way to show each extracted image, and a way to be stopped.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
-#include "platform/binary_file.h"
+#include "engine/found_image.h"
 
 namespace engine {
 
@@ -23,10 +23,16 @@ class SearchHost {
     virtual void ShowBMP() = 0;
 
     // Told of each accepted image, after its found message and before its extraction.
-    virtual void imageFound(platform::Position /*candidate*/, std::int64_t /*size*/) {}
-    // Whether accepted images are extracted and shown. A host that only lists what is found
-    // answers false and spares the copying.
+    virtual void imageFound(const FoundImage& /*image*/) {}
+    // Whether accepted images are extracted to the work file and shown. A host that only lists
+    // what is found, or writes the images elsewhere itself, answers false.
     virtual bool extractsImages() const { return true; }
+    // Whether status texts are wanted at all; a host that never shows them answers false and
+    // the search builds none.
+    virtual bool showsMessages() const { return true; }
+    // Asked after every block and every image: true ends the search there, as if finished
+    // early, with the source closed and the work file cleared.
+    virtual bool stopRequested() const { return false; }
 };
 
 }  // namespace engine

@@ -7,10 +7,11 @@ namespace testsupport {
 
 void RecordingHost::ShowBMP() { shown.push_back({m_lastCandidate, readAll(m_state.WorkPath)}); }
 
-void RecordingHost::imageFound(platform::Position candidate, std::int64_t size) {
-    found.push_back(candidate);
-    sizes.push_back(size);
-    m_lastCandidate = candidate;
+void RecordingHost::imageFound(const engine::FoundImage& image) {
+    found.push_back(image.candidate);
+    sizes.push_back(image.size);
+    images.push_back(image);
+    m_lastCandidate = image.candidate;
 }
 
 }  // namespace testsupport

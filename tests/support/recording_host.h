@@ -24,12 +24,13 @@ class RecordingHost : public engine::SearchHost {
     void setProgress(double percent) override { progress.push_back(percent); }
     void Yield() override { ++yields; }
     void ShowBMP() override;
-    void imageFound(platform::Position candidate, std::int64_t size) override;
+    void imageFound(const engine::FoundImage& image) override;
 
     std::vector<std::string> messages;
     std::vector<double> progress;
     std::vector<platform::Position> found;
     std::vector<std::int64_t> sizes;
+    std::vector<engine::FoundImage> images;
     std::vector<ShownImage> shown;
     int yields = 0;
 

@@ -23,7 +23,7 @@ class ViewingHost : public engine::SearchHost {
     void setMessage(const std::string&) override {}
     void setProgress(double) override {}
     void Yield() override {}
-    void imageFound(platform::Position candidate, std::int64_t) override { m_candidate = candidate; }
+    void imageFound(const engine::FoundImage& image) override { m_candidate = image.candidate; }
     void ShowBMP() override {
         frmBMP viewer(m_state);
         viewer.ensureLoaded();

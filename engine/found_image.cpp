@@ -1,0 +1,18 @@
+// The listing's names for the kinds of image.
+#include "engine/found_image.h"
+
+namespace engine {
+
+const char* kindName(ImageKind kind) {
+    switch (kind) {
+        case ImageKind::File:
+            return "file";
+        case ImageKind::Bitmap:
+            return "bitmap";
+        case ImageKind::Icon:
+            return "icon";
+    }
+    return "file";
+}
+
+}  // namespace engine

@@ -1,0 +1,43 @@
+// What the search knows of one accepted image: where it lies in the source, what kind it is,
+// and which bytes make it a stand-alone BMP file. Front ends only choose where those bytes go.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/binary_file.h"
+
+namespace engine {
+
+using platform::Position;
+
+// A BMP file with its own file header, a bitmap known by its information header alone, or an
+// icon or cursor (a bitmap of double height with an AND mask).
+enum class ImageKind { File, Bitmap, Icon };
+
+struct FoundImage {
+    Position candidate = 0;       // 1-based position of the header the method found
+    std::int64_t size = 0;        // the size the found message shows: bfSize or biSizeImage
+    ImageKind kind = ImageKind::File;
+    std::int64_t extent = 0;      // bytes of the source the image takes from `candidate`, cut at its end
+    std::int32_t headerSize = 0;  // biSize of its DIB header
+    std::int32_t width = 0;
+    std::int32_t height = 0;      // the picture's height: half the stored one for an icon; sign kept
+    std::int16_t bitCount = 0;
+    std::int32_t compression = 0;
+    // The stand-alone file: `made` first (a made file header and, for an icon, its rewritten
+    // information header), then `sourceBytes` bytes of the source from `sourceStart`.
+    std::vector<std::uint8_t> made;
+    Position sourceStart = 0;
+    std::int64_t sourceBytes = 0;
+
+    // The length of the stand-alone file.
+    std::int64_t fileLength() const { return static_cast<std::int64_t>(made.size()) + sourceBytes; }
+    // The 0-based byte offset of the candidate, as dd and hexdump count.
+    std::int64_t offset() const { return candidate - 1; }
+};
+
+// The listing's word for a kind: "file", "bitmap" or "icon".
+const char* kindName(ImageKind kind);
+
+}  // namespace engine

@@ -1,0 +1,34 @@
+// The header rule behind validation: decides whether a BMP file header or a headerless DIB
+// header at a given offset is a real image, and how many bytes of the source it takes.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "engine/found_image.h"
+#include "engine/source_view.h"
+
+namespace engine {
+
+// A header that passed the rule, with what it takes to write the image out.
+struct ValidatedImage {
+    ImageKind kind = ImageKind::File;
+    std::int32_t headerSize = 0;    // bs: 12, 40, 52, 56, 64, 108 or 124
+    std::int32_t width = 0;
+    std::int32_t storedHeight = 0;  // the header's height (double the picture's for an icon)
+    std::int16_t bitCount = 0;
+    std::int32_t compression = 0;
+    std::int64_t sizeField = 0;     // bfSize for a BMP file, biSizeImage otherwise, as stored
+    std::int64_t extent = 0;        // ext: bytes of the source from the offset tested
+    std::int64_t pixelOffset = 0;   // from the DIB header's start to the pixels: bs + mbytes + pal
+    std::int64_t pixelBytes = 0;    // pix: for an icon the colour part alone (S * half)
+    std::int64_t andMaskBytes = 0;  // andm: the icon's AND mask counted in `extent`, else 0
+};
+
+// The file method's test at 0-based offset `p` (where "BM" stands). nullopt when it fails.
+std::optional<ValidatedImage> validateFileHeader(const SourceView& source, std::int64_t p);
+
+// The information method's test of a headerless DIB header at 0-based offset `q`.
+std::optional<ValidatedImage> validateInfoHeader(const SourceView& source, std::int64_t q);
+
+}  // namespace engine
