@@ -11,6 +11,10 @@ namespace {
 
 int fail(std::ostream& err, const platform::FileError& error) {
     using platform::FileOp;
+    if (error.op() == FileOp::Changed) {
+        err << "imsift-scan: " << error.path() << ": " << error.reason() << '\n';
+        return kExitFailed;
+    }
     const bool reading =
         error.op() == FileOp::Open || error.op() == FileOp::Read || error.op() == FileOp::Length;
     err << "imsift-scan: cannot " << (reading ? "read " : "write ") << error.path() << ": " << error.reason()

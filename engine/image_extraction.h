@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "engine/search_host.h"
 #include "engine/search_state.h"
@@ -21,6 +22,13 @@ void ExtractByFileHeader(SearchState& state, SearchHost& host, Position candidat
 // header starts at `candidate`, header, colour table and pixels, and shows it. Fills
 // state.FileHeader with the made header. Throws platform::FileError.
 void ExtractByInfoHeader(SearchState& state, SearchHost& host, Position candidate);
+
+// Writes `image` as a stand-alone BMP file into `target` from its first byte: the made bytes, then
+// the image's bytes of `source` moved in transfers of stride + 1 bytes that advance by `stride`,
+// calling `afterStride` after each full stride but the last. A source that gives fewer bytes than
+// the image needs has changed since its length was taken: throws platform::FileError (FileOp::Changed).
+void writeImage(platform::BinaryFile& source, const FoundImage& image, platform::BinaryFile& target,
+                std::int64_t stride, const std::function<void()>& afterStride);
 
 // The file header made for an image known only by its information header: pixels after the
 // headers, the colour table and any colour masks; size left 0.

@@ -23,6 +23,8 @@ std::string fileFailureMessage(const platform::FileError& error) {
             break;
         case FileOp::Read:
             break;
+        case FileOp::Changed:
+            return "読み込み中にファイルが変更されました: " + error.path();
     }
     return what + error.path() + " (" + error.reason() + ")";
 }

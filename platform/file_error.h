@@ -7,7 +7,12 @@
 
 namespace platform {
 
-enum class FileOp { Open, Read, Create, Write, Delete, Length, Copy };
+// Changed: a source gave fewer bytes than the length taken at the start, or changed size, while
+// it was being read, so what was read of it cannot be trusted to be whole.
+enum class FileOp { Open, Read, Create, Write, Delete, Length, Copy, Changed };
+
+// The reason a Changed error carries.
+inline constexpr const char* kChangedWhileReading = "the file changed while being read";
 
 class FileError : public std::runtime_error {
   public:
