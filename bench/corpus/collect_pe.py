@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 # Copies the PE files that carry a resource table into the corpus folder, as DEST/PACKAGE/PATH,
 # from lines "PACKAGE<TAB>PATH" on standard input (other files are skipped), and prints a summary.
-# Usage: ... | collect_pe.py DEST
+# With --without-resources it copies the PE files that have none instead (where every hit is false).
+# Usage: ... | collect_pe.py [--without-resources] DEST
 import os
 import shutil
 import sys
@@ -10,8 +11,10 @@ import pe_resources
 
 
 def main(argv):
+    wanted = "--without-resources" not in argv
+    argv = [a for a in argv if a != "--without-resources"]
     if len(argv) != 1:
-        sys.exit("usage: collect_pe.py DEST <package-path-lines")
+        sys.exit("usage: collect_pe.py [--without-resources] DEST <package-path-lines")
     dest = argv[0]
     count = total = 0
     per_package = {}
@@ -24,7 +27,7 @@ def main(argv):
                 continue
             f.seek(0)
             data = f.read()
-        if not pe_resources.has_resources(data):
+        if not pe_resources.is_pe(data) or pe_resources.has_resources(data) != wanted:
             continue
         target = os.path.join(dest, package, path.lstrip("/"))
         os.makedirs(os.path.dirname(target), exist_ok=True)

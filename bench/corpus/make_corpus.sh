@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the corpus of real Windows executables: installs the Debian packages named in packages.txt
 # and copies their PE files that have a resource table to DATA/exe/PACKAGE/PATH, then writes the
-# ground truth (DATA/truth.tsv) from those resource tables. Usage: make_corpus.sh [DATA_DIR]
+# ground truth (DATA/truth.tsv) from those resource tables; the PE files without resources go to
+# DATA/exe-nores/. Usage: make_corpus.sh [DATA_DIR]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 data=${1:-/work/corpus-data}
@@ -30,11 +31,18 @@ if [ -n "$missing" ]; then
   install_packages
 fi
 
-rm -rf "$data/exe"
-mkdir -p "$data/exe"
-for p in $packages; do
-  dpkg -L "$p" | sed "s|^|$p\t|"
-done | /usr/bin/python3 "$here/collect_pe.py" "$data/exe" | tee "$data/corpus-summary.tsv"
+list_files() {
+  local p
+  for p in $packages; do
+    dpkg -L "$p" | sed "s|^|$p\t|"
+  done
+}
+rm -rf "$data/exe" "$data/exe-nores"
+mkdir -p "$data/exe" "$data/exe-nores"
+list_files | /usr/bin/python3 "$here/collect_pe.py" "$data/exe" | tee "$data/corpus-summary.tsv"
+# The same packages' PE files without resources: more real code in which every hit is false.
+list_files | /usr/bin/python3 "$here/collect_pe.py" --without-resources "$data/exe-nores" |
+  tee "$data/corpus-nores-summary.tsv"
 
 /usr/bin/python3 "$here/ground_truth.py" "$data/exe" >"$data/truth.tsv"
 /usr/bin/python3 "$here/ground_truth.py" --all "$data/exe" >"$data/truth-all.tsv"

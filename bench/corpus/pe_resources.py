@@ -74,6 +74,14 @@ def _resource_directory(data):
     return rva, size, _sections(data, pe)
 
 
+def is_pe(data):
+    """True when data starts with a DOS stub that leads to a PE signature."""
+    if len(data) < 64 or data[:2] != b"MZ":
+        return False
+    pe = _u32(data, 0x3C)
+    return pe + 24 <= len(data) and data[pe:pe + 4] == b"PE\0\0"
+
+
 def has_resources(data):
     """True when data is a PE image whose resource directory is present and mapped by a section."""
     found = _resource_directory(data)
