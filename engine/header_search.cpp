@@ -221,7 +221,7 @@ std::optional<platform::FileError> runSearch(const SearchOptions& options, Searc
         // Block b starts at ScanPos 1 + b * stride and tests the positions after it up to the next
         // block's; the first block also tests position 1.
         const std::int64_t firstBlock = span.first <= 2 ? 0 : (span.first - 2) / stride;
-        const std::int64_t lastBlock = span.last < 2 ? -1 : (span.last - 2) / stride;
+        const std::int64_t lastBlock = span.last < 2 ? (span.last < 1 ? -1 : 0) : (span.last - 2) / stride;
         const double spanLength = static_cast<double>(std::max<std::int64_t>(span.last - span.first + 1, 1));
         state.ScanPos = 1 + firstBlock * stride;
         Position lastTested = 0;
