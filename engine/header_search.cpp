@@ -37,7 +37,7 @@ struct MethodRow {
 };
 
 // The first bytes of the DIB header sizes a headerless image can have: 40, 52, 56, 108, 124.
-constexpr PairPattern kHeaderlessSizes{{0x28, 0x34, 0x38, 0x6C, 0x7C}, 5, 0x00};
+constexpr PairPattern kHeaderlessSizes{{0x28, 0x34, 0x38, 0x6C, 0x7C}, 5, 0x00, true};
 
 const MethodRow& methodRow(SearchMethod method) {
     static const MethodRow fileHeader{0x42,
@@ -51,7 +51,7 @@ const MethodRow& methodRow(SearchMethod method) {
     static const MethodRow infoHeader{0x28,
                                       4096,
                                       kInfoHeaderSize,
-                                      PairPattern{{0x28}, 1, 0x00},
+                                      PairPattern{{0x28}, 1, 0x00, true},
                                       kHeaderlessSizes,
                                       ExtractByInfoHeader,
                                       "インフォヘッダ処理を開始",
@@ -76,7 +76,7 @@ class Scan {
         const Position candidate = m_chunks.start() + static_cast<Position>(index);
         const std::uint8_t* at = m_chunks.data() + index;
         if (m_options.validation == Validation::On) {
-            testValidated(candidate, at);
+            testValidated(candidate);
         } else if (m_options.method == SearchMethod::FileHeader) {
             testPlainFile(candidate, at);
         } else {
@@ -96,8 +96,6 @@ class Scan {
     }
 
     void testPlainInfo(Position candidate, const std::uint8_t* at) {
-        // Only a biSize of 40 can pass; anything else stays for the last-header rule.
-        if (at[2] != 0 || at[3] != 0) return;
         m_state.InfoHeader =
             readInfoHeader(std::span<const std::uint8_t, kInfoHeaderSize>(at, kInfoHeaderSize));
         const BITMAPINFOHEADER& h = m_state.InfoHeader;
@@ -105,7 +103,7 @@ class Scan {
         accepted(plainInfoImage(candidate, h, m_state.SourceLength));
     }
 
-    void testValidated(Position candidate, const std::uint8_t* at) {
+    void testValidated(Position candidate) {
         const std::int64_t offset = candidate - 1;
         std::optional<ValidatedImage> rule;
         std::int64_t dibOffset = offset;
@@ -113,7 +111,6 @@ class Scan {
             rule = validateFileHeader(m_chunks, offset);
             dibOffset = offset + static_cast<std::int64_t>(kFileHeaderSize);
         } else {
-            if (at[2] != 0 || at[3] != 0) return;
             rule = validateInfoHeader(m_chunks, offset);
             // An icon's colour part that ends exactly where another image starts has no AND mask
             // of its own: those bytes are the next image.

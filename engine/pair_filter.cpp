@@ -20,7 +20,9 @@ bool isFirst(const PairPattern& pattern, std::uint8_t byte) {
 void plainRange(const PairPattern& pattern, const std::uint8_t* data, std::size_t from, std::size_t to,
                 PairHit hit, void* context) {
     for (std::size_t i = from; i < to; ++i) {
-        if (data[i + 1] == pattern.second && isFirst(pattern, data[i])) hit(context, i);
+        if (data[i + 1] != pattern.second || !isFirst(pattern, data[i])) continue;
+        if (pattern.twoZerosAfter && (data[i + 2] != 0 || data[i + 3] != 0)) continue;
+        hit(context, i);
     }
 }
 
@@ -38,7 +40,13 @@ void sse2Range(const PairPattern& pattern, const std::uint8_t* data, std::size_t
         const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i + 1));
         __m128i match = _mm_cmpeq_epi8(a, firsts[0]);
         for (std::size_t k = 1; k < Firsts; ++k) match = _mm_or_si128(match, _mm_cmpeq_epi8(a, firsts[k]));
-        auto bits = static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(match, _mm_cmpeq_epi8(b, second))));
+        match = _mm_and_si128(match, _mm_cmpeq_epi8(b, second));
+        if (pattern.twoZerosAfter) {
+            const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i + 2));
+            const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i + 3));
+            match = _mm_and_si128(match, _mm_cmpeq_epi8(_mm_or_si128(c, d), _mm_setzero_si128()));
+        }
+        auto bits = static_cast<unsigned>(_mm_movemask_epi8(match));
         while (bits != 0) {
             hit(context, i + static_cast<std::size_t>(__builtin_ctz(bits)));
             bits &= bits - 1;
@@ -61,8 +69,13 @@ __attribute__((target("avx2"))) void avx2Range(const PairPattern& pattern, const
         __m256i match = _mm256_cmpeq_epi8(a, firsts[0]);
         for (std::size_t k = 1; k < Firsts; ++k)
             match = _mm256_or_si256(match, _mm256_cmpeq_epi8(a, firsts[k]));
-        auto bits = static_cast<unsigned>(
-            _mm256_movemask_epi8(_mm256_and_si256(match, _mm256_cmpeq_epi8(b, second))));
+        match = _mm256_and_si256(match, _mm256_cmpeq_epi8(b, second));
+        if (pattern.twoZerosAfter) {
+            const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + i + 2));
+            const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + i + 3));
+            match = _mm256_and_si256(match, _mm256_cmpeq_epi8(_mm256_or_si256(c, d), _mm256_setzero_si256()));
+        }
+        auto bits = static_cast<unsigned>(_mm256_movemask_epi8(match));
         while (bits != 0) {
             hit(context, i + static_cast<std::size_t>(__builtin_ctz(bits)));
             bits &= bits - 1;
