@@ -266,12 +266,13 @@ ValidatedImage describe(const Dib& d, ImageKind kind) {
 std::optional<ValidatedImage> validateFileHeader(const SourceView& source, std::int64_t p) {
     const std::int64_t length = source.length();
     if (p < 0 || p > length - kFileMinimum) return std::nullopt;
-    std::array<std::uint8_t, kFileHeader> file{};
-    HeaderBytes b{};
+    // The file header and the DIB header's first fields in one read.
+    std::array<std::uint8_t, kFileHeader + kLeadBytes> file{};
     source.read(p, file);
     if (file[0] != 'B' || file[1] != 'M') return std::nullopt;
+    HeaderBytes b{};
+    std::copy_n(file.begin() + kFileHeader, kLeadBytes, b.begin());
     const std::int64_t q = p + kFileHeader;
-    source.read(q, std::span<std::uint8_t>(b.data(), kLeadBytes));
     const std::int64_t bs = u32At(b, 0);
     if (!isFileHeaderSize(bs)) return std::nullopt;
 

@@ -172,8 +172,11 @@ TEST(HeaderRule, ColourMasksAreSeparateContiguousRuns) {
 
 TEST(FileHeaderRule, OS2HeaderHasNoBitFields) {
     // A 64-byte header with compression 3 means Huffman coding there.
-    const DibSpec spec{.size = 64, .bitCount = 16, .compression = 3};
+    const DibSpec spec{.size = 64, .bitCount = 16, .compression = 3, .masks = {0xF800, 0x07E0, 0x1F, 0}};
     EXPECT_FALSE(fileAt(embedded(kBefore, testsupport::bmpFile(spec, fullPixels(spec)), kAfter), kBefore));
+    // The same masks in a 56-byte header, and a 64-byte header without compression: accepted.
+    const DibSpec v3{.size = 56, .bitCount = 16, .compression = 3, .masks = {0xF800, 0x07E0, 0x1F, 0}};
+    EXPECT_TRUE(fileAt(embedded(kBefore, testsupport::bmpFile(v3, fullPixels(v3)), kAfter), kBefore));
     const DibSpec plain{.size = 64};
     EXPECT_TRUE(fileAt(embedded(kBefore, testsupport::bmpFile(plain, fullPixels(plain)), kAfter), kBefore));
 }
