@@ -97,7 +97,8 @@ struct LastHeader {
     bool pending = false;
 };
 
-void testCandidate(const MethodRow& row, SearchState& state, SearchHost& host,
+// Returns true when the user stopped the search while an image was shown.
+bool testCandidate(const MethodRow& row, SearchState& state, SearchHost& host,
                    std::span<const std::uint8_t> block, std::size_t index, LastHeader& last) {
     const Position candidate = state.ScanPos + static_cast<Position>(index);
     const auto bytes = std::span(last.bytes).first(row.headerSize);
@@ -107,11 +108,11 @@ void testCandidate(const MethodRow& row, SearchState& state, SearchHost& host,
         state.SourceFileNo.readZeroFilled(candidate, bytes);
     }
     last.pending = true;
-    if (!row.mayAccept(bytes)) return;
+    if (!row.mayAccept(bytes)) return false;
     row.store(state, bytes);
     last.pending = false;
     const std::optional<std::int64_t> size = row.accept(state);
-    if (!size) return;
+    if (!size) return false;
     if (row.readsInfoHeaderAfter) {
         std::array<std::uint8_t, kInfoHeaderSize> info{};
         state.SourceFileNo.readZeroFilled(candidate + static_cast<Position>(kFileHeaderSize), info);
@@ -129,8 +130,10 @@ void testCandidate(const MethodRow& row, SearchState& state, SearchHost& host,
     image.compression = state.InfoHeader.biCompression;
     host.imageFound(image);
     if (host.extractsImages()) row.extract(state, host, candidate);
+    if (host.stopRequested()) return true;
     host.setMessage(row.afterImageMessage);
     host.Yield();
+    return host.stopRequested();
 }
 
 // Decodes the last candidate's header if the cheap look left it undecoded.
@@ -143,13 +146,22 @@ struct LastHeaderStorer {
     }
 };
 
+// Ends a search the user stopped: the source closes on return, and the work file is left empty.
+std::optional<platform::FileError> stopSearch(SearchState& state, SearchHost& host) {
+    state.SourceFileNo = platform::BinaryFile{};
+    ClearWorkFile(state);
+    host.setMessage(kSearchStopped);
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<platform::FileError> runSearch(SearchMethod method, SearchState& state, SearchHost& host) {
     return runSearch(SearchOptions{method, Validation::Off, std::nullopt}, state, host);
 }
 
-std::optional<platform::FileError> runSearch(const SearchOptions& options, SearchState& state, SearchHost& host) {
+std::optional<platform::FileError> runSearch(const SearchOptions& options, SearchState& state,
+                                             SearchHost& host) {
     const MethodRow& row = methodRow(options.method);
     host.setMessage(row.startMessage);
     SourceCloser closer{state};
@@ -167,13 +179,15 @@ std::optional<platform::FileError> runSearch(const SearchOptions& options, Searc
             for (const std::uint8_t* p = base + 1;
                  p < end && (p = static_cast<const std::uint8_t*>(std::memchr(p, row.trigger, end - p)));
                  ++p) {
-                testCandidate(row, state, host, block, static_cast<std::size_t>(p - base), last);
+                if (testCandidate(row, state, host, block, static_cast<std::size_t>(p - base), last))
+                    return stopSearch(state, host);
             }
             state.ScanPos += row.stride;
             if (state.ScanPos > state.SourceLength) state.ScanPos = state.SourceLength;
             host.setProgress(static_cast<double>(state.ScanPos) / static_cast<double>(state.SourceLength) *
                              100.0);
             host.Yield();
+            if (host.stopRequested()) return stopSearch(state, host);
         }
         host.setMessage(kSearchFinished);
         return std::nullopt;
