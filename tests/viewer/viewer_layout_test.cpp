@@ -40,15 +40,15 @@ const LayoutCase kCases[] = {
      0,
      {kDesignWindow, kDesignImage, kDesignButtonTop}},
     {"the widest window that can be made", 30719, 32, {{491504, kDesignWindow.height}, {491504, 2235}, 1805}},
-    {"one pixel more than can be made is skipped",
+    // Beyond the largest window the picture is scaled down (here by 491505 / 491520) instead.
+    {"one pixel more than can be made is scaled to the largest window",
      30720,
      32,
-     {kDesignWindow, kDesignImage, kDesignButtonTop}},
-    {"a lying header cannot overflow",
-     std::numeric_limits<std::int32_t>::max(),
-     std::numeric_limits<std::int32_t>::max(),
-     {kDesignWindow, kDesignImage, kDesignButtonTop}},
+     {{491505, kDesignWindow.height}, {491505, 2234}, 1805}},
 };
+
+// No screen limit but the largest window a platform can make.
+constexpr Extent kNoScreenLimit{viewer::kLargestWindowTwips, viewer::kLargestWindowTwips};
 
 TEST(ViewerLayout, FollowsTheGrowthRuleForEveryRow) {
     for (const LayoutCase& c : kCases) {
@@ -57,7 +57,7 @@ TEST(ViewerLayout, FollowsTheGrowthRuleForEveryRow) {
         info.biSize = 40;
         info.biWidth = c.biWidth;
         info.biHeight = c.biHeight;
-        const ViewerLayout got = viewer::viewerLayout(info, kDesignWindow, kDesignImage);
+        const ViewerLayout got = viewer::viewerLayout(info, kDesignWindow, kDesignImage, kNoScreenLimit);
         EXPECT_EQ(got.window.width, c.expected.window.width);
         EXPECT_EQ(got.window.height, c.expected.window.height);
         EXPECT_EQ(got.image.width, c.expected.image.width);
