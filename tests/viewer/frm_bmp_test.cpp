@@ -157,7 +157,7 @@ TEST_F(FrmBmpTest, CloseButtonAndCloseBoxBothUnload) {
     }
 }
 
-TEST_F(FrmBmpTest, ShowBmpPlacesTheViewerAtTheOwnersCornerShowsItModallyAndReturnsWhenClosed) {
+TEST_F(FrmBmpTest, ShowBmpPlacesTheViewerAtTheOwnersCornerShowsItOverTheOwnerAndReturnsWhenClosed) {
     setPicture(640, 480);
     platform::Form owner;
     owner.setLeft(1500);
@@ -166,7 +166,10 @@ TEST_F(FrmBmpTest, ShowBmpPlacesTheViewerAtTheOwnersCornerShowsItModallyAndRetur
     frmBMP::setShownHandlerForTesting([&](frmBMP& viewer) {
         ++shown;
         EXPECT_TRUE(viewer.isVisible());
-        EXPECT_EQ(viewer.windowModality(), Qt::ApplicationModal);
+        // Over its owner, which stays live (its Close must still end the program).
+        EXPECT_EQ(viewer.windowModality(), Qt::NonModal);
+        EXPECT_EQ(viewer.parentWidget(), &owner);
+        EXPECT_TRUE(viewer.isWindow());
         EXPECT_EQ(viewer.Left(), owner.Left());
         EXPECT_EQ(viewer.Top(), owner.Top());
         // Placed after Load sized it.
