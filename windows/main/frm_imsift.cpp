@@ -20,6 +20,17 @@ namespace {
 
 constexpr std::uint32_t kLightGrey = 0x00C0C0C0;
 
+QString fromLocalPath(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
+
+// Where the first of the paths that occurs in the text stands in it (nothing when none does).
+platform::TextSpan pathSpanIn(const QString& text, std::initializer_list<QString> paths) {
+    for (const QString& path : paths) {
+        if (path.isEmpty()) continue;
+        if (const qsizetype at = text.indexOf(path); at >= 0) return {at, path.size()};
+    }
+    return {};
+}
+
 }  // namespace
 
 frmImsift::frmImsift(engine::SearchState& state)
@@ -55,6 +66,8 @@ frmImsift::frmImsift(engine::SearchState& state)
     setBackColor(platform::bgrColor(kLightGrey));
     lblFileName.setBackColor(platform::bgrColor(kLightGrey));
     lblFileSize.setBackColor(platform::bgrColor(kLightGrey));
+    // A long path loses folders from its middle, never the file's own name.
+    lblFileName.setEllipsis(platform::LabelEllipsis::Path);
 
     OptSerch.add(&Frame1, QStringLiteral("FileHeader"), 180, 300, 1575, 255);
     OptSerch.add(&Frame1, QStringLiteral("InfoHearder"), 1860, 300, 1455, 255);
@@ -111,8 +124,9 @@ void frmImsift::updateActions() {
     mode_info.setEnabled(!m_showingImage);
 }
 
-void frmImsift::showMessage(const QString& text) {
-    pnlMESG.setCaption(text);
+void frmImsift::showMessage(const QString& text, const QString& path) {
+    pnlMESG.setCaption(
+        text, pathSpanIn(text, {path, fromLocalPath(m_state.SourcePath), fromLocalPath(m_state.WorkPath)}));
     emit messageShown(text);
 }
 

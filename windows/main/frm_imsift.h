@@ -48,8 +48,9 @@ class frmImsift : public platform::Form {
     bool takeDrop();
     // Takes drops as they come, sleeping while nothing happens, until EndFlag reads "end".
     void WaitForDrops();
-    // Sets pnlMESG's text (and tells messageShown).
-    void showMessage(const QString& text);
+    // Sets pnlMESG's text (and tells messageShown). Where the text names `path`, or else the source or the
+    // work file, that path is what is shortened when the text does not fit; the full text is the tooltip.
+    void showMessage(const QString& text, const QString& path = {});
     // Runs the ShowBMP hook for the image in the work file and returns when it is done; Start, Open and
     // the method wait meanwhile. Shows nothing once the search has been asked to stop.
     void ShowBMP();
