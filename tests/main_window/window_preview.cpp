@@ -1,7 +1,7 @@
 // A manual tool for looking at the main window as a person would (under xvfb-run, with a screenshot):
 // "refusal" chooses a file deep in long folders, then has a dropped folder refused; "stopped" searches a
-// source with a picture 40 % of the way in and stops the search with Esc in its viewer. The window then
-// stays up until it is closed.
+// source with a picture 40 % of the way in and stops the search with Esc in its viewer; "viewer" leaves
+// that viewer up over the waiting main window. The window then stays up until it is closed.
 #include <QApplication>
 #include <QKeyEvent>
 #include <cstdio>
@@ -20,8 +20,8 @@ int main(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
     (void)platform::installJapaneseToolkitTexts();
     const QString scene = app.arguments().value(1);
-    if (scene != u"refusal" && scene != u"stopped") {
-        std::fprintf(stderr, "usage: window_preview refusal|stopped\n");
+    if (scene != u"refusal" && scene != u"stopped" && scene != u"viewer") {
+        std::fprintf(stderr, "usage: window_preview refusal|stopped|viewer\n");
         return 2;
     }
     testsupport::TempFolder folder;
@@ -43,11 +43,13 @@ int main(int argc, char** argv) {
         const samples::Bytes bmp = samples::makeBmpFile(48, 32, 24);
         std::copy(bmp.begin(), bmp.end(), source.begin() + 1200000);
         window.SelectSource(folder.write("PaintTool32.EXE", source));
-        // The user presses Esc in the viewer that comes up for the picture.
-        frmBMP::setShownHandlerForTesting([](frmBMP& viewer) {
-            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-            QApplication::sendEvent(&viewer, &escape);
-        });
+        // The user presses Esc in the viewer that comes up for the picture ("viewer" leaves it up).
+        if (scene == u"stopped") {
+            frmBMP::setShownHandlerForTesting([](frmBMP& viewer) {
+                QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                QApplication::sendEvent(&viewer, &escape);
+            });
+        }
         window.cmdGO_Click();
     }
     return app.exec();

@@ -1,4 +1,4 @@
-// frmImsift: its controls and menus, start-up, the method, Start, the help items and Close.
+// frmImsift: its controls and menus, start-up, the method, Start and Stop, the help items and Close.
 #include "windows/main/frm_imsift.h"
 
 #include <QAction>

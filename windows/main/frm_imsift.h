@@ -1,6 +1,6 @@
 // frmImsift, the program's main window: start-up, choosing the source (open dialog or drop), the
-// search method, Start with its live status and progress, and Close. The one search state is the
-// program's, handed in by reference.
+// search method, Start with its live status and progress, Stop, and Close, which ends the program
+// whatever is shown. The one search state is the program's, handed in by reference.
 #pragma once
 
 #include <QString>
