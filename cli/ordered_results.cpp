@@ -3,6 +3,8 @@
 // pipe sees lines promptly and a closed one stops the run soon.
 #include "cli/ordered_results.h"
 
+#include <algorithm>
+
 #include "cli/failure_text.h"
 
 namespace cli {
@@ -39,7 +41,22 @@ void OrderedResults::add(std::size_t unit, PendingImage image) {
     }
     Slot& slot = m_slots[unit];
     slot.queue.push_back(std::move(image));
-    m_turn.wait(lock, [&] { return unit == m_head || m_stop || slot.queue.size() < m_limits.queuedPerUnit; });
+    m_turn.wait(lock,
+                [&] { return unit == m_head || m_stop || slot.queue.size() < m_limits.queuedImagesPerUnit; });
+}
+
+void OrderedResults::add(std::size_t unit, LineBatch lines) {
+    std::unique_lock lock(m_lock);
+    if (m_stop) return;
+    if (unit == m_head) {
+        commitLocked(unit, lines);
+        return;
+    }
+    Slot& slot = m_slots[unit];
+    slot.batchBytes += lines.text.size();
+    slot.batches.push_back(std::move(lines));
+    m_turn.wait(lock,
+                [&] { return unit == m_head || m_stop || slot.batchBytes < m_limits.queuedBytesPerUnit; });
 }
 
 void OrderedResults::finish(std::size_t unit, std::optional<platform::FileError> failure) {
@@ -90,6 +107,32 @@ void OrderedResults::commitLocked(std::size_t unit, PendingImage& image) {
     if (m_text.size() >= kWriteSize) flushLocked();
 }
 
+void OrderedResults::commitLocked(std::size_t unit, const LineBatch& lines) {
+    SourceProgress& source = m_sources[m_plan.units[unit].source];
+    if (m_stop || source.complete || lines.lineEnds.empty()) return;
+    std::size_t count = lines.lineEnds.size();
+    if (m_limits.imagesPerSource) {
+        count = static_cast<std::size_t>(std::min<std::int64_t>(static_cast<std::int64_t>(count),
+                                                                *m_limits.imagesPerSource - source.listed));
+    }
+    if (count == 0) return;
+    m_text.append(lines.text, 0, lines.lineEnds[count - 1]);
+    m_hasText = true;
+    source.listed += static_cast<std::int64_t>(count);
+    if (m_limits.imagesPerSource && source.listed >= *m_limits.imagesPerSource) source.complete = true;
+    if (m_text.size() >= kWriteSize) flushLocked();
+}
+
+void OrderedResults::commitQueueLocked(std::size_t unit) {
+    Slot& slot = m_slots[unit];
+    for (PendingImage& image : slot.queue) commitLocked(unit, image);
+    for (const LineBatch& lines : slot.batches) commitLocked(unit, lines);
+    // Give the memory back: a unit that was far ahead may have queued a lot.
+    std::vector<PendingImage>().swap(slot.queue);
+    std::vector<LineBatch>().swap(slot.batches);
+    slot.batchBytes = 0;
+}
+
 void OrderedResults::advanceLocked() {
     while (m_head < m_slots.size() && m_slots[m_head].finished) {
         Slot& done = m_slots[m_head];
@@ -100,12 +143,10 @@ void OrderedResults::advanceLocked() {
             // The rest of a source that failed is not listed, as a scan by one thread would stop there.
             source.complete = true;
         }
-        done.queue.clear();
+        std::vector<PendingImage>().swap(done.queue);
+        std::vector<LineBatch>().swap(done.batches);
         ++m_head;
-        if (m_head < m_slots.size()) {
-            for (PendingImage& image : m_slots[m_head].queue) commitLocked(m_head, image);
-            m_slots[m_head].queue.clear();
-        }
+        if (m_head < m_slots.size()) commitQueueLocked(m_head);
     }
     m_headSeen = m_head;
     m_turn.notify_all();

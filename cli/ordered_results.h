@@ -21,15 +21,23 @@
 
 namespace cli {
 
-// An image found by a unit: what its line says, and under --out its file, written but unnamed.
+// An image found by a unit under --out: what its line says, and its file, written but unnamed.
 struct PendingImage {
     ImageSummary image;
     platform::NewFile file;
 };
 
+// Listing lines a unit formatted itself, when no name is needed: one string, and where each
+// line ends in it.
+struct LineBatch {
+    std::string text;
+    std::vector<std::size_t> lineEnds;
+};
+
 struct ResultLimits {
     std::optional<std::int64_t> imagesPerSource;
-    std::size_t queuedPerUnit = 0;  // a unit ahead of its turn waits when it holds this many
+    std::size_t queuedImagesPerUnit = 0;  // a unit ahead of its turn waits when it holds this many
+    std::size_t queuedBytesPerUnit = 0;   // or this many bytes of lines
 };
 
 class OrderedResults {
@@ -40,6 +48,10 @@ class OrderedResults {
     // Hands over the next image that `unit` found. Returns once it is listed, or queued behind the
     // units before it; waits while `unit` already holds too many queued.
     void add(std::size_t unit, PendingImage image);
+    // The same for lines that `unit` formatted itself, in a run without --out.
+    void add(std::size_t unit, LineBatch lines);
+    // Whether `unit` is the one whose lines are written now.
+    bool inTurn(std::size_t unit) const { return unit == m_headSeen; }
     // Marks `unit` finished; `failure` is why its source could not be read to its end.
     void finish(std::size_t unit, std::optional<platform::FileError> failure);
     // Stops the whole run because an image could not be written.
@@ -56,8 +68,11 @@ class OrderedResults {
     bool anySaved() const { return m_names && m_names->anySaved(); }
 
   private:
+    // A run either saves images, and queues them one by one, or lists only, and queues batches.
     struct Slot {
         std::vector<PendingImage> queue;
+        std::vector<LineBatch> batches;
+        std::size_t batchBytes = 0;
         bool finished = false;
         std::optional<platform::FileError> failure;
     };
@@ -67,6 +82,8 @@ class OrderedResults {
     };
 
     void commitLocked(std::size_t unit, PendingImage& image);
+    void commitLocked(std::size_t unit, const LineBatch& lines);
+    void commitQueueLocked(std::size_t unit);
     void advanceLocked();
     void flushLocked();
     void stopLocked(const platform::FileError& error);

@@ -13,6 +13,7 @@
 #include "cli/scan_options.h"
 #include "cli/scan_plan.h"
 #include "engine/header_search.h"
+#include "engine/pair_filter.h"
 #include "platform/processor_count.h"
 
 #ifndef IMSIFT_VERSION
@@ -24,7 +25,8 @@ namespace {
 
 // Under --out every queued image holds an open file, so a unit ahead of its turn holds few.
 constexpr std::size_t kQueuedFilesForAllJobs = 256;
-constexpr std::size_t kQueuedLines = 1 << 16;
+// Lines of a unit ahead of its turn; at about 40 bytes a line, some hundred thousand images.
+constexpr std::size_t kQueuedLineBytes = 4 << 20;
 
 int showText(const CommandStreams& streams, const std::string& text) {
     try {
@@ -48,6 +50,7 @@ struct Run {
     OrderedResults& results;
     Console& console;
     const platform::OutputFolder* folder;
+    const ListingStyle& style;
     std::atomic<std::size_t> next{0};
 
     void work() {
@@ -65,7 +68,7 @@ struct Run {
         engine::SearchState state;
         state.SourcePath = source.path;
         state.SourceLength = source.length;
-        ScanHost host(results, console, index, state, folder, spanOf(plan, unit), options.limit);
+        ScanHost host(results, console, index, state, folder, spanOf(plan, unit), options.limit, style);
         std::optional<platform::FileError> failure;
         try {
             failure = engine::runSearch({options.method, options.validation, unit.range}, state, host);
@@ -74,7 +77,7 @@ struct Run {
         } catch (const std::exception& error) {
             failure = platform::FileError(platform::FileOp::Read, source.path, error.what());
         }
-        host.finishProgress();
+        host.finish();
         results.finish(index, std::move(failure));
     }
 };
@@ -90,7 +93,8 @@ int runScanCommand(const std::vector<std::string>& args, const CommandStreams& s
     const ScanOptions& options = *parsed.options;
     if (options.request == Request::Help) return showText(streams, kHelp);
     if (options.request == Request::Version) {
-        return showText(streams, std::string("imsift-scan (Imsift) ") + IMSIFT_VERSION + "\n");
+        return showText(streams, std::string("imsift-scan (Imsift) ") + IMSIFT_VERSION +
+                                     "\nheader scan: " + engine::pairFilterKind() + " pair filter\n");
     }
 
     const int jobs = options.jobs > 0 ? options.jobs : platform::usableProcessorCount();
@@ -113,11 +117,11 @@ int runScanCommand(const std::vector<std::string>& args, const CommandStreams& s
     const ListingStyle style{
         options.format, options.validation == engine::Validation::On ? Columns::Validated : Columns::Plain,
         plan.severalSources ? SourceColumn::Shown : SourceColumn::Hidden};
-    const std::size_t queued =
-        folder ? std::max<std::size_t>(4, kQueuedFilesForAllJobs / static_cast<std::size_t>(jobs))
-               : kQueuedLines;
-    OrderedResults results(plan, style, {options.limit, queued}, console, folder ? &*folder : nullptr);
-    Run run{options, plan, results, console, folder ? &*folder : nullptr};
+    const ResultLimits limits{
+        options.limit, std::max<std::size_t>(4, kQueuedFilesForAllJobs / static_cast<std::size_t>(jobs)),
+        kQueuedLineBytes};
+    OrderedResults results(plan, style, limits, console, folder ? &*folder : nullptr);
+    Run run{options, plan, results, console, folder ? &*folder : nullptr, style};
     const std::size_t threads = std::min(static_cast<std::size_t>(jobs), plan.units.size());
     if (threads <= 1) {
         run.work();

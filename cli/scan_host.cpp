@@ -11,14 +11,16 @@
 namespace cli {
 
 ScanHost::ScanHost(OrderedResults& results, Console& console, std::size_t unit, engine::SearchState& state,
-                   const platform::OutputFolder* folder, std::int64_t span, std::optional<std::int64_t> limit)
+                   const platform::OutputFolder* folder, std::int64_t span, std::optional<std::int64_t> limit,
+                   const ListingStyle& style)
     : m_results(results),
       m_console(console),
       m_unit(unit),
       m_state(state),
       m_folder(folder),
       m_span(span),
-      m_limit(limit) {}
+      m_limit(limit),
+      m_style(style) {}
 
 void ScanHost::setProgress(double percent) {
     const auto bytes = static_cast<std::int64_t>(std::llround(percent / 100.0 * static_cast<double>(m_span)));
@@ -26,12 +28,21 @@ void ScanHost::setProgress(double percent) {
         m_console.advance(bytes - m_reported);
         m_reported = bytes;
     }
+    // Lines of the unit in turn go out promptly; the others' wait until they are many.
+    if (!m_lines.lineEnds.empty() && m_results.inTurn(m_unit)) handOverLines();
     m_results.flushSoon(m_unit);
 }
 
-void ScanHost::finishProgress() {
+void ScanHost::finish() {
+    handOverLines();
     if (m_span > m_reported) m_console.advance(m_span - m_reported);
     m_reported = m_span;
+}
+
+void ScanHost::handOverLines() {
+    if (m_lines.lineEnds.empty()) return;
+    m_results.add(m_unit, std::move(m_lines));
+    m_lines = LineBatch{};
 }
 
 bool ScanHost::stopRequested() const {
@@ -41,8 +52,15 @@ bool ScanHost::stopRequested() const {
 
 void ScanHost::imageFound(const engine::FoundImage& image) {
     if (stopRequested()) return;
+    if (m_folder == nullptr) {
+        appendListingLine(m_lines.text, m_style, summaryOf(image), m_state.SourcePath, nullptr);
+        m_lines.lineEnds.push_back(m_lines.text.size());
+        ++m_found;
+        if (m_lines.text.size() >= kLinesHandedOver) handOverLines();
+        return;
+    }
     PendingImage pending{summaryOf(image), {}};
-    if (m_folder != nullptr) {
+    {
         try {
             pending.file = platform::NewFile::create(*m_folder, m_folder->path());
             // A stride no longer than the image, so a small image needs no large buffer.

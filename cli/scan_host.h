@@ -18,12 +18,17 @@ namespace cli {
 // Images are copied in strides of at most this many bytes; nothing needs to happen between them.
 inline constexpr std::int64_t kImageCopyStride = std::int64_t{1} << 20;
 
+// Lines are handed to the ordered results in batches of about this many bytes.
+inline constexpr std::size_t kLinesHandedOver = 32 << 10;
+
 class ScanHost : public engine::SearchHost {
   public:
     // `span` is the number of bytes the unit scans, for the progress bar; `folder` is the --out
-    // folder or null; `limit` the images per source that may be listed.
+    // folder or null; `limit` the images per source that may be listed. Without a folder the host
+    // formats its lines itself in `style`, so that threads do not wait on each other for that.
     ScanHost(OrderedResults& results, Console& console, std::size_t unit, engine::SearchState& state,
-             const platform::OutputFolder* folder, std::int64_t span, std::optional<std::int64_t> limit);
+             const platform::OutputFolder* folder, std::int64_t span, std::optional<std::int64_t> limit,
+             const ListingStyle& style);
 
     void setMessage(const std::string& /*text*/) override {}
     void setProgress(double percent) override;
@@ -34,10 +39,13 @@ class ScanHost : public engine::SearchHost {
     bool showsMessages() const override { return false; }
     bool stopRequested() const override;
 
-    // Counts the rest of the unit's bytes as scanned, however the search ended.
-    void finishProgress();
+    // Hands over the lines not yet handed over and counts the rest of the unit's bytes as scanned,
+    // however the search ended.
+    void finish();
 
   private:
+    void handOverLines();
+
     OrderedResults& m_results;
     Console& m_console;
     std::size_t m_unit;
@@ -45,6 +53,8 @@ class ScanHost : public engine::SearchHost {
     const platform::OutputFolder* m_folder;
     std::int64_t m_span;
     std::optional<std::int64_t> m_limit;
+    const ListingStyle& m_style;
+    LineBatch m_lines;
     std::int64_t m_reported = 0;
     std::int64_t m_found = 0;
 };

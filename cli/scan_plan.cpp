@@ -44,7 +44,8 @@ ScanPlan planScan(const ScanOptions& options, int jobs) {
     for (const std::string& operand : options.sources) {
         if (options.recursion == Recursion::On && platform::isDirectory(operand)) {
             plan.severalSources = true;
-            for (const platform::WalkEntry& entry : platform::regularFilesUnder(operand)) {
+            for (const platform::WalkEntry& entry :
+                 platform::regularFilesUnder(operand, options.outDir.value_or(""))) {
                 if (entry.error) {
                     plan.sources.push_back({entry.path, 0, entry.error});
                 } else {

@@ -41,7 +41,8 @@ inline constexpr std::int64_t kLargestPart = std::int64_t{64} << 20;
 // range, else parts of about whole.length / jobs bytes, kept between kSmallestPart and kLargestPart.
 std::vector<engine::ScanRange> splitForJobs(engine::ScanRange whole, int jobs);
 
-// Finds the sources that `options` names and splits them into units for `jobs` threads.
+// Finds the sources that `options` names and splits them into units for `jobs` threads. A walk
+// leaves out the --out folder, so that images saved by an earlier run are not found again.
 ScanPlan planScan(const ScanOptions& options, int jobs);
 
 }  // namespace cli

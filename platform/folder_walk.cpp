@@ -25,6 +25,14 @@ class Walker {
   public:
     explicit Walker(std::vector<WalkEntry>& entries) : m_entries(entries) {}
 
+    // Leaves the folder at `path` out, as if it had been walked already.
+    void skip(const std::string& path) {
+        struct stat st {};
+        if (!path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+            m_seen.insert({st.st_dev, st.st_ino});
+        }
+    }
+
     // Walks the open folder `fd` (taken over) shown as `path`.
     void walk(int fd, const std::string& path) {
         struct stat st {};
@@ -74,14 +82,16 @@ class Walker {
 
 }  // namespace
 
-std::vector<WalkEntry> regularFilesUnder(const std::string& root) {
+std::vector<WalkEntry> regularFilesUnder(const std::string& root, const std::string& skipped) {
     std::vector<WalkEntry> entries;
     const int fd = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
         entries.push_back({root, systemError(FileOp::Open, root, errno)});
         return entries;
     }
-    Walker(entries).walk(fd, root);
+    Walker walker(entries);
+    walker.skip(skipped);
+    walker.walk(fd, root);
     return entries;
 }
 

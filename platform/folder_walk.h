@@ -18,7 +18,8 @@ struct WalkEntry {
 
 // Every regular file below the folder `root`, depth first. A symbolic link met on the way is not
 // followed (`root` itself may be one), and a folder reached twice through a bind mount is walked
-// once. A folder that cannot be read gives an entry with its error and the walk goes on.
-std::vector<WalkEntry> regularFilesUnder(const std::string& root);
+// once. A folder that cannot be read gives an entry with its error and the walk goes on. The folder
+// `skipped`, if given and found on the way, is left out with all it holds.
+std::vector<WalkEntry> regularFilesUnder(const std::string& root, const std::string& skipped = {});
 
 }  // namespace platform

@@ -131,7 +131,6 @@ TEST(ScanCommand, CommandLines) {
          2,
          "",
          "imsift-scan: option '--json' takes no value\n" + tried},
-        {"version", {"--version"}, 0, "imsift-scan (Imsift) 3.0.0\n", ""},
     };
     const Tree tree;
     for (const CommandCase& c : cases) {
@@ -157,6 +156,13 @@ TEST(ScanCommand, HelpComesWithEitherSpellingAndDescribesEveryOption) {
             EXPECT_NE(o.out.find(option), std::string::npos) << option;
         }
     }
+}
+
+TEST(ScanCommand, VersionNamesTheProgramAndItsVersion) {
+    const Outcome o = scan({"--version"});
+    EXPECT_EQ(o.status, kExitFinished);
+    EXPECT_EQ(o.out.rfind("imsift-scan (Imsift) 3.0.0\n", 0), 0u) << o.out;
+    EXPECT_TRUE(o.err.empty());
 }
 
 TEST(ScanOptions, DoubleDashEndsTheOptions) {

@@ -79,6 +79,21 @@ TEST(ScanOut, NamesThatAreTakenArePassedOverAndNeverReplaced) {
     EXPECT_EQ(readAll(out + "/app.exe BMP06.bmp"), readAll(out + "/app.exe BMP01.bmp"));
 }
 
+TEST(ScanOut, AWalkLeavesOutTheFolderImagesAreSavedIn) {
+    TempFolder dir;
+    const std::string tree = (dir.path() / "tree").string();
+    std::filesystem::create_directories(tree);
+    const std::string source = dir.write("tree/app.exe", twoImagesAndADib());
+    const std::string out = tree + "/pictures";
+    const Outcome first = scan({"-r", "-o", out, tree});
+    ASSERT_EQ(first.status, kExitFinished) << first.err;
+    const Outcome second = scan({"-r", "-o", out, tree});
+    ASSERT_EQ(second.status, kExitFinished) << second.err;
+    EXPECT_EQ(std::count(second.out.begin(), second.out.end(), '\n'), 2) << second.out;
+    EXPECT_EQ(second.out.rfind(source + "\t", 0), 0u) << second.out;
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(out), {}), 4);
+}
+
 TEST(ScanOut, AFullDiskStopsTheRunAndLeavesOnlyWholeImages) {
     TempFolder dir;
     const Bytes bytes = manyImages(40, 200000);

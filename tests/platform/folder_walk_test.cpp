@@ -35,6 +35,7 @@ TEST(FolderWalk, ListsRegularFilesInNameOrderAndFollowsNoLink) {
     EXPECT_EQ(paths,
               (std::vector<std::string>{r + "/a.bin", r + "/b/deeper/y.bin", r + "/b/z.bin", r + "/c.bin"}));
     EXPECT_EQ(regularFilesUnder(r + "/").front().path, r + "/a.bin");
+    EXPECT_EQ(regularFilesUnder(r, r + "/b").size(), 2u);
 }
 
 TEST(FolderWalk, TellsOfFoldersThatCannotBeReadAndGoesOn) {
