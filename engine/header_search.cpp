@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <numeric>
 #include <span>
 
 #include "engine/header_rule.h"
@@ -24,6 +25,14 @@ namespace {
 constexpr std::size_t kLookahead = 4096;
 // About what one read should move: large enough to make the system calls few.
 constexpr std::int64_t kChunkTarget = 1 << 20;
+
+// Blocks a chunk holds: about kChunkTarget bytes, and a whole number of pages, so that every
+// chunk's read starts on a page of the file too.
+std::int64_t chunkBlocks(std::int64_t stride) {
+    const std::int64_t pageMultiple = 4096 / std::gcd(stride, std::int64_t{4096});
+    const std::int64_t blocks = std::max<std::int64_t>(1, kChunkTarget / stride);
+    return (blocks + pageMultiple - 1) / pageMultiple * pageMultiple;
+}
 
 struct MethodRow {
     std::uint8_t trigger;
@@ -210,7 +219,7 @@ std::optional<platform::FileError> runSearch(const SearchOptions& options, Searc
         state.SourceFileNo = platform::BinaryFile::openForReading(state.SourcePath);
         const std::int64_t length = state.SourceLength;
         const std::int64_t stride = row.stride;
-        const std::int64_t blocksPerChunk = std::max<std::int64_t>(1, kChunkTarget / stride);
+        const std::int64_t blocksPerChunk = chunkBlocks(stride);
         SourceChunks chunks(state.SourceFileNo, length, static_cast<std::size_t>(blocksPerChunk * stride),
                             kLookahead);
         Scan scan(row, options, state, host, chunks);
