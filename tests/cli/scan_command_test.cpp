@@ -92,6 +92,11 @@ TEST(ScanCommand, CommandLines) {
          "TREE/a.exe\t101\t150\t8\t4\t24\nTREE/a.exe\t9001\t1334\t16\t16\t8\nTREE/sub/"
          "b.dat\t11\t78\t4\t4\t1\n",
          ""},
+        {"validated columns",
+         {"--validate", "APP"},
+         0,
+         "100\t150\t8\t4\t24\t150\tfile\t40\n9000\t1334\t16\t16\t8\t1334\tfile\t40\n",
+         ""},
         {"range", {"--range=0:9000", "APP"}, 0, "101\t150\t8\t4\t24\n", ""},
         {"range from the second image", {"--range=9000:1", "APP"}, 0, "9001\t1334\t16\t16\t8\n", ""},
         {"range past the end", {"--range=90000:5", "APP"}, 0, "", ""},

@@ -49,6 +49,7 @@ TEST(ScanJobs, AnyNumberOfThreadsListsAndSavesWhatOneDoes) {
     const std::vector<JobsCase> cases = {
         {"file method", dense, {}},
         {"info method", dense, {"-m", "info"}},
+        {"validated", dense, {"--validate", "-m", "info"}},
         {"limit", dense, {"--limit=150"}},
         {"range", dense, {"--range=1000000:3000000"}},
         {"no images", samples::filler(3 << 20), {}},

@@ -26,10 +26,11 @@ std::vector<std::string> namesIn(const std::filesystem::path& folder) {
 }
 
 // The work files the viewer would be shown for `source`, in order.
-std::vector<Bytes> workFiles(const Bytes& source, engine::SearchMethod method) {
+std::vector<Bytes> workFiles(const Bytes& source, engine::SearchMethod method,
+                             engine::Validation validation = engine::Validation::Off) {
     TempFolder dir;
     testsupport::SearchRun run;
-    testsupport::runSearchOver(dir, source, method, run);
+    testsupport::runSearchOver(dir, source, engine::SearchOptions{method, validation, std::nullopt}, run);
     std::vector<Bytes> files;
     for (const auto& shown : run.host.shown) files.push_back(shown.workFile);
     return files;
@@ -37,14 +38,28 @@ std::vector<Bytes> workFiles(const Bytes& source, engine::SearchMethod method) {
 
 TEST(ScanOut, EachImageIsSavedAsTheWorkFileHoldsItForEitherMethod) {
     const Bytes bytes = twoImagesAndADib();
-    for (const auto& [method, flag] : {std::pair{engine::SearchMethod::FileHeader, "file"},
-                                       std::pair{engine::SearchMethod::InfoHeader, "info"}}) {
+    using engine::SearchMethod;
+    using engine::Validation;
+    struct Case {
+        SearchMethod method;
+        Validation validation;
+        std::vector<std::string> flags;
+        std::size_t images;
+    };
+    for (const Case& c : {Case{SearchMethod::FileHeader, Validation::Off, {"-m", "file"}, 2},
+                          Case{SearchMethod::InfoHeader, Validation::Off, {"-m", "info"}, 3},
+                          Case{SearchMethod::FileHeader, Validation::On, {"--validate"}, 2},
+                          Case{SearchMethod::InfoHeader, Validation::On, {"-m", "info", "--validate"}, 3}}) {
+        const std::string flag = c.flags.back();
         TempFolder dir;
         const std::string source = dir.write("app.exe", bytes);
         const std::string out = (dir.path() / "new" / "deeper").string();
-        const Outcome o = scan({"--method", flag, "--out", out, source});
+        std::vector<std::string> args = c.flags;
+        args.insert(args.end(), {"--out", out, source});
+        const Outcome o = scan(args);
         ASSERT_EQ(o.status, kExitFinished) << o.err;
-        const std::vector<Bytes> expected = workFiles(bytes, method);
+        const std::vector<Bytes> expected = workFiles(bytes, c.method, c.validation);
+        ASSERT_EQ(expected.size(), c.images) << flag;
         ASSERT_EQ(namesIn(out).size(), expected.size()) << flag;
         for (std::size_t i = 0; i < expected.size(); ++i) {
             const std::string name = "app.exe BMP0" + std::to_string(i + 1) + ".bmp";
