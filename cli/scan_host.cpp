@@ -60,17 +60,15 @@ void ScanHost::imageFound(const engine::FoundImage& image) {
         return;
     }
     PendingImage pending{summaryOf(image), {}};
-    {
-        try {
-            pending.file = platform::NewFile::create(*m_folder, m_folder->path());
-            // A stride no longer than the image, so a small image needs no large buffer.
-            const std::int64_t stride = std::clamp<std::int64_t>(image.sourceBytes, 1, kImageCopyStride);
-            engine::writeImage(m_state.SourceFileNo, image, pending.file.file(), stride, [] {});
-        } catch (const platform::FileError& error) {
-            if (isReadFailure(error)) throw;
-            m_results.writeFailed(error);
-            return;
-        }
+    try {
+        pending.file = platform::NewFile::create(*m_folder, m_folder->path());
+        // A stride no longer than the image, so a small image needs no large buffer.
+        const std::int64_t stride = std::clamp<std::int64_t>(image.sourceBytes, 1, kImageCopyStride);
+        engine::writeImage(m_state.SourceFileNo, image, pending.file.file(), stride, [] {});
+    } catch (const platform::FileError& error) {
+        if (isReadFailure(error)) throw;
+        m_results.writeFailed(error);
+        return;
     }
     ++m_found;
     m_results.add(m_unit, std::move(pending));
