@@ -29,6 +29,8 @@ class BinaryFile {
     // Creates a new file for writing (mode 0600); fails if the name exists, and never follows a
     // symbolic link planted at that name. Throws FileError.
     static BinaryFile createForWriting(const std::string& path);
+    // Takes over `fd`, open for writing, as a file that errors name `path`; closes it when done.
+    static BinaryFile adoptForWriting(int fd, std::string path);
 
     // Reads up to buffer.size() bytes at `pos`; returns how many there were (fewer at the end of
     // the file, none past it). Throws FileError.
@@ -45,6 +47,8 @@ class BinaryFile {
 
     bool isOpen() const { return m_fd >= 0; }
     const std::string& path() const { return m_path; }
+    // The system's descriptor, for the platform's own calls on an open file; -1 when closed.
+    int descriptor() const { return m_fd; }
 
   private:
     // Windowed reads go through the read-ahead window; Direct ones straight to the system.

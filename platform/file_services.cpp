@@ -1,4 +1,4 @@
-// fileLength, isDirectory, deleteFile and the safe copyFile, over POSIX calls.
+// fileLength, isDirectory, deleteFile and the safe copyFile, over POSIX calls and NewFile.
 #include "platform/file_services.h"
 
 #include <fcntl.h>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/binary_file.h"
+#include "platform/new_file.h"
 
 namespace platform {
 namespace {
@@ -24,53 +25,6 @@ std::string folderOf(const std::string& path) {
 std::string nameOf(const std::string& path) {
     const auto slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-mode_t defaultFileMode() {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
-}
-
-// Removes the temporary file unless it has been handed over to its final name.
-class TemporaryFile {
-  public:
-    explicit TemporaryFile(const std::string& target)
-        : m_path(folderOf(target) + "/." + nameOf(target) + ".XXXXXX") {
-        m_fd = ::mkostemp(m_path.data(), O_CLOEXEC);
-        if (m_fd < 0) throw systemError(FileOp::Copy, target, errno);
-    }
-    TemporaryFile(const TemporaryFile&) = delete;
-    TemporaryFile& operator=(const TemporaryFile&) = delete;
-    ~TemporaryFile() {
-        if (m_fd >= 0) ::close(m_fd);
-        if (!m_kept) ::unlink(m_path.c_str());
-    }
-    int fd() const { return m_fd; }
-    const std::string& path() const { return m_path; }
-    int closeFd() {
-        const int rc = ::close(m_fd);
-        m_fd = -1;
-        return rc;
-    }
-    void keep() { m_kept = true; }
-
-  private:
-    std::string m_path;
-    int m_fd = -1;
-    bool m_kept = false;
-};
-
-void writeAll(int fd, const std::uint8_t* data, std::size_t length, const std::string& target) {
-    std::size_t done = 0;
-    while (done < length) {
-        const ssize_t put = ::write(fd, data + done, length - done);
-        if (put < 0) {
-            if (errno == EINTR) continue;
-            throw systemError(FileOp::Write, target, errno);
-        }
-        done += static_cast<std::size_t>(put);
-    }
 }
 
 }  // namespace
@@ -98,29 +52,34 @@ void copyFile(const std::string& from, const std::string& to, Overwrite overwrit
         throw systemError(FileOp::Copy, to, EEXIST);
     }
     BinaryFile source = BinaryFile::openForReading(from);
-    TemporaryFile temp(to);
+    const OutputFolder folder = [&] {
+        try {
+            return OutputFolder::open(folderOf(to), CreateFolder::Never);
+        } catch (const FileError& error) {
+            throw FileError(FileOp::Copy, to, error.reason());
+        }
+    }();
+    // Unnamed (or under a short name) until complete, so a target of any length can be written.
+    NewFile temp = NewFile::create(folder, to);
     std::vector<std::uint8_t> buffer(1 << 16);
     for (Position pos = 1;;) {
         const std::size_t got = source.readAt(pos, buffer);
         if (got == 0) break;
-        writeAll(temp.fd(), buffer.data(), got, to);
+        temp.file().writeAt(pos, std::span(buffer).first(got));
         pos += static_cast<Position>(got);
     }
-    ::fchmod(temp.fd(), defaultFileMode());
-    if (::fsync(temp.fd()) != 0) throw systemError(FileOp::Write, to, errno);
-    if (temp.closeFd() != 0) throw systemError(FileOp::Write, to, errno);
-    if (overwrite == Overwrite::Replace) {
-        if (::rename(temp.path().c_str(), to.c_str()) != 0) throw systemError(FileOp::Copy, to, errno);
-        temp.keep();
-    } else {
-        // Refusing an existing name must be atomic, unlike a check followed by rename(); link()
-        // does the same on file systems that lack RENAME_NOREPLACE.
-        if (::renameat2(AT_FDCWD, temp.path().c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
-            temp.keep();
-        } else if (errno != EINVAL || ::link(temp.path().c_str(), to.c_str()) != 0) {
-            throw systemError(FileOp::Copy, to, errno);
+    temp.sync();
+    try {
+        if (overwrite == Overwrite::Replace) {
+            temp.replace(nameOf(to));
+        } else if (temp.linkAs(nameOf(to)) == LinkResult::NameTaken) {
+            throw systemError(FileOp::Copy, to, EEXIST);
         }
+    } catch (const FileError& error) {
+        if (error.op() == FileOp::Copy) throw;
+        throw FileError(FileOp::Copy, to, error.reason());
     }
+    folder.syncNames();
 }
 
 }  // namespace platform
