@@ -47,7 +47,8 @@ def scan_one(args, method, rel):
     if saved and os.path.exists(saved):
         with open(saved) as f:
             return f.read()
-    command = [args.scan] + ([] if args.plain else ["--validate"]) + \
+    # One thread per scan: --jobs scans run side by side.
+    command = [args.scan, "--quiet", "--jobs", "1"] + ([] if args.plain else ["--validate"]) + \
         ["--method", method, os.path.join(args.corpus, rel)]
     done = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
     if done.returncode != 0:

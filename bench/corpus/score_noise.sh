@@ -21,7 +21,7 @@ for name in random-1g linux-bins-1g; do
   for method in info file; do
     out=$data/noise-hits/$name-$method-$tag.tsv
     # shellcheck disable=SC2086
-    "$scan" $validate --method "$method" "$data/$name.bin" >"$out"
+    "$scan" --quiet --jobs 4 $validate --method "$method" "$data/$name.bin" >"$out"
     echo "| $name | $method | $(grep -c . "$out" || true) |"
   done
 done
