@@ -17,7 +17,12 @@ Menu::Menu(Form& form, const QString& caption) : QObject(&form) {
 Menu::Menu(Menu& parent, const QString& caption) : QObject(&parent) {
     QMenu* host = parent.ensurePopup();
     m_action = caption == QStringLiteral("-") ? host->addSeparator() : host->addAction(caption);
-    connect(m_action, &QAction::triggered, this, &Menu::Click);
+    connect(m_action, &QAction::triggered, this, [this](bool checked) {
+        // Qt flips a checkable action's mark before it reports the click; here the Click handler alone
+        // decides the mark, so the flip is undone first.
+        if (m_action->isCheckable()) m_action->setChecked(!checked);
+        emit Click();
+    });
 }
 
 QMenu* Menu::ensurePopup() {

@@ -29,7 +29,7 @@ class Menu : public QObject {
     void setEnabled(bool enabled);
     // Tells whether the item is enabled.
     bool isEnabled() const;
-    // Shows or removes a check mark beside the item.
+    // Shows or removes a check mark beside the item; choosing the item never changes the mark by itself.
     void setChecked(bool checked);
     // Tells whether the item carries a check mark.
     bool isChecked() const;

@@ -39,8 +39,8 @@ TEST(HelpFile, HasTheSectionsUsersNeed) {
     QStringList headings;
     const QRegularExpression heading(QStringLiteral("<h2><a name=\"[a-z]+\">([^<]+)</a></h2>"));
     for (auto it = heading.globalMatch(text); it.hasNext();) headings << it.next().captured(1);
-    const char* const wanted[] = {"Imsift とは", "ドロップ",         "サーチ方式",  "検索の開始", "中止",
-                                  "保存",        "読めないファイル", "imsift-scan", "終了"};
+    const char* const wanted[] = {"Imsift とは", "ドロップ", "サーチ方式",       "ヘッダを検証", "検索の開始",
+                                  "中止",        "保存",     "読めないファイル", "imsift-scan",  "終了"};
     for (const char* topic : wanted) {
         EXPECT_TRUE(headings.join(QLatin1Char('|')).contains(QString::fromUtf8(topic)))
             << "no section about " << topic << " in " << headings.join(QLatin1Char('|')).toStdString();
@@ -76,6 +76,8 @@ TEST(HelpFile, QuotesTheMessagesAsTheProgramShowsThem) {
                                     engine::kSearchFinished,
                                     engine::kSearchStopped,
                                     "検索を中止(S)",
+                                    "ヘッダを検証する(V)",
+                                    "ｻｰﾁ方式 (ﾍｯﾀﾞ検証)",
                                     "BMP検出: (",
                                     "ファイルを開けません: ",
                                     "ファイルを読み込めません: ",

@@ -129,6 +129,22 @@ TEST(Menu, ItemsClickAndCarryStateSeparatorsAreLines) {
     EXPECT_TRUE(close.isChecked());
 }
 
+TEST(Menu, ACheckMarkChangesOnlyWhenTheClickHandlerSetsIt) {
+    Form form;
+    Menu option(form, QStringLiteral("ｵﾌﾟｼｮﾝ(&O)..."));
+    Menu kept(option, QStringLiteral("kept"));
+    Menu toggled(option, QStringLiteral("toggled"));
+    kept.setChecked(true);
+    toggled.setChecked(false);
+    QObject::connect(&toggled, &Menu::Click, &form, [&] { toggled.setChecked(!toggled.isChecked()); });
+    for (const bool expected : {true, false, true}) {
+        kept.action()->trigger();
+        toggled.action()->trigger();
+        EXPECT_TRUE(kept.isChecked());
+        EXPECT_EQ(toggled.isChecked(), expected);
+    }
+}
+
 TEST(Panel3D, CaptionReadsBackExactly) {
     Form form;
     Panel3D pnlMESG(&form, PanelShows::Caption, 60, 2220, 3375, 435);

@@ -1,13 +1,18 @@
 // A manual tool for looking at the viewer as a person would (under xvfb-run, with a screenshot): each
-// argument "BITS:WxH[:info][:topdown]" becomes a source with that made image inside, searched by the
-// engine; one image is shown through ShowBMP, several side by side, until the windows are closed.
+// argument "BITS:WxH[:info][:topdown][:icon|:v5]" becomes a source with that made image inside, searched by
+// the engine; one image is shown through ShowBMP, several side by side, until the windows are closed.
+// ":icon" stores the picture as an icon (stored height doubled, an AND mask behind it) and ":v5" as a V5
+// bitmap with bit fields and biSizeImage 0; both are found by the validated information search.
 #include <QApplication>
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <vector>
 
 #include "engine/header_search.h"
 #include "samples/bmp_maker.h"
+#include "tests/support/dib_builder.h"
 #include "tests/support/temp_folder.h"
 #include "windows/viewer/frm_bmp.h"
 
@@ -19,6 +24,7 @@ struct PictureArg {
     int height = 48;
     engine::SearchMethod method = engine::SearchMethod::FileHeader;
     samples::RowOrder order = samples::RowOrder::BottomUp;
+    enum class Stored { Plain, Icon, V5 } stored = Stored::Plain;
 };
 
 bool parsePicture(const QString& text, PictureArg& picture) {
@@ -31,7 +37,11 @@ bool parsePicture(const QString& text, PictureArg& picture) {
     for (const QString& flag : parts.mid(2)) {
         if (flag == u"info") picture.method = engine::SearchMethod::InfoHeader;
         if (flag == u"topdown") picture.order = samples::RowOrder::TopDown;
+        if (flag == u"icon") picture.stored = PictureArg::Stored::Icon;
+        if (flag == u"v5") picture.stored = PictureArg::Stored::V5;
     }
+    if (picture.stored != PictureArg::Stored::Plain) picture.method = engine::SearchMethod::InfoHeader;
+    if (picture.stored == PictureArg::Stored::V5) picture.bitCount = 32;
     return ok1 && ok2 && ok3;
 }
 
@@ -64,6 +74,55 @@ class PreviewHost : public engine::SearchHost {
     int m_shown = 0;
 };
 
+// The picture as an icon keeps it: its header's height doubled and its biSizeImage counting the AND
+// mask (all zero, so every pixel is opaque) that follows the colour part.
+samples::Bytes asIcon(const PictureArg& p) {
+    samples::Bytes icon = samples::makeDib(p.width, p.height, p.bitCount, samples::RowOrder::BottomUp);
+    const std::int64_t colour = testsupport::stride(p.width, p.bitCount) * p.height;
+    const std::int64_t mask = testsupport::stride(p.width, 1) * p.height;
+    testsupport::putU32(icon, 8, static_cast<std::uint32_t>(2 * p.height));
+    testsupport::putU32(icon, 20, static_cast<std::uint32_t>(colour + mask));
+    icon.insert(icon.end(), static_cast<std::size_t>(mask), 0x00);
+    return icon;
+}
+
+// The 32-bit picture behind a V5 header with red, green, blue and alpha bit fields and biSizeImage 0.
+samples::Bytes asV5(const PictureArg& p) {
+    const samples::Bytes dib = samples::makeDib(p.width, p.height, 32, p.order);
+    samples::Bytes pixels(dib.begin() + 40, dib.end());
+    // Corners that fade out, so the shot shows the alpha field being honoured.
+    for (int y = 0; y < p.height; ++y) {
+        for (int x = 0; x < p.width; ++x) {
+            const double dx = (x + 0.5) / p.width - 0.5;
+            const double dy = (y + 0.5) / p.height - 0.5;
+            const double fade = std::clamp((0.7 - std::sqrt(dx * dx + dy * dy)) / 0.2, 0.0, 1.0);
+            pixels[static_cast<std::size_t>((y * p.width + x) * 4 + 3)] =
+                static_cast<std::uint8_t>(255 * fade);
+        }
+    }
+    return testsupport::dibImage({.size = 124,
+                                  .width = p.width,
+                                  .height = p.order == samples::RowOrder::TopDown ? -p.height : p.height,
+                                  .bitCount = 32,
+                                  .compression = 3,
+                                  .masks = {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000}},
+                                 pixels);
+}
+
+samples::Bytes pictureBytes(const PictureArg& p) {
+    switch (p.stored) {
+        case PictureArg::Stored::Icon:
+            return asIcon(p);
+        case PictureArg::Stored::V5:
+            return asV5(p);
+        case PictureArg::Stored::Plain:
+            break;
+    }
+    return p.method == engine::SearchMethod::FileHeader
+               ? samples::makeBmpFile(p.width, p.height, p.bitCount, p.order)
+               : samples::makeDib(p.width, p.height, p.bitCount, p.order);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -72,7 +131,7 @@ int main(int argc, char** argv) {
     for (const QString& arg : app.arguments().mid(1)) {
         PictureArg picture;
         if (!parsePicture(arg, picture)) {
-            std::fprintf(stderr, "usage: viewer_preview BITS:WxH[:info][:topdown] ...\n");
+            std::fprintf(stderr, "usage: viewer_preview BITS:WxH[:info][:topdown][:icon|:v5] ...\n");
             return 2;
         }
         pictures.push_back(picture);
@@ -87,15 +146,15 @@ int main(int argc, char** argv) {
     for (std::size_t i = 0; i < pictures.size(); ++i) {
         const PictureArg& s = pictures[i];
         samples::Bytes source = samples::filler(301);
-        samples::append(source, s.method == engine::SearchMethod::FileHeader
-                                    ? samples::makeBmpFile(s.width, s.height, s.bitCount, s.order)
-                                    : samples::makeDib(s.width, s.height, s.bitCount, s.order));
+        samples::append(source, pictureBytes(s));
         samples::append(source, samples::filler(5000, 7));
         auto& state = *states.emplace_back(std::make_unique<engine::SearchState>());
         state.SourcePath = folder.write("source" + std::to_string(i) + ".exe", source);
         state.SourceLength = static_cast<std::int64_t>(source.size());
         PreviewHost host(state, owner, static_cast<int>(i), pictures.size() == 1);
-        engine::runSearch(s.method, state, host);
+        const engine::Validation validation =
+            s.stored == PictureArg::Stored::Plain ? engine::Validation::Off : engine::Validation::On;
+        engine::runSearch(engine::SearchOptions{s.method, validation, std::nullopt}, state, host);
     }
     return pictures.size() == 1 ? 0 : app.exec();
 }

@@ -1,11 +1,14 @@
-// frmImsift: its controls and menus, start-up, the method, Start and Stop, the help items and Close.
+// frmImsift: its controls and menus, start-up, the method and validation, Start and Stop, the help items
+// and Close.
 #include "windows/main/frm_imsift.h"
 
 #include <QAction>
 #include <QFile>
 #include <QKeySequence>
+#include <optional>
 
 #include "engine/header_search.h"
+#include "engine/search_options.h"
 #include "engine/work_file.h"
 #include "platform/gui/bgr_color.h"
 #include "platform/gui/drop_queue.h"
@@ -19,6 +22,12 @@
 namespace {
 
 constexpr std::uint32_t kLightGrey = 0x00C0C0C0;
+
+// Frame1's caption, which also tells at a glance whether Start validates headers.
+QString methodCaption(engine::Validation validation) {
+    return validation == engine::Validation::On ? QStringLiteral("ｻｰﾁ方式 (ﾍｯﾀﾞ検証)")
+                                                : QStringLiteral("ｻｰﾁ方式");
+}
 
 QString fromLocalPath(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
 
@@ -38,7 +47,7 @@ frmImsift::frmImsift(engine::SearchState& state)
       lblFileName(this, QString(), 120, 60, 3255, 675),
       lblFileSize(this, QString(), 120, 780, 3255, 255),
       pnlExec(this, platform::PanelShows::Percent, 60, 1080, 3375, 375),
-      Frame1(this, QStringLiteral("ｻｰﾁ方式"), 60, 1500, 3375, 675),
+      Frame1(this, methodCaption(engine::Validation::Off), 60, 1500, 3375, 675),
       OptSerch(this),
       pnlMESG(this, platform::PanelShows::Caption, 60, 2220, 3375, 435),
       cmdGO(this, QStringLiteral("&Start"), 60, 2700, 1635, 435),
@@ -52,6 +61,8 @@ frmImsift::frmImsift(engine::SearchState& state)
       option(*this, QStringLiteral("ｵﾌﾟｼｮﾝ(&O)...")),
       mode_file(option, QStringLiteral("ファイルヘッダで検索する(&F)")),
       mode_info(option, QStringLiteral("インフォメーションヘッダで検索する(&I)")),
+      bar3(option, QStringLiteral("-")),
+      validate(option, QStringLiteral("ヘッダを検証する(&V)")),
       help(*this, QStringLiteral("ﾍﾙﾌﾟ(&H)...")),
       mokuji(help, QStringLiteral("目次(&M)")),
       helponhelp(help, QStringLiteral("ヘルプの使い方(&H)")),
@@ -72,6 +83,8 @@ frmImsift::frmImsift(engine::SearchState& state)
     OptSerch.add(&Frame1, QStringLiteral("FileHeader"), 180, 300, 1575, 255);
     OptSerch.add(&Frame1, QStringLiteral("InfoHearder"), 1860, 300, 1455, 255);
     OptSerch(0).setValue(true);
+    // Off at start-up, so the plain methods stay what Start runs unless the user asks for more.
+    validate.setChecked(false);
 
     // Esc stops a search here as it does in the viewer.
     stop.action()->setShortcut(QKeySequence(Qt::Key_Escape));
@@ -90,6 +103,7 @@ void frmImsift::connectHandlers() {
     connect(&close_, &platform::Menu::Click, this, &frmImsift::close_Click);
     connect(&mode_file, &platform::Menu::Click, this, &frmImsift::mode_file_Click);
     connect(&mode_info, &platform::Menu::Click, this, &frmImsift::mode_info_Click);
+    connect(&validate, &platform::Menu::Click, this, &frmImsift::validate_Click);
     connect(&mokuji, &platform::Menu::Click, this, &frmImsift::mokuji_Click);
     connect(&helponhelp, &platform::Menu::Click, this, &frmImsift::helponhelp_Click);
     connect(&about, &platform::Menu::Click, this, &frmImsift::about_Click);
@@ -118,10 +132,13 @@ void frmImsift::updateActions() {
     cmdGO.setEnabled(m_sourceTaken && !m_searching && !m_showingImage);
     open.setEnabled(!m_searching && !m_showingImage);
     stop.setEnabled(m_searching && !m_stopRequested);
-    // The method is for the next Start; only an image being shown holds it, as it holds Start and Open.
+    // The method and validation are for the next Start; only an image being shown holds them, as it
+    // holds Start and Open.
     for (int i = 0; i < OptSerch.count(); ++i) OptSerch(i).setEnabled(!m_showingImage);
     mode_file.setEnabled(!m_showingImage);
     mode_info.setEnabled(!m_showingImage);
+    validate.setEnabled(!m_showingImage);
+    Frame1.setCaption(methodCaption(chosenValidation()));
 }
 
 void frmImsift::showMessage(const QString& text, const QString& path) {
@@ -174,6 +191,15 @@ void frmImsift::mode_file_Click() { OptSerch(0).setValue(true); }
 
 void frmImsift::mode_info_Click() { OptSerch(1).setValue(true); }
 
+engine::Validation frmImsift::chosenValidation() const {
+    return validate.isChecked() ? engine::Validation::On : engine::Validation::Off;
+}
+
+void frmImsift::validate_Click() {
+    validate.setChecked(!validate.isChecked());
+    updateActions();
+}
+
 void frmImsift::mokuji_Click() { platform::WinHelpA(hWnd(), m_helpFile.c_str(), platform::HELP_CONTENTS, 0); }
 
 void frmImsift::helponhelp_Click() {
@@ -188,9 +214,10 @@ void frmImsift::cmdGO_Click() {
     // Start is greyed out while a search runs; this also refuses a click that was already queued.
     if (m_searching || !m_sourceTaken) return;
     m_stopRequested = false;
-    // The method is read here once; changing it during the search affects the next Start.
-    const engine::SearchMethod method =
-        OptSerch(0).Value() ? engine::SearchMethod::FileHeader : engine::SearchMethod::InfoHeader;
+    // The method and validation are read here once; changing them during the search affects the next Start.
+    const engine::SearchOptions options{
+        OptSerch(0).Value() ? engine::SearchMethod::FileHeader : engine::SearchMethod::InfoHeader,
+        chosenValidation(), std::nullopt};
     struct SearchingScope {
         frmImsift& window;
         explicit SearchingScope(frmImsift& w) : window(w) {
@@ -204,7 +231,7 @@ void frmImsift::cmdGO_Click() {
     } scope(*this);
     mainwindow::WindowSearchHost host(*this);
     // A failure is already shown in pnlMESG by the search, naming the file and the reason.
-    (void)engine::runSearch(method, m_state, host);
+    (void)engine::runSearch(options, m_state, host);
 }
 
 void frmImsift::cmdCLOSE_Click() { endProgram(); }

@@ -1,12 +1,14 @@
 // frmImsift, the program's main window: start-up, choosing the source (open dialog or drop), the
-// search method, Start with its live status and progress, Stop, and Close, which ends the program
-// whatever is shown. The one search state is the program's, handed in by reference.
+// search method and whether headers are validated, Start with its live status and progress, Stop, and
+// Close, which ends the program whatever is shown. The one search state is the program's, handed in by
+// reference.
 #pragma once
 
 #include <QString>
 #include <functional>
 #include <string>
 
+#include "engine/search_options.h"
 #include "engine/search_state.h"
 #include "platform/gui/command_button.h"
 #include "platform/gui/common_dialog.h"
@@ -65,6 +67,7 @@ class frmImsift : public platform::Form {
     void close_Click();
     void mode_file_Click();
     void mode_info_Click();
+    void validate_Click();
     void mokuji_Click();
     void helponhelp_Click();
     void about_Click();
@@ -91,6 +94,8 @@ class frmImsift : public platform::Form {
     platform::Menu option;
     platform::Menu mode_file;
     platform::Menu mode_info;
+    platform::Menu bar3;
+    platform::Menu validate;
     platform::Menu help;
     platform::Menu mokuji;
     platform::Menu helponhelp;
@@ -107,9 +112,11 @@ class frmImsift : public platform::Form {
 
   private:
     void connectHandlers();
-    // Sets the state of Start, Open, Stop and the method from whether a source is chosen, whether a
-    // search runs and whether it shows an image.
+    // Sets the state of Start, Open, Stop, the method and validation from whether a source is chosen,
+    // whether a search runs and whether it shows an image, and shows in Frame1 whether validation is on.
     void updateActions();
+    // Tells whether the menu asks for validated headers.
+    engine::Validation chosenValidation() const;
     // What Close and closing from the frame share: help quits, the work file goes, the program ends.
     void endProgram();
 
