@@ -1,5 +1,5 @@
 // Times Start in the real main window (viewer stubbed) over a large source in the page cache against
-// imsift-scan on the same file, measures how long a posted event waits during the search, and reports
+// imsift-scan on one thread on the same file, measures how long a posted event waits during the search, and reports
 // the peak memory. Usage: imsift-bench-window [SOURCE]; without SOURCE a 1 GiB source is made once in
 // $TMPDIR/imsift-bench. Exit status 0 when every limit holds.
 #include <sys/resource.h>
@@ -141,7 +141,7 @@ int main(int argc, char** argv) {
     std::printf("%-6s %10s %10s %7s %8s %14s\n", "method", "scan_s", "window_s", "ratio", "images",
                 "worst_wait_ms");
     for (const char* method : {"file", "info"}) {
-        const std::string command = std::string("'") + IMSIFT_SCAN_PATH + "' --method " + method + " '" +
+        const std::string command = std::string("'") + IMSIFT_SCAN_PATH + "' -j 1 --method " + method + " '" +
                                     source + "' >/dev/null 2>&1";
         const double scan = bestOfThree([&] {
             if (std::system(command.c_str()) != 0) std::fprintf(stderr, "imsift-scan failed\n");

@@ -12,7 +12,7 @@ class frmImsift;
 namespace mainwindow {
 
 // How often at most a search's Yield processes window events; well under what a person notices.
-inline constexpr std::chrono::milliseconds kYieldInterval{8};
+inline constexpr std::chrono::milliseconds kYieldInterval{16};
 
 class WindowSearchHost : public engine::SearchHost {
   public:
