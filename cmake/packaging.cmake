@@ -51,6 +51,6 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The libraries the programs link come from dpkg-shlibdeps; the Japanese font is what the windows' texts need.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 if(TARGET imsift)
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic")
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic, qt6-translations-l10n")
 endif()
 include(CPack)
