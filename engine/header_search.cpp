@@ -256,7 +256,7 @@ std::optional<platform::FileError> runSearch(const SearchOptions& options, Searc
                 storeLastHeader(row, options.method, state, chunks, span, lastTested);
             state.WorkFileNo = platform::BinaryFile{};
             state.SourceFileNo = platform::BinaryFile{};
-            ClearWorkFile(state);
+            if (host.extractsImages()) ClearWorkFile(state);
             host.setMessage(kSearchStopped);
             return std::nullopt;
         }
@@ -268,7 +268,8 @@ std::optional<platform::FileError> runSearch(const SearchOptions& options, Searc
         // Nothing half-copied may stay behind as if it were an image.
         state.SourceFileNo = platform::BinaryFile{};
         state.WorkFileNo = platform::BinaryFile{};
-        ClearWorkFile(state);
+        // A host that writes no work file has none to clear, and needs no work folder made for it.
+        if (host.extractsImages()) ClearWorkFile(state);
         host.setMessage(fileFailureMessage(error));
         return error;
     }

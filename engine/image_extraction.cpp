@@ -58,7 +58,9 @@ void writeImage(platform::BinaryFile& source, const FoundImage& image, platform:
     }
     const std::int64_t strides =
         strideCount(std::max<std::int64_t>(image.size, 0), image.sourceBytes, stride);
-    std::vector<std::uint8_t> copyBuffer(static_cast<std::size_t>(stride + 1));
+    // No larger than the image: a stride meant for huge images costs nothing on small ones.
+    std::vector<std::uint8_t> copyBuffer(
+        static_cast<std::size_t>(std::clamp<std::int64_t>(image.sourceBytes, 0, stride + 1)));
     Position from = image.sourceStart;
     // The strides keep their pauses; only the last transfer is cut at the image's end.
     for (std::int64_t pass = 0; pass <= strides; ++pass) {
@@ -76,7 +78,7 @@ void writeImage(platform::BinaryFile& source, const FoundImage& image, platform:
         }
         from += stride;
         out += stride;
-        if (pass < strides) afterStride();
+        if (pass < strides && afterStride) afterStride();
     }
 }
 

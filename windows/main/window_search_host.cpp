@@ -14,16 +14,31 @@ void WindowSearchHost::setMessage(const std::string& text) {
     m_window.showMessage(QString::fromStdString(text));
 }
 
-void WindowSearchHost::setProgress(double percent) { m_window.pnlExec.setFloodPercent(percent); }
+WindowSearchHost::~WindowSearchHost() { showProgress(); }
+
+void WindowSearchHost::setProgress(double percent) {
+    m_progress = percent;
+    m_progressPending = true;
+}
+
+void WindowSearchHost::showProgress() {
+    if (!m_progressPending) return;
+    m_progressPending = false;
+    m_window.pnlExec.setFloodPercent(m_progress);
+}
 
 void WindowSearchHost::Yield() {
     const auto now = std::chrono::steady_clock::now();
     if (now - m_lastYield < kYieldInterval) return;
+    showProgress();
     platform::Yield();
     m_lastYield = std::chrono::steady_clock::now();
 }
 
-void WindowSearchHost::ShowBMP() { m_window.ShowBMP(); }
+void WindowSearchHost::ShowBMP() {
+    showProgress();
+    m_window.ShowBMP();
+}
 
 bool WindowSearchHost::stopRequested() const { return m_window.isStopRequested(); }
 

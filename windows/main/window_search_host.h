@@ -17,21 +17,30 @@ inline constexpr std::chrono::milliseconds kYieldInterval{16};
 class WindowSearchHost : public engine::SearchHost {
   public:
     explicit WindowSearchHost(frmImsift& window);
+    // Leaves pnlExec showing the last progress the search reported.
+    ~WindowSearchHost() override;
+    WindowSearchHost(const WindowSearchHost&) = delete;
+    WindowSearchHost& operator=(const WindowSearchHost&) = delete;
 
     // Shows the status text in the window's pnlMESG.
     void setMessage(const std::string& text) override;
-    // Sets the window's pnlExec (which repaints only when what it draws changes).
+    // Keeps the progress for pnlExec, which gets it when events are next processed (and at the
+    // end): thousands of blocks a second need not each touch the panel.
     void setProgress(double percent) override;
     // Processes waiting window events when kYieldInterval has passed since it last did; else returns.
     void Yield() override;
-    // Runs the window's ShowBMP and returns when it is done.
+    // Shows the progress so far, then runs the window's ShowBMP and returns when it is done.
     void ShowBMP() override;
     // Tells whether the user has stopped the search (Stop, Esc, or Close).
     bool stopRequested() const override;
 
   private:
+    void showProgress();
+
     frmImsift& m_window;
     std::chrono::steady_clock::time_point m_lastYield;
+    double m_progress = 0.0;
+    bool m_progressPending = false;
 };
 
 }  // namespace mainwindow
