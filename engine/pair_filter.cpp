@@ -134,21 +134,9 @@ __attribute__((target("avx2"))) std::size_t avx2Scan(const PairPattern& pattern,
         _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(tables.hi.data())));
     const __m256i nibble = _mm256_set1_epi8(0x0F);
     std::size_t i = from;
-    // Two vectors a step: where a size's three zero bytes stand nowhere in them, which in most
-    // data is nearly everywhere, the costlier test of five first bytes is skipped. For one first
-    // byte the test is as cheap as the skip, and in code, full of zeros, the skip's branch costs.
-    for (; Many && Zeros && i + 64 <= to && count + 64 <= kHitRoom; i += 64) {
-        const __m256i after0 = avx2After<Zeros>(data + i, second);
-        const __m256i after1 = avx2After<Zeros>(data + i + 32, second);
-        if (_mm256_testz_si256(_mm256_or_si256(after0, after1), _mm256_or_si256(after0, after1))) continue;
-        const unsigned bits0 = avx2Match<Many>(data + i, after0, first, loTable, hiTable, nibble);
-        const unsigned bits1 = avx2Match<Many>(data + i + 32, after1, first, loTable, hiTable, nibble);
-        if (bits0 != 0) count = appendHits(bits0, i, out, count);
-        if (bits1 != 0) count = appendHits(bits1, i + 32, out, count);
-    }
     for (; i + 32 <= to && count + 32 <= kHitRoom; i += 32) {
-        const unsigned bits =
-            avx2Match<Many>(data + i, avx2After<Zeros>(data + i, second), first, loTable, hiTable, nibble);
+        const __m256i after = avx2After<Zeros>(data + i, second);
+        const unsigned bits = avx2Match<Many>(data + i, after, first, loTable, hiTable, nibble);
         if (bits != 0) count = appendHits(bits, i, out, count);
     }
     return i;
