@@ -4,12 +4,14 @@
 #include <QApplication>
 
 #include "engine/search_state.h"
+#include "platform/cleanup_on_signals.h"
 #include "resources/icons.h"
 #include "windows/about/show_about.h"
 #include "windows/main/frm_imsift.h"
 #include "windows/viewer/frm_bmp.h"
 
 int main(int argc, char** argv) {
+    platform::installCleanupOnSignals();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("imsift"));
     QApplication::setWindowIcon(mainWindowIcon());

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "engine/work_file.h"
+#include "platform/work_directory.h"
 
 namespace engine {
 namespace {
@@ -36,7 +37,7 @@ void copyImage(SearchState& state, SearchHost& host, Position candidate,
         throw platform::FileError(platform::FileOp::Create, kWorkFileName,
                                   "No private folder for the work file");
     }
-    state.WorkFileNo = platform::BinaryFile::createForWriting(state.WorkPath);
+    state.WorkFileNo = platform::createInWorkDirectory(kWorkFileName);
     Position out = 1;
     Position source = candidate;
     if (made) {

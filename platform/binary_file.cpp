@@ -85,6 +85,14 @@ BinaryFile BinaryFile::createForWriting(const std::string& path) {
     return BinaryFile(fd, path, ReadAhead::Direct);
 }
 
+BinaryFile BinaryFile::createForWritingIn(int folderFd, const std::string& name,
+                                          const std::string& shownPath) {
+    const int fd =
+        ::openat(folderFd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) throw systemError(FileOp::Create, shownPath, errno);
+    return BinaryFile(fd, shownPath, ReadAhead::Direct);
+}
+
 std::size_t BinaryFile::readAt(Position pos, std::span<std::uint8_t> buffer) {
     if (m_fd < 0) throw FileError(FileOp::Read, m_path, "File is not open");
     if (pos < 1) throw FileError(FileOp::Read, m_path, "Bad position");

@@ -10,56 +10,16 @@
 #include <vector>
 
 #include "platform/binary_file.h"
+#include "platform/temporary_file.h"
 
 namespace platform {
 namespace {
-
-std::string folderOf(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
-}
-
-std::string nameOf(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 mode_t defaultFileMode() {
     const mode_t mask = ::umask(0);
     ::umask(mask);
     return 0666 & ~mask;
 }
-
-// Removes the temporary file unless it has been handed over to its final name.
-class TemporaryFile {
-  public:
-    explicit TemporaryFile(const std::string& target)
-        : m_path(folderOf(target) + "/." + nameOf(target) + ".XXXXXX") {
-        m_fd = ::mkostemp(m_path.data(), O_CLOEXEC);
-        if (m_fd < 0) throw systemError(FileOp::Copy, target, errno);
-    }
-    TemporaryFile(const TemporaryFile&) = delete;
-    TemporaryFile& operator=(const TemporaryFile&) = delete;
-    ~TemporaryFile() {
-        if (m_fd >= 0) ::close(m_fd);
-        if (!m_kept) ::unlink(m_path.c_str());
-    }
-    int fd() const { return m_fd; }
-    const std::string& path() const { return m_path; }
-    int closeFd() {
-        const int rc = ::close(m_fd);
-        m_fd = -1;
-        return rc;
-    }
-    void keep() { m_kept = true; }
-
-  private:
-    std::string m_path;
-    int m_fd = -1;
-    bool m_kept = false;
-};
 
 void writeAll(int fd, const std::uint8_t* data, std::size_t length, const std::string& target) {
     std::size_t done = 0;
@@ -98,7 +58,7 @@ void copyFile(const std::string& from, const std::string& to, Overwrite overwrit
         throw systemError(FileOp::Copy, to, EEXIST);
     }
     BinaryFile source = BinaryFile::openForReading(from);
-    TemporaryFile temp(to);
+    TemporaryFile temp(to, FileOp::Copy);
     std::vector<std::uint8_t> buffer(1 << 16);
     for (Position pos = 1;;) {
         const std::size_t got = source.readAt(pos, buffer);
@@ -109,18 +69,7 @@ void copyFile(const std::string& from, const std::string& to, Overwrite overwrit
     ::fchmod(temp.fd(), defaultFileMode());
     if (::fsync(temp.fd()) != 0) throw systemError(FileOp::Write, to, errno);
     if (temp.closeFd() != 0) throw systemError(FileOp::Write, to, errno);
-    if (overwrite == Overwrite::Replace) {
-        if (::rename(temp.path().c_str(), to.c_str()) != 0) throw systemError(FileOp::Copy, to, errno);
-        temp.keep();
-    } else {
-        // Refusing an existing name must be atomic, unlike a check followed by rename(); link()
-        // does the same on file systems that lack RENAME_NOREPLACE.
-        if (::renameat2(AT_FDCWD, temp.path().c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
-            temp.keep();
-        } else if (errno != EINVAL || ::link(temp.path().c_str(), to.c_str()) != 0) {
-            throw systemError(FileOp::Copy, to, errno);
-        }
-    }
+    temp.handOver(overwrite);
 }
 
 }  // namespace platform
