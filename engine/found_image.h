@@ -16,13 +16,13 @@ using platform::Position;
 enum class ImageKind { File, Bitmap, Icon };
 
 struct FoundImage {
-    Position candidate = 0;       // 1-based position of the header the method found
-    std::int64_t size = 0;        // the size the found message shows: bfSize or biSizeImage
+    Position candidate = 0;  // 1-based position of the header the method found
+    std::int64_t size = 0;   // the size the found message shows: bfSize or biSizeImage
     ImageKind kind = ImageKind::File;
     std::int64_t extent = 0;      // bytes of the source the image takes from `candidate`, cut at its end
     std::int32_t headerSize = 0;  // biSize of its DIB header
     std::int32_t width = 0;
-    std::int32_t height = 0;      // the picture's height: half the stored one for an icon; sign kept
+    std::int32_t height = 0;  // the picture's height: half the stored one for an icon; sign kept
     std::int16_t bitCount = 0;
     std::int32_t compression = 0;
     // The stand-alone file: `made` first (a made file header and, for an icon, its rewritten

@@ -13,7 +13,7 @@ namespace engine {
 // A header that passed the rule, with what it takes to write the image out.
 struct ValidatedImage {
     ImageKind kind = ImageKind::File;
-    std::int32_t headerSize = 0;    // bs: 12, 40, 52, 56, 64, 108 or 124
+    std::int32_t headerSize = 0;  // bs: 12, 40, 52, 56, 64, 108 or 124
     std::int32_t width = 0;
     std::int32_t storedHeight = 0;  // the header's height (double the picture's for an icon)
     std::int16_t bitCount = 0;

@@ -1,83 +1,58 @@
 // One search algorithm for both methods. The method table holds everything in which the two
-// differ; the loop tests a position only where its trigger byte stands, found with memchr.
+// differ. The source is read a chunk of blocks at a time into one aligned buffer, and a vector
+// filter over each block finds the few positions where the header's first two bytes can stand.
 #include "engine/header_search.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <span>
-#include <vector>
 
+#include "engine/header_rule.h"
 #include "engine/image_extraction.h"
+#include "engine/image_layout.h"
+#include "engine/pair_filter.h"
 #include "engine/search_messages.h"
+#include "engine/source_chunks.h"
 #include "engine/work_file.h"
 
 namespace engine {
 namespace {
 
+// Bytes behind each chunk: more than any header and its colour masks, so that every test that
+// the filter lets through reads from the buffer.
+constexpr std::size_t kLookahead = 4096;
+// About what one read should move: large enough to make the system calls few.
+constexpr std::int64_t kChunkTarget = 1 << 20;
+
 struct MethodRow {
     std::uint8_t trigger;
     std::int64_t stride;
     std::size_t headerSize;
-    // A cheap look at the raw bytes that rules out most candidates before the header is decoded.
-    bool (*mayAccept)(std::span<const std::uint8_t> bytes);
-    // Decodes the method's header into the state.
-    void (*store)(SearchState& state, std::span<const std::uint8_t> bytes);
-    // The image size when the stored header is accepted.
-    std::optional<std::int64_t> (*accept)(const SearchState& state);
-    bool readsInfoHeaderAfter;
-    void (*extract)(SearchState& state, SearchHost& host, Position candidate);
+    PairPattern plainPattern;
+    PairPattern validatedPattern;
+    void (*extract)(SearchState& state, SearchHost& host, const FoundImage& image);
     const char* startMessage;
     const char* afterImageMessage;
 };
 
-bool mayBeFileHeader(std::span<const std::uint8_t> bytes) { return bytes[1] == 'M'; }
-
-void storeFileHeader(SearchState& state, std::span<const std::uint8_t> bytes) {
-    state.FileHeader = readFileHeader(bytes.first<kFileHeaderSize>());
-}
-
-std::optional<std::int64_t> acceptFileHeader(const SearchState& state) {
-    const BITMAPFILEHEADER& h = state.FileHeader;
-    if (h.bfType[0] == 'B' && h.bfType[1] == 'M' && h.bfSize < state.SourceLength && h.bfSize > 1)
-        return h.bfSize;
-    return std::nullopt;
-}
-
-bool mayBeInfoHeader(std::span<const std::uint8_t> bytes) {
-    return bytes[1] == 0 && bytes[2] == 0 && bytes[3] == 0;
-}
-
-void storeInfoHeader(SearchState& state, std::span<const std::uint8_t> bytes) {
-    state.InfoHeader = readInfoHeader(bytes.first<kInfoHeaderSize>());
-}
-
-std::optional<std::int64_t> acceptInfoHeader(const SearchState& state) {
-    const BITMAPINFOHEADER& h = state.InfoHeader;
-    if (h.biSize == static_cast<std::int32_t>(kInfoHeaderSize) && h.biSizeImage < state.SourceLength &&
-        h.biSizeImage > 1) {
-        return h.biSizeImage;
-    }
-    return std::nullopt;
-}
+// The first bytes of the DIB header sizes a headerless image can have: 40, 52, 56, 108, 124.
+constexpr PairPattern kHeaderlessSizes{{0x28, 0x34, 0x38, 0x6C, 0x7C}, 5, 0x00};
 
 const MethodRow& methodRow(SearchMethod method) {
     static const MethodRow fileHeader{0x42,
                                       32000,
                                       kFileHeaderSize,
-                                      mayBeFileHeader,
-                                      storeFileHeader,
-                                      acceptFileHeader,
-                                      true,
+                                      PairPattern{{'B'}, 1, 'M'},
+                                      PairPattern{{'B'}, 1, 'M'},
                                       ExtractByFileHeader,
                                       "ファイルヘッダ処理を開始",
                                       "ファイルヘッダ処理中"};
     static const MethodRow infoHeader{0x28,
                                       4096,
                                       kInfoHeaderSize,
-                                      mayBeInfoHeader,
-                                      storeInfoHeader,
-                                      acceptInfoHeader,
-                                      false,
+                                      PairPattern{{0x28}, 1, 0x00},
+                                      kHeaderlessSizes,
                                       ExtractByInfoHeader,
                                       "インフォヘッダ処理を開始",
                                       "インフォヘッダ処理中"};
@@ -90,58 +65,136 @@ struct SourceCloser {
     ~SourceCloser() { state.SourceFileNo = platform::BinaryFile{}; }
 };
 
-// The header bytes of the last candidate tested. A candidate ruled out by the cheap look is
-// decoded only if it stays the last one, so the state ends holding the last header read.
-struct LastHeader {
-    std::array<std::uint8_t, kInfoHeaderSize> bytes{};
-    bool pending = false;
+class Scan {
+  public:
+    Scan(const MethodRow& row, const SearchOptions& options, SearchState& state, SearchHost& host,
+         SourceChunks& chunks)
+        : m_row(row), m_options(options), m_state(state), m_host(host), m_chunks(chunks) {}
+
+    // Tests the candidate at index `index` of the loaded chunk.
+    void test(std::size_t index) {
+        const Position candidate = m_chunks.start() + static_cast<Position>(index);
+        const std::uint8_t* at = m_chunks.data() + index;
+        if (m_options.validation == Validation::On) {
+            testValidated(candidate, at);
+        } else if (m_options.method == SearchMethod::FileHeader) {
+            testPlainFile(candidate, at);
+        } else {
+            testPlainInfo(candidate, at);
+        }
+    }
+
+  private:
+    void testPlainFile(Position candidate, const std::uint8_t* at) {
+        m_state.FileHeader =
+            readFileHeader(std::span<const std::uint8_t, kFileHeaderSize>(at, kFileHeaderSize));
+        const BITMAPFILEHEADER& h = m_state.FileHeader;
+        if (!(h.bfSize < m_state.SourceLength && h.bfSize > 1)) return;
+        m_state.InfoHeader = readInfoHeader(
+            std::span<const std::uint8_t, kInfoHeaderSize>(at + kFileHeaderSize, kInfoHeaderSize));
+        accepted(plainFileImage(candidate, h, m_state.InfoHeader, m_state.SourceLength));
+    }
+
+    void testPlainInfo(Position candidate, const std::uint8_t* at) {
+        // Only a biSize of 40 can pass; anything else stays for the last-header rule.
+        if (at[2] != 0 || at[3] != 0) return;
+        m_state.InfoHeader =
+            readInfoHeader(std::span<const std::uint8_t, kInfoHeaderSize>(at, kInfoHeaderSize));
+        const BITMAPINFOHEADER& h = m_state.InfoHeader;
+        if (!(h.biSizeImage < m_state.SourceLength && h.biSizeImage > 1)) return;
+        accepted(plainInfoImage(candidate, h, m_state.SourceLength));
+    }
+
+    void testValidated(Position candidate, const std::uint8_t* at) {
+        const std::int64_t offset = candidate - 1;
+        std::optional<ValidatedImage> rule;
+        std::int64_t dibOffset = offset;
+        if (m_options.method == SearchMethod::FileHeader) {
+            rule = validateFileHeader(m_chunks, offset);
+            dibOffset = offset + static_cast<std::int64_t>(kFileHeaderSize);
+        } else {
+            if (at[2] != 0 || at[3] != 0) return;
+            rule = validateInfoHeader(m_chunks, offset);
+            // An icon's colour part that ends exactly where another image starts has no AND mask
+            // of its own: those bytes are the next image.
+            if (rule && rule->andMaskBytes > 0 &&
+                validateInfoHeader(m_chunks, offset + rule->extent - rule->andMaskBytes)) {
+                rule->extent -= rule->andMaskBytes;
+                rule->andMaskBytes = 0;
+            }
+        }
+        if (!rule) return;
+        std::array<std::uint8_t, kInfoHeaderSize> dib{};
+        m_chunks.read(dibOffset, dib);
+        FoundImage image = validatedImage(candidate, *rule, dib);
+        if (rule->kind == ImageKind::File) {
+            std::array<std::uint8_t, kFileHeaderSize> file{};
+            m_chunks.read(offset, file);
+            m_state.FileHeader = readFileHeader(file);
+        }
+        m_state.InfoHeader = viewedInfoHeader(image, dib);
+        accepted(image);
+    }
+
+    void accepted(const FoundImage& image) {
+        const bool messages = m_host.showsMessages();
+        if (messages) m_host.setMessage(foundMessage(image.size, image.candidate));
+        m_host.imageFound(image);
+        if (m_host.extractsImages()) m_row.extract(m_state, m_host, image);
+        if (messages) m_host.setMessage(m_row.afterImageMessage);
+        m_host.Yield();
+        if (m_host.stopRequested()) throw SearchStopped{};
+    }
+
+    const MethodRow& m_row;
+    const SearchOptions& m_options;
+    SearchState& m_state;
+    SearchHost& m_host;
+    SourceChunks& m_chunks;
 };
 
-void testCandidate(const MethodRow& row, SearchState& state, SearchHost& host,
-                   std::span<const std::uint8_t> block, std::size_t index, LastHeader& last) {
-    const Position candidate = state.ScanPos + static_cast<Position>(index);
-    const auto bytes = std::span(last.bytes).first(row.headerSize);
-    if (index + row.headerSize <= block.size()) {
-        std::memcpy(bytes.data(), block.data() + index, row.headerSize);
-    } else {
-        state.SourceFileNo.readZeroFilled(candidate, bytes);
+void onPair(void* context, std::size_t index) { static_cast<Scan*>(context)->test(index); }
+
+// The candidates the search tests, as 1-based positions, both ends included.
+struct CandidateSpan {
+    Position first = 1;
+    Position last = 0;
+};
+
+CandidateSpan candidateSpan(const SearchOptions& options, std::int64_t length) {
+    CandidateSpan span{1, length};
+    if (options.range) {
+        span.first = std::max<Position>(1, options.range->offset + 1);
+        span.last = std::min<Position>(
+            length, options.range->offset + std::max<std::int64_t>(options.range->length, 0));
     }
-    last.pending = true;
-    if (!row.mayAccept(bytes)) return;
-    row.store(state, bytes);
-    last.pending = false;
-    const std::optional<std::int64_t> size = row.accept(state);
-    if (!size) return;
-    if (row.readsInfoHeaderAfter) {
-        std::array<std::uint8_t, kInfoHeaderSize> info{};
-        state.SourceFileNo.readZeroFilled(candidate + static_cast<Position>(kFileHeaderSize), info);
-        state.InfoHeader = readInfoHeader(info);
-    }
-    if (host.showsMessages()) host.setMessage(foundMessage(*size, candidate));
-    FoundImage image;
-    image.candidate = candidate;
-    image.size = *size;
-    image.kind = row.readsInfoHeaderAfter ? ImageKind::File : ImageKind::Bitmap;
-    image.headerSize = state.InfoHeader.biSize;
-    image.width = state.InfoHeader.biWidth;
-    image.height = state.InfoHeader.biHeight;
-    image.bitCount = state.InfoHeader.biBitCount;
-    image.compression = state.InfoHeader.biCompression;
-    host.imageFound(image);
-    if (host.extractsImages()) row.extract(state, host, candidate);
-    host.setMessage(row.afterImageMessage);
-    host.Yield();
+    return span;
 }
 
-// Decodes the last candidate's header if the cheap look left it undecoded.
-struct LastHeaderStorer {
-    const MethodRow& row;
-    SearchState& state;
-    LastHeader& last;
-    ~LastHeaderStorer() {
-        if (last.pending) row.store(state, std::span(last.bytes).first(row.headerSize));
+// The method's header at the last position that holds its trigger byte, so that the state
+// ends holding the last header read, as a byte-by-byte search leaves it.
+void storeLastHeader(const MethodRow& row, SearchMethod method, SearchState& state, SourceChunks& chunks,
+                     CandidateSpan span, Position lastTested) {
+    constexpr std::size_t kPiece = 64 * 1024;
+    std::array<std::uint8_t, kInfoHeaderSize> header{};
+    std::vector<std::uint8_t> piece(kPiece);
+    for (Position end = std::min(lastTested, span.last); end >= span.first;) {
+        const Position begin = std::max<Position>(span.first, end - static_cast<Position>(kPiece) + 1);
+        const auto count = static_cast<std::size_t>(end - begin + 1);
+        chunks.read(begin - 1, std::span(piece).first(count));
+        for (std::size_t i = count; i-- > 0;) {
+            if (piece[i] != row.trigger) continue;
+            chunks.read(begin - 1 + static_cast<std::int64_t>(i), header);
+            if (method == SearchMethod::FileHeader) {
+                state.FileHeader = readFileHeader(std::span(header).first<kFileHeaderSize>());
+            } else {
+                state.InfoHeader = readInfoHeader(header);
+            }
+            return;
+        }
+        end = begin - 1;
     }
-};
+}
 
 }  // namespace
 
@@ -149,32 +202,60 @@ std::optional<platform::FileError> runSearch(SearchMethod method, SearchState& s
     return runSearch(SearchOptions{method, Validation::Off, std::nullopt}, state, host);
 }
 
-std::optional<platform::FileError> runSearch(const SearchOptions& options, SearchState& state, SearchHost& host) {
+std::optional<platform::FileError> runSearch(const SearchOptions& options, SearchState& state,
+                                             SearchHost& host) {
     const MethodRow& row = methodRow(options.method);
+    const PairPattern& pattern =
+        options.validation == Validation::On ? row.validatedPattern : row.plainPattern;
     host.setMessage(row.startMessage);
     SourceCloser closer{state};
-    LastHeader last;
-    LastHeaderStorer storer{row, state, last};
     try {
         state.SourceFileNo = platform::BinaryFile::openForReading(state.SourcePath);
-        state.ScanPos = 1;
-        // Index 0 is the byte at ScanPos, already tested as the last index of the block before.
-        std::vector<std::uint8_t> block(static_cast<std::size_t>(row.stride) + 1);
-        while (state.ScanPos < state.SourceLength) {
-            state.SourceFileNo.readZeroFilled(state.ScanPos, block);
-            const std::uint8_t* const base = block.data();
-            const std::uint8_t* const end = base + block.size();
-            for (const std::uint8_t* p = base + 1;
-                 p < end && (p = static_cast<const std::uint8_t*>(std::memchr(p, row.trigger, end - p)));
-                 ++p) {
-                testCandidate(row, state, host, block, static_cast<std::size_t>(p - base), last);
+        const std::int64_t length = state.SourceLength;
+        const std::int64_t stride = row.stride;
+        const std::int64_t blocksPerChunk = std::max<std::int64_t>(1, kChunkTarget / stride);
+        SourceChunks chunks(state.SourceFileNo, length, static_cast<std::size_t>(blocksPerChunk * stride),
+                            kLookahead);
+        Scan scan(row, options, state, host, chunks);
+        const CandidateSpan span = candidateSpan(options, length);
+        // Block b starts at ScanPos 1 + b * stride and tests the positions after it up to the next
+        // block's; the first block also tests position 1.
+        const std::int64_t firstBlock = span.first <= 2 ? 0 : (span.first - 2) / stride;
+        const std::int64_t lastBlock = span.last < 2 ? (span.last < 1 ? -1 : 0) : (span.last - 2) / stride;
+        const double spanLength = static_cast<double>(std::max<std::int64_t>(span.last - span.first + 1, 1));
+        state.ScanPos = 1 + firstBlock * stride;
+        Position lastTested = 0;
+        try {
+            for (std::int64_t block = firstBlock; block <= lastBlock && state.ScanPos < length; ++block) {
+                if (block == firstBlock || (block - firstBlock) % blocksPerChunk == 0)
+                    chunks.load(state.ScanPos);
+                const Position chunkStart = chunks.start();
+                const Position from = std::max(state.ScanPos == 1 ? 1 : state.ScanPos + 1, span.first);
+                const Position to = std::min(state.ScanPos + stride, span.last);
+                if (from <= to) {
+                    forEachPair(pattern, chunks.data(), static_cast<std::size_t>(from - chunkStart),
+                                static_cast<std::size_t>(to - chunkStart + 1), onPair, &scan);
+                    lastTested = to;
+                }
+                state.ScanPos += stride;
+                if (state.ScanPos > length) state.ScanPos = length;
+                const double done =
+                    static_cast<double>(std::min(state.ScanPos, span.last) - (span.first - 1));
+                host.setProgress(done / spanLength * 100.0);
+                host.Yield();
+                if (host.stopRequested()) throw SearchStopped{};
             }
-            state.ScanPos += row.stride;
-            if (state.ScanPos > state.SourceLength) state.ScanPos = state.SourceLength;
-            host.setProgress(static_cast<double>(state.ScanPos) / static_cast<double>(state.SourceLength) *
-                             100.0);
-            host.Yield();
+        } catch (const SearchStopped&) {
+            if (options.validation == Validation::Off)
+                storeLastHeader(row, options.method, state, chunks, span, lastTested);
+            state.WorkFileNo = platform::BinaryFile{};
+            state.SourceFileNo = platform::BinaryFile{};
+            ClearWorkFile(state);
+            host.setMessage(kSearchStopped);
+            return std::nullopt;
         }
+        if (options.validation == Validation::Off)
+            storeLastHeader(row, options.method, state, chunks, span, lastTested);
         host.setMessage(kSearchFinished);
         return std::nullopt;
     } catch (const platform::FileError& error) {

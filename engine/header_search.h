@@ -14,7 +14,8 @@ namespace engine {
 // Runs a whole search of state.SourcePath by `method`, reporting through `host`. A source that
 // cannot be opened or read (or a work file that cannot be written) stops the search with a status
 // message naming the file and the reason; the error is also returned. Empty on a finished search.
-std::optional<platform::FileError> runSearch(const SearchOptions& options, SearchState& state, SearchHost& host);
+std::optional<platform::FileError> runSearch(const SearchOptions& options, SearchState& state,
+                                             SearchHost& host);
 
 // The same with the method alone: no validation, the whole source.
 std::optional<platform::FileError> runSearch(SearchMethod method, SearchState& state, SearchHost& host);

@@ -1,9 +1,9 @@
-// Both extractions are one copy loop: they differ only in the header written first and in the
-// size that sets the number of strides.
+// Both extractions are one copy: the image's made bytes, then its bytes of the source in strides.
+// They differ only in whether a header was made, which the FoundImage already says.
 #include "engine/image_extraction.h"
 
-#include <array>
-#include <optional>
+#include <algorithm>
+#include <vector>
 
 #include "engine/work_file.h"
 #include "platform/work_directory.h"
@@ -28,38 +28,58 @@ std::int64_t maskBytes(const BITMAPINFOHEADER& info) {
     return 0;
 }
 
-// Copies `strides` strides and the final transfer from `candidate` onward behind an optional
-// made file header, then shows the work file.
-void copyImage(SearchState& state, SearchHost& host, Position candidate,
-               const std::optional<BITMAPFILEHEADER>& made, std::int64_t strides) {
+// Writes the image to a fresh work file, then shows it.
+void extractToWorkFile(SearchState& state, SearchHost& host, const FoundImage& image) {
     ClearWorkFile(state);
     if (state.WorkPath.empty()) {
         throw platform::FileError(platform::FileOp::Create, kWorkFileName,
                                   "No private folder for the work file");
     }
     state.WorkFileNo = platform::createInWorkDirectory(kWorkFileName);
-    Position out = 1;
-    Position source = candidate;
-    if (made) {
-        state.FileHeader = *made;
-        state.WorkFileNo.writeAt(out, writeFileHeader(state.FileHeader));
-        out += static_cast<Position>(kFileHeaderSize);
+    if (!image.made.empty() && image.made.size() >= kFileHeaderSize) {
+        state.FileHeader = readFileHeader(std::span(image.made).first<kFileHeaderSize>());
     }
-    std::array<std::uint8_t, kCopyTransfer> copyBuffer{};
-    // The strides, then the final transfer; past the source's end only the bytes that exist move.
-    for (std::int64_t pass = 0; pass <= strides; ++pass) {
-        const std::size_t got = state.SourceFileNo.readAt(source, copyBuffer);
-        state.WorkFileNo.writeAt(out, std::span(copyBuffer).first(got));
-        if (got < copyBuffer.size()) break;
-        source += kCopyStride;
-        out += kCopyStride;
-        if (pass < strides) host.Yield();
-    }
+    writeImage(state.SourceFileNo, image, state.WorkFileNo, kCopyStride, [&host] {
+        host.Yield();
+        if (host.stopRequested()) throw SearchStopped{};
+    });
     state.WorkFileNo.close();
+    if (host.stopRequested()) throw SearchStopped{};
     host.ShowBMP();
 }
 
 }  // namespace
+
+void writeImage(platform::BinaryFile& source, const FoundImage& image, platform::BinaryFile& target,
+                std::int64_t stride, const std::function<void()>& afterStride) {
+    Position out = 1;
+    if (!image.made.empty()) {
+        target.writeAt(out, image.made);
+        out += static_cast<Position>(image.made.size());
+    }
+    const std::int64_t strides =
+        strideCount(std::max<std::int64_t>(image.size, 0), image.sourceBytes, stride);
+    std::vector<std::uint8_t> copyBuffer(static_cast<std::size_t>(stride + 1));
+    Position from = image.sourceStart;
+    // The strides keep their pauses; only the last transfer is cut at the image's end.
+    for (std::int64_t pass = 0; pass <= strides; ++pass) {
+        const std::int64_t left = image.sourceBytes - (from - image.sourceStart);
+        // A size that promised more than the source holds leaves nothing to pause for.
+        if (left <= 0 && pass > 0) break;
+        const auto count = static_cast<std::size_t>(std::clamp<std::int64_t>(left, 0, stride + 1));
+        if (count > 0) {
+            const auto piece = std::span(copyBuffer).first(count);
+            if (source.readDirect(from, piece) != count) {
+                throw platform::FileError(platform::FileOp::Changed, source.path(),
+                                          platform::kChangedWhileReading);
+            }
+            target.writeAt(out, piece);
+        }
+        from += stride;
+        out += stride;
+        if (pass < strides) afterStride();
+    }
+}
 
 BITMAPFILEHEADER makeFileHeader(const BITMAPINFOHEADER& info) {
     BITMAPFILEHEADER h;
@@ -72,23 +92,20 @@ BITMAPFILEHEADER makeFileHeader(const BITMAPINFOHEADER& info) {
     return h;
 }
 
-std::int64_t strideCount(std::int64_t imageSize, std::int64_t extent) {
-    std::int64_t n = imageSize / kCopyStride;
-    while (n * kCopyStride + kCopyTransfer < extent) ++n;
-    return n;
+std::int64_t strideCount(std::int64_t imageSize, std::int64_t extent, std::int64_t stride) {
+    const std::int64_t n = imageSize / stride;
+    // The least n with n * stride + stride + 1 >= extent.
+    const std::int64_t beyond = extent - (stride + 1);
+    const std::int64_t needed = beyond > 0 ? (beyond + stride - 1) / stride : 0;
+    return std::max(n, needed);
 }
 
-void ExtractByFileHeader(SearchState& state, SearchHost& host, Position candidate) {
-    const std::int64_t size = state.FileHeader.bfSize;
-    copyImage(state, host, candidate, std::nullopt, strideCount(size, size));
+void ExtractByFileHeader(SearchState& state, SearchHost& host, const FoundImage& image) {
+    extractToWorkFile(state, host, image);
 }
 
-void ExtractByInfoHeader(SearchState& state, SearchHost& host, Position candidate) {
-    const BITMAPFILEHEADER made = makeFileHeader(state.InfoHeader);
-    const std::int64_t extent =
-        (static_cast<std::int64_t>(made.bfOffBits) - static_cast<std::int64_t>(kFileHeaderSize)) +
-        state.InfoHeader.biSizeImage;
-    copyImage(state, host, candidate, made, strideCount(state.InfoHeader.biSizeImage, extent));
+void ExtractByInfoHeader(SearchState& state, SearchHost& host, const FoundImage& image) {
+    extractToWorkFile(state, host, image);
 }
 
 }  // namespace engine

@@ -5,23 +5,26 @@
 #include <cstdint>
 #include <functional>
 
+#include "engine/found_image.h"
 #include "engine/search_host.h"
 #include "engine/search_state.h"
 
 namespace engine {
 
 inline constexpr std::int64_t kCopyStride = 4000;
+
+// Thrown out of an extraction, and caught by the search, when the host asks to stop.
+struct SearchStopped {};
 // Each transfer moves one byte more than a stride, so consecutive transfers overlap by one.
 inline constexpr std::int64_t kCopyTransfer = kCopyStride + 1;
 
-// Copies the image whose file header starts at `candidate` (bfSize counts it) to the work file
-// and shows it. The source must be open in state.SourceFileNo. Throws platform::FileError.
-void ExtractByFileHeader(SearchState& state, SearchHost& host, Position candidate);
+// Copies the image found by its file header (bfSize counts it, cut at the source's end) to the
+// work file and shows it. The source must be open in state.SourceFileNo. Throws platform::FileError.
+void ExtractByFileHeader(SearchState& state, SearchHost& host, const FoundImage& image);
 
-// Writes a file header made from state.InfoHeader, then copies the image whose information
-// header starts at `candidate`, header, colour table and pixels, and shows it. Fills
-// state.FileHeader with the made header. Throws platform::FileError.
-void ExtractByInfoHeader(SearchState& state, SearchHost& host, Position candidate);
+// Writes the image's made file header, then its header, colour table and pixels, to the work file
+// and shows it. Fills state.FileHeader with the made header. Throws platform::FileError.
+void ExtractByInfoHeader(SearchState& state, SearchHost& host, const FoundImage& image);
 
 // Writes `image` as a stand-alone BMP file into `target` from its first byte: the made bytes, then
 // the image's bytes of `source` moved in transfers of stride + 1 bytes that advance by `stride`,
@@ -34,8 +37,8 @@ void writeImage(platform::BinaryFile& source, const FoundImage& image, platform:
 // headers, the colour table and any colour masks; size left 0.
 BITMAPFILEHEADER makeFileHeader(const BITMAPINFOHEADER& info);
 
-// How many 4000-byte strides come before the final transfer: `imageSize` div 4000, raised until
-// the final transfer reaches `extent`, the bytes from the candidate to the image's end.
-std::int64_t strideCount(std::int64_t imageSize, std::int64_t extent);
+// How many strides come before the final transfer: `imageSize` div `stride`, raised until the
+// final transfer reaches `extent`, the bytes to copy from the image's first source byte.
+std::int64_t strideCount(std::int64_t imageSize, std::int64_t extent, std::int64_t stride = kCopyStride);
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 namespace engine {
 
 inline constexpr const char* kSearchFinished = "処理が終了しました";
+inline constexpr const char* kSearchStopped = "処理を中止しました";
 
 // "BMP検出: (" size " Bytes) " position, the numbers in plain decimal.
 std::string foundMessage(std::int64_t size, std::int64_t candidate);

@@ -117,6 +117,12 @@ std::size_t BinaryFile::readAt(Position pos, std::span<std::uint8_t> buffer) {
     return count;
 }
 
+std::size_t BinaryFile::readDirect(Position pos, std::span<std::uint8_t> buffer) {
+    if (m_fd < 0) throw FileError(FileOp::Read, m_path, "File is not open");
+    if (pos < 1) throw FileError(FileOp::Read, m_path, "Bad position");
+    return preadFully(m_fd, m_path, pos - 1, buffer.data(), buffer.size());
+}
+
 void BinaryFile::readZeroFilled(Position pos, std::span<std::uint8_t> buffer) {
     const std::size_t got = readAt(pos, buffer);
     std::fill(buffer.begin() + static_cast<std::ptrdiff_t>(got), buffer.end(), std::uint8_t{0});

@@ -36,6 +36,9 @@ class BinaryFile {
     // Reads up to buffer.size() bytes at `pos`; returns how many there were (fewer at the end of
     // the file, none past it). Throws FileError.
     std::size_t readAt(Position pos, std::span<std::uint8_t> buffer);
+    // Reads up to buffer.size() bytes at `pos` straight into `buffer`, past the read-ahead window:
+    // for large reads into a page-aligned buffer, which the system copies into fastest.
+    std::size_t readDirect(Position pos, std::span<std::uint8_t> buffer);
     // Reads buffer.size() bytes at `pos`; bytes past the end of the file read as zero.
     void readZeroFilled(Position pos, std::span<std::uint8_t> buffer);
     // Writes all of `bytes` at `pos`. Throws FileError.

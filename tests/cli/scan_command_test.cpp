@@ -70,9 +70,9 @@ TEST(ScanCommand, OutWritesEachImageAsTheWorkFileHoldsItUnderTheProposedName) {
     const Outcome o = scan({"--out", (dir.path() / "out").string(), source});
     EXPECT_EQ(o.status, kExitFinished) << o.err;
     EXPECT_EQ(readAll((dir.path() / "out" / "app.exe BMP01.bmp").string()),
-              Bytes(bytes.begin() + 100, bytes.begin() + 100 + 4001));
+              Bytes(bytes.begin() + 100, bytes.begin() + 100 + 150));
     EXPECT_EQ(readAll((dir.path() / "out" / "app.exe BMP02.bmp").string()),
-              Bytes(bytes.begin() + 9000, bytes.begin() + 9000 + 4001));
+              Bytes(bytes.begin() + 9000, bytes.begin() + 9000 + 1334));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path() / "out"), {}), 2);
 }
 

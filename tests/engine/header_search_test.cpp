@@ -52,7 +52,7 @@ TEST(FileHeaderSearch, AcceptsPlausibleHeadersOncePerPositionAcrossBlocks) {
     const Bytes image = fileHeaderBytes(1078);
     expectFound(SearchMethod::FileHeader,
                 {
-                    {"position 1 is never tested", 5000, {{1, image}}, {}},
+                    {"position 1 is tested like every other", 5000, {{1, image}}, {1}},
                     {"position 2", 5000, {{2, image}}, {2}},
                     {"last index of a block", 70000, {{32000, image}}, {32000}},
                     {"first byte of the next block, tested once", 70000, {{32001, image}}, {32001}},

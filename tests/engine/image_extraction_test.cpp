@@ -30,13 +30,13 @@ struct FileCopyCase {
     std::size_t expectedLength;
 };
 
-TEST(ExtractByFileHeader, CopiesStridesPlusTheOverlappingFinalTransfer) {
+TEST(ExtractByFileHeader, WorkFileHoldsExactlyTheImageCutAtTheSourcesEnd) {
     const FileCopyCase cases[] = {
-        {"1078-byte image: one transfer of 4001 bytes", 20000, 500, 1078, 4001},
-        {"8000-byte image: strides at 0 and 4000, then 8000", 30000, 500, 8000, 12001},
-        {"7999-byte image", 30000, 500, 7999, 8001},
-        {"the copy stops at the source's last byte", 5000, 3000, 1078, 2001},
-        {"an image that runs past the end", 20000, 15000, 9000, 5001},
+        {"1078-byte image: one short transfer", 20000, 500, 1078, 1078},
+        {"8000-byte image: strides at 0 and 4000", 30000, 500, 8000, 8000},
+        {"8001-byte image: the last stride's transfer ends it", 30000, 500, 8001, 8001},
+        {"7999-byte image", 30000, 500, 7999, 7999},
+        {"an image that runs past the end stops at the source's last byte", 20000, 15000, 9000, 5001},
     };
     for (const auto& c : cases) {
         TempFolder dir;
@@ -58,8 +58,8 @@ TEST(ExtractByFileHeader, ASecondShorterImageLeavesNoBytesOfTheFirst) {
     SearchRun run;
     testsupport::runSearchOver(dir, source, SearchMethod::FileHeader, run);
     ASSERT_EQ(run.host.shown.size(), 2u);
-    EXPECT_EQ(run.host.shown[0].workFile.size(), 12001u);
-    EXPECT_EQ(run.host.shown[1].workFile, slice(source, 20000, 4001));
+    EXPECT_EQ(run.host.shown[0].workFile.size(), 9000u);
+    EXPECT_EQ(run.host.shown[1].workFile, slice(source, 20000, 500));
 }
 
 struct MadeHeaderCase {
@@ -110,13 +110,12 @@ TEST(ExtractByInfoHeader, WorkFileIsTheMadeHeaderThenTheWholeImageFromItsInfoHea
         const BITMAPFILEHEADER made = readFileHeader(std::span(work).first<kFileHeaderSize>());
         EXPECT_EQ(made.bfType[0], 'B');
         EXPECT_EQ(made.bfType[1], 'M');
-        EXPECT_EQ(made.bfSize, 0);
+        EXPECT_EQ(made.bfSize, static_cast<std::int32_t>(work.size())) << "bfSize is the file's length";
         EXPECT_EQ(made.bfOffBits, 14 + 40 + (c.bits <= 8 ? 4 << c.bits : 0)) << c.bits;
         EXPECT_EQ(work[14], 40);  // byte 15 is the information header's first byte
-        // Everything of the image reaches the work file, followed by source bytes up to a transfer's end.
-        ASSERT_GE(work.size(), 14 + c.imageBytes) << c.bits;
-        EXPECT_EQ(Bytes(work.begin() + 14, work.end()), slice(source, 1000, work.size() - 14)) << c.bits;
-        EXPECT_EQ((work.size() - 14 - 4001) % 4000, 0u) << c.bits;
+        // Exactly the image: header, colour table and pixels, and no byte of the source after them.
+        ASSERT_EQ(work.size(), 14 + c.imageBytes) << c.bits;
+        EXPECT_EQ(Bytes(work.begin() + 14, work.end()), slice(source, 1000, c.imageBytes)) << c.bits;
     }
 }
 

@@ -5,7 +5,10 @@
 
 namespace testsupport {
 
-void RecordingHost::ShowBMP() { shown.push_back({m_lastCandidate, readAll(m_state.WorkPath)}); }
+void RecordingHost::ShowBMP() {
+    shown.push_back({m_lastCandidate, readAll(m_state.WorkPath)});
+    if (onShow) onShow();
+}
 
 void RecordingHost::imageFound(const engine::FoundImage& image) {
     found.push_back(image.candidate);

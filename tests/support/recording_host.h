@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,9 +23,22 @@ class RecordingHost : public engine::SearchHost {
 
     void setMessage(const std::string& text) override { messages.push_back(text); }
     void setProgress(double percent) override { progress.push_back(percent); }
-    void Yield() override { ++yields; }
+    void Yield() override {
+        ++yields;
+        if (onYield) onYield();
+    }
     void ShowBMP() override;
     void imageFound(const engine::FoundImage& image) override;
+    bool extractsImages() const override { return extracts; }
+    bool stopRequested() const override { return stop; }
+
+    // Whether images are extracted and shown; a listing host says no.
+    bool extracts = true;
+    // Set to stop the search at its next check.
+    bool stop = false;
+    // Run at each Yield and after each image is shown, to act in the middle of a search.
+    std::function<void()> onYield;
+    std::function<void()> onShow;
 
     std::vector<std::string> messages;
     std::vector<double> progress;

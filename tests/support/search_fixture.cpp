@@ -13,9 +13,14 @@ void placeAt(Bytes& source, platform::Position position, const Bytes& bytes) {
 
 void runSearchOver(const TempFolder& folder, const Bytes& source, engine::SearchMethod method,
                    SearchRun& run) {
+    runSearchOver(folder, source, engine::SearchOptions{method, engine::Validation::Off, std::nullopt}, run);
+}
+
+void runSearchOver(const TempFolder& folder, const Bytes& source, const engine::SearchOptions& options,
+                   SearchRun& run) {
     run.state.SourcePath = folder.write("source.exe", source);
     run.state.SourceLength = static_cast<std::int64_t>(source.size());
-    run.failure = engine::runSearch(method, run.state, run.host);
+    run.failure = engine::runSearch(options, run.state, run.host);
 }
 
 }  // namespace testsupport

@@ -26,4 +26,8 @@ struct SearchRun {
 void runSearchOver(const TempFolder& folder, const Bytes& source, engine::SearchMethod method,
                    SearchRun& run);
 
+// The same with every search option.
+void runSearchOver(const TempFolder& folder, const Bytes& source, const engine::SearchOptions& options,
+                   SearchRun& run);
+
 }  // namespace testsupport

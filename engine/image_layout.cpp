@@ -1,0 +1,128 @@
+// Extents and made headers. Every extent is cut at the source's end, so a work file never holds
+// a byte the source does not have, and a made header's bfSize is always the file's length.
+#include "engine/image_layout.h"
+
+#include <algorithm>
+
+#include "engine/image_extraction.h"
+
+namespace engine {
+namespace {
+
+inline constexpr std::int32_t kCoreHeaderSize = 12;
+
+std::int64_t cutAtEnd(Position candidate, std::int64_t extent, std::int64_t sourceLength) {
+    return std::clamp<std::int64_t>(extent, 0, std::max<std::int64_t>(sourceLength - (candidate - 1), 0));
+}
+
+void appendFileHeader(std::vector<std::uint8_t>& out, std::int64_t fileLength, std::int64_t pixelOffset) {
+    BITMAPFILEHEADER h;
+    h.bfType = {'B', 'M'};
+    h.bfSize = static_cast<std::int32_t>(fileLength);
+    h.bfOffBits = static_cast<std::int32_t>(pixelOffset);
+    const auto bytes = writeFileHeader(h);
+    out.insert(out.end(), bytes.begin(), bytes.end());
+}
+
+std::uint16_t u16(std::span<const std::uint8_t> b, std::size_t at) {
+    return static_cast<std::uint16_t>(b[at] | (b[at + 1] << 8));
+}
+
+}  // namespace
+
+FoundImage plainFileImage(Position candidate, const BITMAPFILEHEADER& file, const BITMAPINFOHEADER& info,
+                          std::int64_t sourceLength) {
+    FoundImage image;
+    image.candidate = candidate;
+    image.size = file.bfSize;
+    image.kind = ImageKind::File;
+    image.extent = cutAtEnd(candidate, file.bfSize, sourceLength);
+    image.headerSize = info.biSize;
+    image.width = info.biWidth;
+    image.height = info.biHeight;
+    image.bitCount = info.biBitCount;
+    image.compression = info.biCompression;
+    image.sourceStart = candidate;
+    image.sourceBytes = image.extent;
+    return image;
+}
+
+FoundImage plainInfoImage(Position candidate, const BITMAPINFOHEADER& info, std::int64_t sourceLength) {
+    const BITMAPFILEHEADER made = makeFileHeader(info);
+    FoundImage image;
+    image.candidate = candidate;
+    image.size = info.biSizeImage;
+    image.kind = ImageKind::Bitmap;
+    const std::int64_t extent = static_cast<std::int64_t>(made.bfOffBits) -
+                                static_cast<std::int64_t>(kFileHeaderSize) + info.biSizeImage;
+    image.extent = cutAtEnd(candidate, extent, sourceLength);
+    image.headerSize = info.biSize;
+    image.width = info.biWidth;
+    image.height = info.biHeight;
+    image.bitCount = info.biBitCount;
+    image.compression = info.biCompression;
+    image.sourceStart = candidate;
+    image.sourceBytes = image.extent;
+    appendFileHeader(image.made, static_cast<std::int64_t>(kFileHeaderSize) + image.extent, made.bfOffBits);
+    return image;
+}
+
+BITMAPINFOHEADER viewedInfoHeader(const FoundImage& image,
+                                  std::span<const std::uint8_t, kInfoHeaderSize> dib) {
+    BITMAPINFOHEADER h;
+    if (image.headerSize == kCoreHeaderSize) {
+        h.biSize = kCoreHeaderSize;
+        h.biWidth = u16(dib, 4);
+        h.biHeight = u16(dib, 6);
+        h.biPlanes = static_cast<std::int16_t>(u16(dib, 8));
+        h.biBitCount = static_cast<std::int16_t>(u16(dib, 10));
+        return h;
+    }
+    h = readInfoHeader(dib);
+    h.biHeight = image.height;
+    return h;
+}
+
+FoundImage validatedImage(Position candidate, const ValidatedImage& rule,
+                          std::span<const std::uint8_t, kInfoHeaderSize> dib) {
+    FoundImage image;
+    image.candidate = candidate;
+    image.size = rule.sizeField;
+    image.kind = rule.kind;
+    image.extent = rule.extent;
+    image.headerSize = rule.headerSize;
+    image.width = rule.width;
+    image.height = rule.kind == ImageKind::Icon ? rule.storedHeight / 2 : rule.storedHeight;
+    image.bitCount = rule.bitCount;
+    image.compression = rule.compression;
+    switch (rule.kind) {
+        case ImageKind::File:
+            image.sourceStart = candidate;
+            image.sourceBytes = rule.extent;
+            break;
+        case ImageKind::Bitmap:
+            appendFileHeader(image.made, static_cast<std::int64_t>(kFileHeaderSize) + rule.extent,
+                             static_cast<std::int64_t>(kFileHeaderSize) + rule.pixelOffset);
+            image.sourceStart = candidate;
+            image.sourceBytes = rule.extent;
+            break;
+        case ImageKind::Icon: {
+            // The picture alone: its real height and colour bytes, without the AND mask, so that it
+            // opens anywhere at its true proportions (a 32-bit icon keeps its alpha).
+            const std::int64_t colourBytes = rule.pixelOffset + rule.pixelBytes;
+            appendFileHeader(image.made, static_cast<std::int64_t>(kFileHeaderSize) + colourBytes,
+                             static_cast<std::int64_t>(kFileHeaderSize) + rule.pixelOffset);
+            BITMAPINFOHEADER header = readInfoHeader(dib);
+            header.biHeight = image.height;
+            header.biSizeImage = static_cast<std::int32_t>(rule.pixelBytes);
+            const auto bytes = writeInfoHeader(header);
+            image.made.insert(image.made.end(), bytes.begin(), bytes.end());
+            image.sourceStart = candidate + static_cast<Position>(kInfoHeaderSize);
+            image.sourceBytes = colourBytes - static_cast<std::int64_t>(kInfoHeaderSize);
+            break;
+        }
+    }
+    return image;
+}
+
+}  // namespace engine

@@ -1,0 +1,32 @@
+// How an accepted header becomes a FoundImage: its extent in the source and the bytes that make
+// it a stand-alone BMP file, for the plain tests and for the header rule.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "engine/bitmap_records.h"
+#include "engine/found_image.h"
+#include "engine/header_rule.h"
+
+namespace engine {
+
+// An image accepted by its file header at `candidate`: its bfSize bytes, cut at the source's end.
+FoundImage plainFileImage(Position candidate, const BITMAPFILEHEADER& file, const BITMAPINFOHEADER& info,
+                          std::int64_t sourceLength);
+
+// An image accepted by its information header at `candidate`: a made file header, then the
+// header, colour table and biSizeImage pixel bytes, cut at the source's end.
+FoundImage plainInfoImage(Position candidate, const BITMAPINFOHEADER& info, std::int64_t sourceLength);
+
+// An image that passed the header rule at `candidate` ("BM" for a file, the DIB header
+// otherwise); `dib` holds the first 40 bytes of its DIB header as they lie in the source.
+FoundImage validatedImage(Position candidate, const ValidatedImage& rule,
+                          std::span<const std::uint8_t, kInfoHeaderSize> dib);
+
+// The information header a viewer sizes itself from for a validated image: the header's fields
+// (a 12-byte core header widened), with an icon's real height and colour size.
+BITMAPINFOHEADER viewedInfoHeader(const FoundImage& image,
+                                  std::span<const std::uint8_t, kInfoHeaderSize> dib);
+
+}  // namespace engine

@@ -1,0 +1,34 @@
+// Finds the positions in a buffer where one of a few trigger bytes is followed by a given byte,
+// sixteen or thirty-two bytes at a time, so that a scan tests only the few positions that can
+// start a header.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+namespace engine {
+
+// One of `firsts` (the first `firstCount` of them) followed by `second`.
+struct PairPattern {
+    std::array<std::uint8_t, 5> firsts{};
+    std::size_t firstCount = 1;
+    std::uint8_t second = 0;
+};
+
+// Called for each index found, in increasing order. May throw; the filter stops there.
+using PairHit = void (*)(void* context, std::size_t index);
+
+// Calls `hit` for every i in [from, to) with data[i] one of the pattern's firsts and
+// data[i + 1] == second. data[to] must be readable: the pair's second byte may lie there.
+void forEachPair(const PairPattern& pattern, const std::uint8_t* data, std::size_t from, std::size_t to,
+                 PairHit hit, void* context);
+
+// The same with the plain byte-by-byte loop; the reference the vector versions must match.
+void forEachPairPlain(const PairPattern& pattern, const std::uint8_t* data, std::size_t from, std::size_t to,
+                      PairHit hit, void* context);
+
+// Which vector width the filter chose for this processor: "avx2", "sse2" or "plain".
+const char* pairFilterKind();
+
+}  // namespace engine

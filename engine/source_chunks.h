@@ -1,0 +1,53 @@
+// The source as the scan reads it: one page-aligned buffer that holds a chunk of blocks plus a
+// few pages of lookahead, so that no header straddles two reads, and any other byte on demand.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+
+#include "engine/source_view.h"
+#include "platform/binary_file.h"
+
+namespace engine {
+
+using platform::Position;
+
+class SourceChunks : public SourceView {
+  public:
+    // Reads `file` as a source of `length` bytes (the length taken when it was chosen), in chunks
+    // of `chunkBytes` with `lookahead` more bytes behind each.
+    SourceChunks(platform::BinaryFile& file, std::int64_t length, std::size_t chunkBytes,
+                 std::size_t lookahead);
+
+    // Reads the chunk whose first byte is at `start`. Bytes past the source's end read as zero.
+    // A source that gives fewer bytes than its length, or more, has changed: throws
+    // platform::FileError with FileOp::Changed.
+    void load(Position start);
+
+    // The loaded bytes: index 0 is the byte at start(); chunkBytes + lookahead of them.
+    const std::uint8_t* data() const { return m_buffer.get(); }
+    Position start() const { return m_start; }
+    std::size_t size() const { return m_size; }
+
+    std::int64_t length() const override { return m_length; }
+    void read(std::int64_t offset, std::span<std::uint8_t> out) const override;
+
+  private:
+    struct AlignedFree {
+        void operator()(std::uint8_t* p) const;
+    };
+    platform::BinaryFile& m_file;
+    std::int64_t m_length;
+    std::size_t m_size;
+    std::unique_ptr<std::uint8_t[], AlignedFree> m_buffer;
+    Position m_start = 0;
+};
+
+// Reads out.size() bytes at `pos` of a source of `length` bytes through `file`'s own reads; bytes
+// past `length` read as zero. Throws FileOp::Changed when the bytes before `length` are not there.
+void readSourceBytes(platform::BinaryFile& file, std::int64_t length, Position pos,
+                     std::span<std::uint8_t> out);
+
+}  // namespace engine

@@ -1,0 +1,61 @@
+// The vector pair filter finds exactly what the plain loop finds, for pairs at every alignment,
+// at both ends of the range and next to each other.
+#include "engine/pair_filter.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+namespace engine {
+namespace {
+
+std::vector<std::size_t> hits(const PairPattern& pattern, const std::vector<std::uint8_t>& data,
+                              std::size_t from, std::size_t to, bool plain) {
+    std::vector<std::size_t> found;
+    const PairHit collect = [](void* context, std::size_t i) {
+        static_cast<std::vector<std::size_t>*>(context)->push_back(i);
+    };
+    (plain ? forEachPairPlain : forEachPair)(pattern, data.data(), from, to, collect, &found);
+    return found;
+}
+
+TEST(PairFilter, MatchesThePlainLoopAtEveryAlignment) {
+    const PairPattern patterns[] = {
+        {{'B'}, 1, 'M'}, {{0x28, 0x34, 0x38, 0x6C, 0x7C}, 5, 0x00}, {{0x28, 0x6C}, 2, 0}};
+    for (const PairPattern& pattern : patterns) {
+        // A pair at each offset 0..95 of a 96-byte window, alone and then two overlapping ones.
+        for (std::size_t at = 0; at < 96; ++at) {
+            std::vector<std::uint8_t> data(160, 0x11);
+            data[at] = pattern.firsts[pattern.firstCount - 1];
+            data[at + 1] = pattern.second;
+            data[at + 2] = pattern.firsts[0];
+            data[at + 3] = pattern.second;
+            for (std::size_t from : {std::size_t{0}, at, at + 1}) {
+                for (std::size_t to : {at, at + 1, at + 3, std::size_t{96}, std::size_t{128}}) {
+                    EXPECT_EQ(hits(pattern, data, from, to, false), hits(pattern, data, from, to, true))
+                        << "pair at " << at << " range " << from << ".." << to << " " << pairFilterKind();
+                }
+            }
+        }
+    }
+}
+
+TEST(PairFilter, MatchesThePlainLoopOnDenseRandomBytes) {
+    // Bytes from a four-letter alphabet, so that triggers and pairs are everywhere.
+    std::mt19937 random(7);
+    std::vector<std::uint8_t> data(4096 + 1);
+    const std::uint8_t alphabet[] = {'B', 'M', 0x28, 0x00};
+    for (auto& b : data) b = alphabet[random() % 4];
+    const PairPattern patterns[] = {{{'B'}, 1, 'M'}, {{0x28, 0x34, 0x38, 0x6C, 0x7C}, 5, 0x00}};
+    for (const PairPattern& pattern : patterns) {
+        for (std::size_t from = 0; from < 40; from += 3) {
+            const auto found = hits(pattern, data, from, 4096, false);
+            EXPECT_EQ(found, hits(pattern, data, from, 4096, true)) << from;
+            EXPECT_GT(found.size(), 100u);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace engine
