@@ -79,10 +79,7 @@ TEST_P(ScanEndedBySignal, LeavesOnlyWholeImages) {
     EXPECT_GE(written.size(), 3u);
     for (const std::string& name : written) {
         EXPECT_NE(name[0], '.') << "temporary file left: " << name;
-        // Each copy holds the whole image (the copy's final stride may carry bytes that follow it).
-        const samples::Bytes bytes = testsupport::readAll((out / name).string());
-        ASSERT_GE(bytes.size(), image.size()) << name;
-        EXPECT_TRUE(std::equal(image.begin(), image.end(), bytes.begin())) << name;
+        EXPECT_EQ(testsupport::readAll((out / name).string()), image) << name;
     }
     EXPECT_EQ(folderEntries(bases.runtime()), std::vector<std::string>{});
 }
