@@ -9,7 +9,7 @@ werror=OFF
 if [ "${CI:-}" = "true" ]; then werror=ON; fi
 cmake -S "$top" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DIMSIFT_FUZZ=ON -DIMSIFT_GUI=OFF \
   -DBUILD_TESTING=OFF -DIMSIFT_WERROR=$werror
-cmake --build "$build" -j"$(nproc)" --target imsift-fuzz-engine imsift-fuzz-seeds
+cmake --build "$build" -j"${JOBS:-$(nproc)}" --target imsift-fuzz-engine imsift-fuzz-seeds
 "$build/fuzz/imsift-fuzz-seeds" "$build/seeds"
 mkdir -p "$build/corpus" "$build/artifacts"
 # The kept inputs first, each once: a crash found before must stay fixed.
