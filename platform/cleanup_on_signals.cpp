@@ -23,14 +23,27 @@ extern "C" void removeAndEnd(int signal) {
     errno = savedErrno;
 }
 
+sigset_t endingSignals() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (const int signal : kCleanupSignals) sigaddset(&set, signal);
+    return set;
+}
+
 }  // namespace
+
+EndingSignalsDeferred::EndingSignalsDeferred() {
+    const sigset_t set = endingSignals();
+    ::pthread_sigmask(SIG_BLOCK, &set, &m_previous);
+}
+
+EndingSignalsDeferred::~EndingSignalsDeferred() { ::pthread_sigmask(SIG_SETMASK, &m_previous, nullptr); }
 
 void installCleanupOnSignals() {
     struct sigaction action {};
     action.sa_handler = removeAndEnd;
-    sigemptyset(&action.sa_mask);
     // A second ending signal waits until the first one's removal is done.
-    for (const int signal : kCleanupSignals) sigaddset(&action.sa_mask, signal);
+    action.sa_mask = endingSignals();
     for (const int signal : kCleanupSignals) {
         struct sigaction previous {};
         if (::sigaction(signal, nullptr, &previous) != 0) continue;

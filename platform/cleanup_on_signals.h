@@ -2,6 +2,8 @@
 // logout or a closed pipe remove the held files and folders before the program ends by them.
 #pragma once
 
+#include <signal.h>
+
 namespace platform {
 
 // Makes SIGINT, SIGTERM, SIGHUP and SIGPIPE remove every held entry (cleanup_registry.h) and
@@ -9,5 +11,19 @@ namespace platform {
 // 141). A signal that was ignored when the program started stays ignored (as nohup wants). Also
 // removes the work folders that instances which died without cleaning up left behind.
 void installCleanupOnSignals();
+
+// While one lives, this thread takes none of those signals; they wait until it is gone. Used
+// around making a file and holding it for removal, so that a signal comes either before the file
+// exists or after it is held, and the handler never removes a name it does not own.
+class EndingSignalsDeferred {
+  public:
+    EndingSignalsDeferred();
+    ~EndingSignalsDeferred();
+    EndingSignalsDeferred(const EndingSignalsDeferred&) = delete;
+    EndingSignalsDeferred& operator=(const EndingSignalsDeferred&) = delete;
+
+  private:
+    sigset_t m_previous;
+};
 
 }  // namespace platform

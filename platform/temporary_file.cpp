@@ -7,6 +7,7 @@
 
 #include <cerrno>
 
+#include "platform/cleanup_on_signals.h"
 #include "platform/random_name.h"
 
 namespace platform {
@@ -34,11 +35,10 @@ TemporaryFile::TemporaryFile(const std::string& target, FileOp op)
     int err = EEXIST;
     for (int attempt = 0; attempt < 100 && err == EEXIST; ++attempt) {
         m_name = "." + m_targetName + "." + randomNameEnding(6);
-        // Held before it exists, so no moment passes in which a signal would leave it behind.
-        m_hold = CleanupHold(m_folderFd, m_name, CleanupKind::File);
+        const EndingSignalsDeferred deferred;
         m_fd = ::openat(m_folderFd, m_name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         err = m_fd < 0 ? errno : 0;
-        if (m_fd < 0) m_hold.release();
+        if (m_fd >= 0) m_hold = CleanupHold(m_folderFd, m_name, CleanupKind::File);
     }
     if (m_fd < 0) {
         ::close(m_folderFd);

@@ -11,6 +11,7 @@
 #include <map>
 #include <mutex>
 
+#include "platform/cleanup_on_signals.h"
 #include "platform/cleanup_registry.h"
 #include "platform/random_name.h"
 #include "platform/stale_work_folders.h"
@@ -37,6 +38,8 @@ bool makeFolderIn(int baseFd, const std::string& basePath) {
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::string name = kWorkFolderPrefix + randomNameEnding(kWorkFolderEndingLength);
         const std::string settingUp = "." + name;
+        // From making the folder until it is held, an ending signal waits, so none leaves it behind.
+        const EndingSignalsDeferred deferred;
         if (::mkdirat(baseFd, settingUp.c_str(), 0700) != 0) {
             if (errno == EEXIST) continue;
             return false;
@@ -112,10 +115,9 @@ BinaryFile createInWorkDirectory(const std::string& name) {
     std::lock_guard lock(g_mutex);
     const int fd = folderFd();
     if (fd < 0) throw FileError(FileOp::Create, name, "No private folder for the work file");
-    // Held before it exists, so that no moment passes in which a signal would leave it behind.
-    CleanupHold hold(fd, name, CleanupKind::File);
+    const EndingSignalsDeferred deferred;
     BinaryFile file = BinaryFile::createForWritingIn(fd, name, g_folder.path + "/" + name);
-    g_folder.fileHolds[name] = std::move(hold);
+    g_folder.fileHolds[name] = CleanupHold(fd, name, CleanupKind::File);
     return file;
 }
 

@@ -58,6 +58,26 @@ TEST(CleanupOnSignals, AFinishedCopyIsKept) {
     EXPECT_EQ(folderEntries(out.path().string()), (std::vector<std::string>{"kept.bmp", "source"}));
 }
 
+TEST(CleanupOnSignals, ASignalWhileMakingAFileWaitsUntilItIsHeld) {
+    const WorkBases bases;
+    const int status = testsupport::runInChild([&] {
+        bases.useInThisProcess();
+        installCleanupOnSignals();
+        {
+            const EndingSignalsDeferred deferred;
+            ::raise(SIGTERM);
+            // Still running: the file is made and held before the signal is taken.
+            createInWorkDirectory("imsift.tmp").close();
+            std::ofstream(bases.root() + "/ran") << "yes";
+        }
+        return 0;
+    });
+    ASSERT_TRUE(WIFSIGNALED(status)) << status;
+    EXPECT_EQ(WTERMSIG(status), SIGTERM);
+    EXPECT_TRUE(std::filesystem::exists(bases.root() + "/ran"));
+    EXPECT_EQ(folderEntries(bases.runtime()), std::vector<std::string>{});
+}
+
 TEST(CleanupOnSignals, ASignalIgnoredAtStartStaysIgnored) {
     const int status = testsupport::runInChild([] {
         ::signal(SIGHUP, SIG_IGN);
