@@ -1,10 +1,329 @@
-// Placeholder until the header rule lands: nothing passes.
+// The header rule: a BMP file header or a headerless DIB header is taken for a real image only
+// when every field is one a writer would put there and the image fits the source. The fields
+// that most false candidates fail (planes, bit count) are read and tested first.
 #include "engine/header_rule.h"
 
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <span>
+
+#include "engine/dib_layout.h"
+#include "engine/rle_walk.h"
+
 namespace engine {
+namespace {
 
-std::optional<ValidatedImage> validateFileHeader(const SourceView&, std::int64_t) { return std::nullopt; }
+using namespace dib;
 
-std::optional<ValidatedImage> validateInfoHeader(const SourceView&, std::int64_t) { return std::nullopt; }
+// What a caller must see of a candidate before its header size says anything.
+constexpr std::int64_t kHeaderlessMinimum = 16;
+constexpr std::int64_t kFileMinimum = kFileHeader + 4;
+// The bytes read first: the fields most false candidates fail.
+constexpr std::size_t kLeadBytes = 16;
+
+constexpr std::int64_t kMaxDimension = 32768;
+constexpr std::int64_t kMaxPelsPerMeter = 100000;
+constexpr std::int64_t kMaxColoursAboveEight = 256;
+// How far past its colour table a file may put its pixels.
+constexpr std::int64_t kMaxPixelGap = 1024;
+// How many bytes a file may count past its image.
+constexpr std::int64_t kMaxFileSlack = 16;
+// Some writers count padding bytes after the pixels in biSizeImage.
+constexpr std::int64_t kMaxSizeImageSlack = 4;
+
+// Room for the longest header, or for a 40-byte header and its four masks.
+using HeaderBytes = std::array<std::uint8_t, kV5Header>;
+
+std::uint32_t u16At(const HeaderBytes& b, std::size_t k) {
+    return static_cast<std::uint32_t>(b[k]) | static_cast<std::uint32_t>(b[k + 1]) << 8;
+}
+std::uint32_t u32At(const HeaderBytes& b, std::size_t k) { return u16At(b, k) | u16At(b, k + 2) << 16; }
+std::int64_t i32At(const HeaderBytes& b, std::size_t k) { return static_cast<std::int32_t>(u32At(b, k)); }
+
+std::int64_t stride(std::int64_t width, std::int64_t bitCount) { return (width * bitCount + 31) / 32 * 4; }
+
+bool isRle(std::uint32_t comp) { return comp == kCompRle8 || comp == kCompRle4; }
+bool hasMasks(std::uint32_t comp) { return comp == kCompBitfields || comp == kCompAlphaBitfields; }
+
+bool isFileHeaderSize(std::int64_t bs) {
+    return bs == kCoreHeader || bs == kInfoHeader || bs == kV2Header || bs == kV3Header || bs == kOs2Header ||
+           bs == kV4Header || bs == kV5Header;
+}
+// Without a file header the core header gives false hits in binaries and no real one, and no
+// real 64-byte header is known.
+bool isHeaderlessSize(std::int64_t bs) {
+    return bs == kInfoHeader || bs == kV2Header || bs == kV3Header || bs == kV4Header || bs == kV5Header;
+}
+
+enum class Candidate { InFile, Headerless };
+
+// Conditions 1 and 2: planes and bit count, from the first 16 bytes of the DIB header.
+bool planesAndBitCountHold(const HeaderBytes& b, std::int64_t bs) {
+    if (bs == kCoreHeader) {
+        const auto bpp = u16At(b, kCoreBitCountAt);
+        return u16At(b, kCorePlanesAt) == 1 && (bpp == 1 || bpp == 4 || bpp == 8 || bpp == 24);
+    }
+    const auto bpp = u16At(b, kBitCountAt);
+    return u16At(b, kPlanesAt) == 1 &&
+           (bpp == 1 || bpp == 4 || bpp == 8 || bpp == 16 || bpp == 24 || bpp == 32);
+}
+
+struct DibFields {
+    std::int64_t bs = 0;
+    std::int64_t w = 0;
+    std::int64_t h = 0;
+    std::int64_t bpp = 0;
+    std::uint32_t comp = kCompRgb;
+    std::int64_t si = 0;
+    std::int64_t xppm = 0;
+    std::int64_t yppm = 0;
+    std::int64_t clrUsed = 0;
+    std::int64_t clrImp = 0;
+};
+
+DibFields readFields(const HeaderBytes& b, std::int64_t bs) {
+    DibFields f;
+    f.bs = bs;
+    if (bs == kCoreHeader) {
+        f.w = u16At(b, kCoreWidthAt);
+        f.h = u16At(b, kCoreHeightAt);
+        f.bpp = u16At(b, kCoreBitCountAt);
+        return f;
+    }
+    f.w = i32At(b, kWidthAt);
+    f.h = i32At(b, kHeightAt);
+    f.bpp = u16At(b, kBitCountAt);
+    f.comp = u32At(b, kCompressionAt);
+    f.si = u32At(b, kSizeImageAt);
+    f.xppm = i32At(b, kXPelsAt);
+    f.yppm = i32At(b, kYPelsAt);
+    f.clrUsed = u32At(b, kClrUsedAt);
+    f.clrImp = u32At(b, kClrImportantAt);
+    return f;
+}
+
+// Conditions 3 to 6: compression, dimensions, colour counts, resolution.
+bool fieldsHold(const DibFields& f) {
+    const bool compOk = f.comp == kCompRgb || (f.comp == kCompRle8 && f.bpp == 8) ||
+                        (f.comp == kCompRle4 && f.bpp == 4) ||
+                        (hasMasks(f.comp) && (f.bpp == 16 || f.bpp == 32) && f.bs != kOs2Header);
+    if (!compOk) return false;
+    if (f.w < 1 || f.w > kMaxDimension || f.h == 0 || f.h > kMaxDimension || f.h < -kMaxDimension)
+        return false;
+    if (f.h < 0 && isRle(f.comp)) return false;
+    const std::int64_t most = f.bpp <= 8 ? std::int64_t{1} << f.bpp : kMaxColoursAboveEight;
+    if (f.clrUsed > most || f.clrImp > most) return false;
+    return f.xppm >= 0 && f.xppm <= kMaxPelsPerMeter && f.yppm >= 0 && f.yppm <= kMaxPelsPerMeter;
+}
+
+// One mask: zero, or a single run of 1-bits inside the low `bpp` bits.
+bool maskIsRun(std::uint32_t mask, std::int64_t bpp) {
+    if (bpp < 32 && (mask >> bpp) != 0) return false;
+    if (mask == 0) return true;
+    const std::uint64_t run = mask >> std::countr_zero(mask);
+    return (run & (run + 1)) == 0;
+}
+
+// What conditions 1 to 10 found of a DIB header.
+struct Dib {
+    DibFields f;
+    std::int64_t rows = 0;
+    std::int64_t s = 0;  // stride of a colour row
+    std::int64_t pal = 0;
+    std::int64_t mbytes = 0;
+    std::int64_t pend = 0;
+    std::int64_t pix = 0;
+    std::int64_t andm = 0;
+    std::int64_t ext = 0;
+    bool icon = false;
+};
+
+// Condition 7: the pixel bytes and whether the header is an icon's; false when no case fits.
+bool choosePixels(Dib& d, Candidate candidate, std::int64_t q, std::int64_t length) {
+    const DibFields& f = d.f;
+    const std::int64_t s1 = stride(f.w, 1);
+    const std::int64_t full = d.s * d.rows;
+    if (isRle(f.comp)) {
+        if (f.si < 2 || f.si > 2 * f.w * d.rows + 2 * d.rows + 2) return false;
+        d.pix = f.si;
+        return true;
+    }
+    const bool iconShape = candidate == Candidate::Headerless && f.bs == kInfoHeader && f.comp == kCompRgb &&
+                           f.h > 0 && f.h % 2 == 0;
+    const std::int64_t half = f.h / 2;
+    const std::int64_t tableEnd = q + kInfoHeader + d.pal;
+    const bool square = f.h == 2 * f.w;
+    if (iconShape) {
+        const bool b =
+            f.si == 0 && (square || tableEnd + full > length) && tableEnd + (d.s + s1) * half <= length;
+        const bool c = f.bpp == 1 && square && f.si == full;
+        if (b || c) {
+            d.icon = true;
+            d.pix = d.s * half;
+            d.andm = s1 * half;
+            return true;
+        }
+    }
+    if (f.si == 0 || (f.si >= full && f.si <= full + kMaxSizeImageSlack)) {
+        d.pix = std::max(full, f.si);
+        return true;
+    }
+    if (iconShape && (f.si == d.s * half || f.si == (d.s + s1) * half)) {
+        d.icon = true;
+        d.pix = d.s * half;
+        d.andm = s1 * half;
+        return true;
+    }
+    return false;
+}
+
+// Condition 8: the colour space of a V4 or V5 header, and where its profile ends.
+bool colourSpaceHolds(Dib& d, const HeaderBytes& b) {
+    if (d.f.bs < kV4Header) return true;
+    const auto space = u32At(b, kColourSpaceAt);
+    if (space != kSpaceCalibrated && space != kSpaceDeviceRgb && space != kSpaceDeviceCmyk &&
+        space != kSpaceSrgb && space != kSpaceWindows && space != kSpaceLinked && space != kSpaceEmbedded)
+        return false;
+    if (d.f.bs < kV5Header) return true;
+    const auto intent = u32At(b, kIntentAt);
+    if ((intent != kIntentNone && intent != kIntentBusiness && intent != kIntentGraphics &&
+         intent != kIntentImages && intent != kIntentAbsolute) ||
+        u32At(b, kV5ReservedAt) != 0)
+        return false;
+    if (space == kSpaceLinked || space == kSpaceEmbedded) {
+        const std::int64_t offset = u32At(b, kProfileDataAt);
+        const std::int64_t size = u32At(b, kProfileSizeAt);
+        if (size == 0 || offset < d.f.bs) return false;
+        d.pend = offset + size;
+    }
+    return true;
+}
+
+// Condition 9: the colour masks of a bit-fields image.
+bool masksHold(Dib& d, const HeaderBytes& b, std::int64_t q, std::int64_t length) {
+    if (!hasMasks(d.f.comp)) return true;
+    const std::int64_t count = d.f.comp == kCompAlphaBitfields || d.f.bs >= kV3Header ? 4 : 3;
+    if (d.f.bs == kInfoHeader) {
+        d.mbytes = count * kMaskBytes;
+        if (q + kInfoHeader + d.mbytes > length) return false;
+    }
+    std::array<std::uint32_t, 4> masks{};
+    for (std::int64_t i = 0; i < count; ++i) {
+        masks[static_cast<std::size_t>(i)] = u32At(b, kMasksAt + static_cast<std::size_t>(i * kMaskBytes));
+        if (!maskIsRun(masks[static_cast<std::size_t>(i)], d.f.bpp)) return false;
+    }
+    if (masks[0] == 0 || masks[1] == 0 || masks[2] == 0) return false;
+    for (std::size_t i = 0; i < masks.size(); ++i)
+        for (std::size_t j = i + 1; j < masks.size(); ++j)
+            if ((masks[i] & masks[j]) != 0) return false;
+    return true;
+}
+
+// Conditions 1 to 9 on the DIB header at `q`, of size `bs`, whose first 16 bytes are in `b`;
+// reads the rest of the header itself.
+std::optional<Dib> checkDib(const SourceView& source, std::int64_t q, std::int64_t bs, HeaderBytes& b,
+                            Candidate candidate, std::int64_t length) {
+    if (!planesAndBitCountHold(b, bs)) return std::nullopt;
+    // The rest of the header, and for a 40-byte header the masks that may follow it.
+    const auto want = static_cast<std::size_t>(std::max<std::int64_t>(bs, kInfoHeader + 4 * kMaskBytes));
+    source.read(q + static_cast<std::int64_t>(kLeadBytes),
+                std::span<std::uint8_t>(b.data() + kLeadBytes, want - kLeadBytes));
+    Dib d;
+    d.f = readFields(b, bs);
+    if (!fieldsHold(d.f)) return std::nullopt;
+
+    d.rows = d.f.h < 0 ? -d.f.h : d.f.h;
+    d.s = stride(d.f.w, d.f.bpp);
+    const std::int64_t ncol =
+        d.f.clrUsed != 0 ? d.f.clrUsed : (d.f.bpp <= 8 ? std::int64_t{1} << d.f.bpp : 0);
+    d.pal = ncol * (bs == kCoreHeader ? kCorePaletteEntry : kPaletteEntry);
+    if (!choosePixels(d, candidate, q, length)) return std::nullopt;
+    if (!colourSpaceHolds(d, b) || !masksHold(d, b, q, length)) return std::nullopt;
+    return d;
+}
+
+RleShape rleShape(const Dib& d) { return {d.s * 8 / d.f.bpp, d.rows, d.f.bpp}; }
+
+ValidatedImage describe(const Dib& d, ImageKind kind) {
+    ValidatedImage v;
+    v.kind = kind;
+    v.headerSize = static_cast<std::int32_t>(d.f.bs);
+    v.width = static_cast<std::int32_t>(d.f.w);
+    v.storedHeight = static_cast<std::int32_t>(d.f.h);
+    v.bitCount = static_cast<std::int16_t>(d.f.bpp);
+    v.compression = static_cast<std::int32_t>(d.f.comp);
+    v.sizeField = d.f.si;
+    v.extent = d.ext;
+    v.pixelOffset = d.f.bs + d.mbytes + d.pal;
+    v.pixelBytes = d.pix;
+    v.andMaskBytes = d.andm;
+    return v;
+}
+
+}  // namespace
+
+std::optional<ValidatedImage> validateFileHeader(const SourceView& source, std::int64_t p) {
+    const std::int64_t length = source.length();
+    if (p < 0 || p > length - kFileMinimum) return std::nullopt;
+    // The file header and the DIB header's first fields in one read.
+    std::array<std::uint8_t, kFileHeader + kLeadBytes> file{};
+    source.read(p, file);
+    if (file[0] != 'B' || file[1] != 'M') return std::nullopt;
+    HeaderBytes b{};
+    std::copy_n(file.begin() + kFileHeader, kLeadBytes, b.begin());
+    const std::int64_t q = p + kFileHeader;
+    const std::int64_t bs = u32At(b, 0);
+    if (!isFileHeaderSize(bs)) return std::nullopt;
+
+    auto d = checkDib(source, q, bs, b, Candidate::InFile, length);
+    if (!d) return std::nullopt;
+    // bfSize and bfOffBits, unsigned.
+    const auto fileField = [&file](std::size_t k) {
+        return static_cast<std::int64_t>(file[k]) | static_cast<std::int64_t>(file[k + 1]) << 8 |
+               static_cast<std::int64_t>(file[k + 2]) << 16 | static_cast<std::int64_t>(file[k + 3]) << 24;
+    };
+    const std::int64_t bfSize = fileField(2);
+    const std::int64_t bfOffBits = fileField(10);
+
+    // The pixels follow the colour table, closely or after the profile; never inside the header.
+    const std::int64_t hdrEnd = kFileHeader + bs + d->mbytes + d->pal;
+    if (bfOffBits < hdrEnd) return std::nullopt;
+    if (bfOffBits > hdrEnd + kMaxPixelGap && !(d->pend > 0 && bfOffBits <= kFileHeader + d->pend))
+        return std::nullopt;
+    const std::int64_t end = std::max(bfOffBits + d->pix, kFileHeader + d->pend);
+    if (bfSize != 0 && (bfSize < end || bfSize > end + kMaxFileSlack)) return std::nullopt;
+    d->ext = bfSize != 0 ? bfSize : end;
+    if (d->ext > length - p) return std::nullopt;
+    if (isRle(d->f.comp) && !rleWalksCleanly(source, p + bfOffBits, d->pix, rleShape(*d)))
+        return std::nullopt;
+
+    ValidatedImage v = describe(*d, ImageKind::File);
+    v.sizeField = bfSize;
+    v.pixelOffset = bfOffBits - kFileHeader;
+    return v;
+}
+
+std::optional<ValidatedImage> validateInfoHeader(const SourceView& source, std::int64_t q) {
+    const std::int64_t length = source.length();
+    if (q < 0 || q > length - kHeaderlessMinimum) return std::nullopt;
+    HeaderBytes b{};
+    source.read(q, std::span<std::uint8_t>(b.data(), kLeadBytes));
+    const std::int64_t bs = u32At(b, 0);
+    if (!isHeaderlessSize(bs) || bs > length - q) return std::nullopt;
+
+    auto d = checkDib(source, q, bs, b, Candidate::Headerless, length);
+    if (!d) return std::nullopt;
+    d->ext = std::max(bs + d->mbytes + d->pal + d->pix + d->andm, d->pend);
+    // A 32-bit icon carries its transparency in its alpha; some writers leave the AND mask out.
+    if (d->icon && d->f.bpp == 32 && d->ext > length - q && d->ext - d->andm <= length - q) {
+        d->ext -= d->andm;
+        d->andm = 0;
+    }
+    if (d->ext > length - q) return std::nullopt;
+    if (isRle(d->f.comp) && !rleWalksCleanly(source, q + bs + d->mbytes + d->pal, d->pix, rleShape(*d)))
+        return std::nullopt;
+    return describe(*d, d->icon ? ImageKind::Icon : ImageKind::Bitmap);
+}
 
 }  // namespace engine

@@ -18,8 +18,9 @@ struct ValidatedImage {
     std::int32_t storedHeight = 0;  // the header's height (double the picture's for an icon)
     std::int16_t bitCount = 0;
     std::int32_t compression = 0;
-    std::int64_t sizeField = 0;     // bfSize for a BMP file, biSizeImage otherwise, as stored
-    std::int64_t extent = 0;        // ext: bytes of the source from the offset tested
+    std::int64_t sizeField = 0;  // bfSize for a BMP file, biSizeImage otherwise, as stored
+    std::int64_t extent = 0;     // ext: bytes of the source from the offset tested
+    // For a BMP file bfOffBits - 14, which may leave a gap after the colour table.
     std::int64_t pixelOffset = 0;   // from the DIB header's start to the pixels: bs + mbytes + pal
     std::int64_t pixelBytes = 0;    // pix: for an icon the colour part alone (S * half)
     std::int64_t andMaskBytes = 0;  // andm: the icon's AND mask counted in `extent`, else 0

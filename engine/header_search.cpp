@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <numeric>
 #include <span>
 
 #include "engine/header_rule.h"
@@ -25,6 +26,14 @@ constexpr std::size_t kLookahead = 4096;
 // About what one read should move: large enough to make the system calls few.
 constexpr std::int64_t kChunkTarget = 1 << 20;
 
+// Blocks a chunk holds: about kChunkTarget bytes, and a whole number of pages, so that every
+// chunk's read starts on a page of the file too.
+std::int64_t chunkBlocks(std::int64_t stride) {
+    const std::int64_t pageMultiple = 4096 / std::gcd(stride, std::int64_t{4096});
+    const std::int64_t blocks = std::max<std::int64_t>(1, kChunkTarget / stride);
+    return (blocks + pageMultiple - 1) / pageMultiple * pageMultiple;
+}
+
 struct MethodRow {
     std::uint8_t trigger;
     std::int64_t stride;
@@ -37,7 +46,7 @@ struct MethodRow {
 };
 
 // The first bytes of the DIB header sizes a headerless image can have: 40, 52, 56, 108, 124.
-constexpr PairPattern kHeaderlessSizes{{0x28, 0x34, 0x38, 0x6C, 0x7C}, 5, 0x00};
+constexpr PairPattern kHeaderlessSizes{{0x28, 0x34, 0x38, 0x6C, 0x7C}, 5, 0x00, true};
 
 const MethodRow& methodRow(SearchMethod method) {
     static const MethodRow fileHeader{0x42,
@@ -51,7 +60,7 @@ const MethodRow& methodRow(SearchMethod method) {
     static const MethodRow infoHeader{0x28,
                                       4096,
                                       kInfoHeaderSize,
-                                      PairPattern{{0x28}, 1, 0x00},
+                                      PairPattern{{0x28}, 1, 0x00, true},
                                       kHeaderlessSizes,
                                       ExtractByInfoHeader,
                                       "インフォヘッダ処理を開始",
@@ -76,7 +85,7 @@ class Scan {
         const Position candidate = m_chunks.start() + static_cast<Position>(index);
         const std::uint8_t* at = m_chunks.data() + index;
         if (m_options.validation == Validation::On) {
-            testValidated(candidate, at);
+            testValidated(candidate);
         } else if (m_options.method == SearchMethod::FileHeader) {
             testPlainFile(candidate, at);
         } else {
@@ -96,8 +105,6 @@ class Scan {
     }
 
     void testPlainInfo(Position candidate, const std::uint8_t* at) {
-        // Only a biSize of 40 can pass; anything else stays for the last-header rule.
-        if (at[2] != 0 || at[3] != 0) return;
         m_state.InfoHeader =
             readInfoHeader(std::span<const std::uint8_t, kInfoHeaderSize>(at, kInfoHeaderSize));
         const BITMAPINFOHEADER& h = m_state.InfoHeader;
@@ -105,7 +112,7 @@ class Scan {
         accepted(plainInfoImage(candidate, h, m_state.SourceLength));
     }
 
-    void testValidated(Position candidate, const std::uint8_t* at) {
+    void testValidated(Position candidate) {
         const std::int64_t offset = candidate - 1;
         std::optional<ValidatedImage> rule;
         std::int64_t dibOffset = offset;
@@ -113,7 +120,6 @@ class Scan {
             rule = validateFileHeader(m_chunks, offset);
             dibOffset = offset + static_cast<std::int64_t>(kFileHeaderSize);
         } else {
-            if (at[2] != 0 || at[3] != 0) return;
             rule = validateInfoHeader(m_chunks, offset);
             // An icon's colour part that ends exactly where another image starts has no AND mask
             // of its own: those bytes are the next image.
@@ -213,7 +219,7 @@ std::optional<platform::FileError> runSearch(const SearchOptions& options, Searc
         state.SourceFileNo = platform::BinaryFile::openForReading(state.SourcePath);
         const std::int64_t length = state.SourceLength;
         const std::int64_t stride = row.stride;
-        const std::int64_t blocksPerChunk = std::max<std::int64_t>(1, kChunkTarget / stride);
+        const std::int64_t blocksPerChunk = chunkBlocks(stride);
         SourceChunks chunks(state.SourceFileNo, length, static_cast<std::size_t>(blocksPerChunk * stride),
                             kLookahead);
         Scan scan(row, options, state, host, chunks);

@@ -26,13 +26,21 @@ TEST(PairFilter, MatchesThePlainLoopAtEveryAlignment) {
     for (const PairPattern& pattern : patterns) {
         // A pair at each offset 0..95 of a 96-byte window, alone and then two overlapping ones.
         for (std::size_t at = 0; at < 96; ++at) {
-            std::vector<std::uint8_t> data(160, 0x11);
+            std::vector<std::uint8_t> data(160, 0x11);  // 0x11 is no first byte
+            // Two patterns back to back, then one whose third byte breaks the two zeros.
             data[at] = pattern.firsts[pattern.firstCount - 1];
             data[at + 1] = pattern.second;
-            data[at + 2] = pattern.firsts[0];
-            data[at + 3] = pattern.second;
+            data[at + 2] = 0;
+            data[at + 3] = 0;
+            data[at + 4] = pattern.firsts[0];
+            data[at + 5] = pattern.second;
+            data[at + 6] = 0;
+            data[at + 7] = 0;
+            data[at + 8] = pattern.firsts[0];
+            data[at + 9] = pattern.second;
+            data[at + 10] = 1;
             for (std::size_t from : {std::size_t{0}, at, at + 1}) {
-                for (std::size_t to : {at, at + 1, at + 3, std::size_t{96}, std::size_t{128}}) {
+                for (std::size_t to : {at, at + 1, at + 5, at + 9, std::size_t{96}, std::size_t{128}}) {
                     EXPECT_EQ(hits(pattern, data, from, to, false), hits(pattern, data, from, to, true))
                         << "pair at " << at << " range " << from << ".." << to << " " << pairFilterKind();
                 }
@@ -44,15 +52,15 @@ TEST(PairFilter, MatchesThePlainLoopAtEveryAlignment) {
 TEST(PairFilter, MatchesThePlainLoopOnDenseRandomBytes) {
     // Bytes from a four-letter alphabet, so that triggers and pairs are everywhere.
     std::mt19937 random(7);
-    std::vector<std::uint8_t> data(4096 + 1);
+    std::vector<std::uint8_t> data(4096 + 3);
     const std::uint8_t alphabet[] = {'B', 'M', 0x28, 0x00};
     for (auto& b : data) b = alphabet[random() % 4];
-    const PairPattern patterns[] = {{{'B'}, 1, 'M'}, {{0x28, 0x34, 0x38, 0x6C, 0x7C}, 5, 0x00}};
+    const PairPattern patterns[] = {{{'B'}, 1, 'M'}, {{0x28, 0x34, 0x38, 0x6C, 0x7C}, 5, 0x00, true}};
     for (const PairPattern& pattern : patterns) {
         for (std::size_t from = 0; from < 40; from += 3) {
             const auto found = hits(pattern, data, from, 4096, false);
             EXPECT_EQ(found, hits(pattern, data, from, 4096, true)) << from;
-            EXPECT_GT(found.size(), 100u);
+            EXPECT_GT(found.size(), pattern.twoZerosAfter ? 10u : 100u);
         }
     }
 }
