@@ -86,12 +86,37 @@ void makeFolder() {
     }
 }
 
-// Holds the lock on g_mutex and makes the folder when it is not there yet.
+// Called with g_mutex held: the cleaning up that a normal exit does.
+void removeLocked() {
+    g_tried = false;
+    if (g_folder.fd < 0) return;
+    // By the held descriptors: whatever the path now leads to, only our own folder is emptied.
+    removeFilesIn(g_folder.fd);
+    ::unlinkat(g_folder.baseFd, g_folder.name.c_str(), AT_REMOVEDIR);
+    g_folder.fileHolds.clear();
+    g_folder.folderHold.release();
+    ::close(g_folder.fd);
+    ::close(g_folder.baseFd);
+    g_folder = WorkFolder{};
+}
+
+void removeAtExit() {
+    std::unique_lock lock(g_mutex, std::try_to_lock);
+    if (lock.owns_lock()) {
+        removeLocked();
+    } else {
+        // Another thread is inside the folder's calls as the program exits; waiting could hang the
+        // exit, so only what is held is removed, as a signal would.
+        removeHeldEntries();
+    }
+}
+
+// Called with g_mutex held: makes the folder when it is not there yet.
 int folderFd() {
     if (!g_tried) {
         g_tried = true;
         makeFolder();
-        static const bool registered = std::atexit(removeWorkDirectory) == 0;
+        static const bool registered = std::atexit(removeAtExit) == 0;
         (void)registered;
     }
     return g_folder.fd;
@@ -133,16 +158,7 @@ void deleteInWorkDirectory(const std::string& name) {
 
 void removeWorkDirectory() {
     std::lock_guard lock(g_mutex);
-    g_tried = false;
-    if (g_folder.fd < 0) return;
-    // By the held descriptors: whatever the path now leads to, only our own folder is emptied.
-    removeFilesIn(g_folder.fd);
-    ::unlinkat(g_folder.baseFd, g_folder.name.c_str(), AT_REMOVEDIR);
-    g_folder.fileHolds.clear();
-    g_folder.folderHold.release();
-    ::close(g_folder.fd);
-    ::close(g_folder.baseFd);
-    g_folder = WorkFolder{};
+    removeLocked();
 }
 
 }  // namespace platform
