@@ -5,6 +5,7 @@
 
 #include "engine/search_state.h"
 #include "platform/cleanup_on_signals.h"
+#include "platform/gui/toolkit_texts.h"
 #include "resources/icons.h"
 #include "windows/about/show_about.h"
 #include "windows/main/frm_imsift.h"
@@ -15,13 +16,15 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("imsift"));
     QApplication::setWindowIcon(mainWindowIcon());
+    // Without them the dialogs fall back to the toolkit's English, which is all they lose.
+    (void)platform::installJapaneseToolkitTexts();
     // The program ends only through Close or the main window's frame, never by Qt on its own.
     QApplication::setQuitOnLastWindowClosed(false);
     frmBMP::setDefaultIcon(viewerIcon());
 
     engine::SearchState state;
     frmImsift window(state);
-    window.setShowBMP([&] { frmBMP::ShowBMP(window, state); });
+    window.setShowBMP([&] { frmBMP::ShowBMP(window, state, [&] { window.stop_Click(); }); });
     window.setShowAbout([&] { ShowAbout(window); });
     // Load shows the window and stays in its drop loop until the program ends.
     window.Show();

@@ -1,17 +1,25 @@
 // imsift-scan's entry point: the arguments and the standard streams.
-#include <iostream>
 #include <string>
 #include <vector>
 
 #include "cli/scan_command.h"
 #include "platform/cleanup_on_signals.h"
+#include "platform/standard_streams.h"
 #include "platform/terminal.h"
 
 int main(int argc, char** argv) {
-    std::ios::sync_with_stdio(false);
+    // Before anything is opened, so that no file the scan opens can take a closed stream's place.
+    platform::guardStandardStreams();
     platform::installCleanupOnSignals();
-    const std::vector<std::string> args(argv + 1, argv + argc);
-    const auto bar = platform::isTerminal(platform::StandardStream::Error) ? cli::ProgressBar::Shown
-                                                                           : cli::ProgressBar::Hidden;
-    return cli::runScanCommand(args, std::cout, std::cerr, bar);
+    if (!platform::standardOutputWritable()) {
+        platform::writeStandardError("imsift-scan: cannot write standard output: Bad file descriptor\n");
+        return cli::kExitFailed;
+    }
+    cli::ProgressBar bar = cli::ProgressBar::Hidden;
+    if (platform::isTerminal(platform::StandardStream::Error)) {
+        bar = platform::outputSharesErrorTerminal() ? cli::ProgressBar::SharesOutputTerminal
+                                                    : cli::ProgressBar::Shown;
+    }
+    const cli::CommandStreams streams{platform::writeStandardOutput, platform::writeStandardError, bar};
+    return cli::runScanCommand(std::vector<std::string>(argv + 1, argv + argc), streams);
 }

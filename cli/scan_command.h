@@ -2,11 +2,10 @@
 // the same process.
 #pragma once
 
-#include <ostream>
 #include <string>
 #include <vector>
 
-#include "cli/scan_host.h"
+#include "cli/console.h"
 
 namespace cli {
 
@@ -14,8 +13,8 @@ inline constexpr int kExitFinished = 0;
 inline constexpr int kExitFailed = 1;
 inline constexpr int kExitUsage = 2;
 
-// Runs the scan for `args` (without the program name); returns the exit status.
-int runScanCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-                   ProgressBar bar);
+// Runs imsift-scan with `args` (without the program name); returns the exit status. Every file it
+// saves is on disk before it returns.
+int runScanCommand(const std::vector<std::string>& args, const CommandStreams& streams);
 
 }  // namespace cli

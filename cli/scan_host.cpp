@@ -1,55 +1,77 @@
-// ScanHost: one tab-separated line per image, a throttled progress bar, copies that never
-// overwrite.
+// ScanHost: the unit's side of a run. A read failure goes back to the search, which ends with it;
+// a failure to write an image stops the whole run.
 #include "cli/scan_host.h"
 
+#include <algorithm>
 #include <cmath>
 
-#include "engine/save_name.h"
-#include "platform/file_services.h"
+#include "cli/failure_text.h"
+#include "engine/image_extraction.h"
 
 namespace cli {
-namespace {
 
-std::string fileNameOf(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-}  // namespace
-
-ScanHost::ScanHost(engine::SearchState& state, std::ostream& out, std::ostream& err, ProgressBar bar,
-                   std::optional<std::string> outDir)
-    : m_state(state), m_out(out), m_err(err), m_bar(bar), m_outDir(std::move(outDir)) {}
+ScanHost::ScanHost(OrderedResults& results, Console& console, std::size_t unit, engine::SearchState& state,
+                   const platform::OutputFolder* folder, std::int64_t span, std::optional<std::int64_t> limit,
+                   const ListingStyle& style)
+    : m_results(results),
+      m_console(console),
+      m_unit(unit),
+      m_state(state),
+      m_folder(folder),
+      m_span(span),
+      m_limit(limit),
+      m_style(style) {}
 
 void ScanHost::setProgress(double percent) {
-    if (m_bar == ProgressBar::Hidden) return;
-    const int whole = static_cast<int>(std::floor(percent));
-    if (whole == m_shownPercent) return;
-    m_shownPercent = whole;
-    constexpr int kWidth = 40;
-    const int filled = whole * kWidth / 100;
-    m_err << '\r' << '[' << std::string(static_cast<std::size_t>(filled), '#')
-          << std::string(static_cast<std::size_t>(kWidth - filled), '.') << "] " << whole << '%'
-          << std::flush;
+    const auto bytes = static_cast<std::int64_t>(std::llround(percent / 100.0 * static_cast<double>(m_span)));
+    if (bytes > m_reported) {
+        m_console.advance(bytes - m_reported);
+        m_reported = bytes;
+    }
+    // Lines of the unit in turn go out promptly; the others' wait until they are many.
+    if (!m_lines.lineEnds.empty() && m_results.inTurn(m_unit)) handOverLines();
+    m_results.flushSoon(m_unit);
 }
 
-void ScanHost::finishProgress() {
-    if (m_bar == ProgressBar::Shown && m_shownPercent >= 0) m_err << '\n' << std::flush;
+void ScanHost::finish() {
+    handOverLines();
+    if (m_span > m_reported) m_console.advance(m_span - m_reported);
+    m_reported = m_span;
+}
+
+void ScanHost::handOverLines() {
+    if (m_lines.lineEnds.empty()) return;
+    m_results.add(m_unit, std::move(m_lines));
+    m_lines = LineBatch{};
+}
+
+bool ScanHost::stopRequested() const {
+    // A unit never lists more than the limit, whichever units come before it.
+    return (m_limit && m_found >= *m_limit) || m_results.shouldStop(m_unit);
 }
 
 void ScanHost::imageFound(const engine::FoundImage& image) {
-    m_out << image.candidate << '\t' << image.size << '\t' << image.width << '\t' << image.height << '\t'
-          << image.bitCount << '\n';
-}
-
-void ScanHost::ShowBMP() {
-    const std::string name = engine::proposedSaveName(fileNameOf(m_state.SourcePath), m_written + 1);
-    try {
-        platform::copyFile(m_state.WorkPath, *m_outDir + "/" + name, platform::Overwrite::Never);
-    } catch (const platform::FileError& error) {
-        throw OutputFailure{error};
+    if (stopRequested()) return;
+    if (m_folder == nullptr) {
+        appendListingLine(m_lines.text, m_style, summaryOf(image), m_state.SourcePath, nullptr);
+        m_lines.lineEnds.push_back(m_lines.text.size());
+        ++m_found;
+        if (m_lines.text.size() >= kLinesHandedOver) handOverLines();
+        return;
     }
-    ++m_written;
+    PendingImage pending{summaryOf(image), {}};
+    try {
+        pending.file = platform::NewFile::create(*m_folder, m_folder->path());
+        // A stride no longer than the image, so a small image needs no large buffer.
+        const std::int64_t stride = std::clamp<std::int64_t>(image.sourceBytes, 1, kImageCopyStride);
+        engine::writeImage(m_state.SourceFileNo, image, pending.file.file(), stride, [] {});
+    } catch (const platform::FileError& error) {
+        if (isReadFailure(error)) throw;
+        m_results.writeFailed(error);
+        return;
+    }
+    ++m_found;
+    m_results.add(m_unit, std::move(pending));
 }
 
 }  // namespace cli

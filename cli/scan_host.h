@@ -1,49 +1,62 @@
-// The batch front end's search host: lists each accepted image on standard output, draws a
-// progress bar for a person at a terminal, and copies each image to the output folder.
+// The search host for one unit of a run: each accepted image goes to the ordered results (under
+// --out first written straight from the source into a new file), scanned bytes to the progress
+// bar, and the search is stopped as soon as nothing more it finds could be listed.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <ostream>
-#include <string>
 
+#include "cli/console.h"
+#include "cli/ordered_results.h"
 #include "engine/search_host.h"
 #include "engine/search_state.h"
-#include "platform/file_error.h"
+#include "platform/new_file.h"
 
 namespace cli {
 
-enum class ProgressBar { Shown, Hidden };
+// Images are copied in strides of at most this many bytes; nothing needs to happen between them.
+inline constexpr std::int64_t kImageCopyStride = std::int64_t{1} << 20;
 
-// Thrown out of the search when an image cannot be written to the output folder.
-struct OutputFailure {
-    platform::FileError error;
-};
+// Lines are handed to the ordered results in batches of about this many bytes.
+inline constexpr std::size_t kLinesHandedOver = 32 << 10;
 
 class ScanHost : public engine::SearchHost {
   public:
-    ScanHost(engine::SearchState& state, std::ostream& out, std::ostream& err, ProgressBar bar,
-             std::optional<std::string> outDir);
+    // `span` is the number of bytes the unit scans, for the progress bar; `folder` is the --out
+    // folder or null; `limit` the images per source that may be listed. Without a folder the host
+    // formats its lines itself in `style`, so that threads do not wait on each other for that.
+    ScanHost(OrderedResults& results, Console& console, std::size_t unit, engine::SearchState& state,
+             const platform::OutputFolder* folder, std::int64_t span, std::optional<std::int64_t> limit,
+             const ListingStyle& style);
 
-    void setMessage(const std::string& text) override { m_lastMessage = text; }
+    void setMessage(const std::string& /*text*/) override {}
     void setProgress(double percent) override;
     void Yield() override {}
-    void ShowBMP() override;
+    void ShowBMP() override {}
     void imageFound(const engine::FoundImage& image) override;
-    bool extractsImages() const override { return m_outDir.has_value(); }
+    bool extractsImages() const override { return false; }
+    bool showsMessages() const override { return false; }
+    bool stopRequested() const override;
 
-    // Ends the progress bar's line, if one was drawn.
-    void finishProgress();
+    // Hands over the lines not yet handed over and counts the rest of the unit's bytes as scanned,
+    // however the search ended.
+    void finish();
 
   private:
+    void handOverLines();
+
+    OrderedResults& m_results;
+    Console& m_console;
+    std::size_t m_unit;
     engine::SearchState& m_state;
-    std::ostream& m_out;
-    std::ostream& m_err;
-    ProgressBar m_bar;
-    std::optional<std::string> m_outDir;
-    std::string m_lastMessage;
-    int m_shownPercent = -1;
-    std::int64_t m_written = 0;
+    const platform::OutputFolder* m_folder;
+    std::int64_t m_span;
+    std::optional<std::int64_t> m_limit;
+    const ListingStyle& m_style;
+    LineBatch m_lines;
+    std::int64_t m_reported = 0;
+    std::int64_t m_found = 0;
 };
 
 }  // namespace cli

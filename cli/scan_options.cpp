@@ -1,53 +1,150 @@
-// Parsing imsift-scan's arguments; both "--opt value" and "--opt=value" are taken.
+// parseScanOptions over getopt_long, with its own messages so that each usage error is one line.
 #include "cli/scan_options.h"
 
+#include <getopt.h>
+
+#include <charconv>
+#include <mutex>
+
 namespace cli {
+namespace {
+
+enum LongOnly : int { kValidate = 256, kJson, kLimit, kRange, kVersion };
+
+constexpr const char* kShortOptions = ":m:o:qrj:h";
+
+const option kLongOptions[] = {
+    {"method", required_argument, nullptr, 'm'},   {"out", required_argument, nullptr, 'o'},
+    {"validate", no_argument, nullptr, kValidate}, {"quiet", no_argument, nullptr, 'q'},
+    {"json", no_argument, nullptr, kJson},         {"recursive", no_argument, nullptr, 'r'},
+    {"jobs", required_argument, nullptr, 'j'},     {"limit", required_argument, nullptr, kLimit},
+    {"range", required_argument, nullptr, kRange}, {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, kVersion},   {nullptr, 0, nullptr, 0},
+};
+
+std::optional<std::int64_t> wholeNumber(std::string_view text) {
+    std::int64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc{} || end != text.data() + text.size() || value < 0) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::optional<engine::ScanRange> scanRange(std::string_view text) {
+    const auto colon = text.find(':');
+    if (colon == std::string_view::npos) return std::nullopt;
+    const auto offset = wholeNumber(text.substr(0, colon));
+    const auto length = wholeNumber(text.substr(colon + 1));
+    if (!offset || !length || *length > INT64_MAX - *offset) return std::nullopt;
+    return engine::ScanRange{*offset, *length};
+}
+
+// The option as the user wrote it, for messages: a long one from its argument, a short one by its letter.
+std::string optionName(int letter, char** argv, int next) {
+    std::string written = next > 0 ? argv[next - 1] : "";
+    if (written.starts_with("--")) {
+        if (const auto eq = written.find('='); eq != std::string::npos) written.resize(eq);
+        return written;
+    }
+    return std::string("-") + static_cast<char>(letter);
+}
+
+}  // namespace
 
 ParsedOptions parseScanOptions(const std::vector<std::string>& args) {
+    // getopt_long keeps its place in globals.
+    static std::mutex parsing;
+    const std::lock_guard lock(parsing);
+
+    std::vector<std::string> copies;
+    copies.reserve(args.size() + 1);
+    copies.push_back("imsift-scan");
+    copies.insert(copies.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& arg : copies) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    const int argc = static_cast<int>(copies.size());
+
     ScanOptions options;
-    bool sourceSeen = false;
-    bool optionsEnded = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        std::string arg = args[i];
-        if (!optionsEnded && arg == "--") {
-            optionsEnded = true;
-            continue;
-        }
-        if (!optionsEnded && arg.starts_with("--")) {
-            std::string name = arg;
-            std::optional<std::string> value;
-            if (const auto eq = arg.find('='); eq != std::string::npos) {
-                name = arg.substr(0, eq);
-                value = arg.substr(eq + 1);
-            }
-            if (name == "--help" && !value) {
-                options.help = true;
-                return {options, {}};
-            }
-            if (name != "--method" && name != "--out") return {std::nullopt, "unknown option " + name};
-            if (!value) {
-                if (i + 1 >= args.size()) return {std::nullopt, name + " needs a value"};
-                value = args[++i];
-            }
-            if (name == "--method") {
-                if (*value == "file") {
+    auto fail = [](std::string why) { return ParsedOptions{std::nullopt, std::move(why)}; };
+    optind = 0;  // 0, not 1: also resets GNU getopt's own state between calls
+    opterr = 0;
+    for (;;) {
+        int index = 0;
+        const int code = getopt_long(argc, argv.data(), kShortOptions, kLongOptions, &index);
+        if (code == -1) break;
+        const std::string value = optarg != nullptr ? optarg : "";
+        switch (code) {
+            case 'm':
+                if (value == "file") {
                     options.method = engine::SearchMethod::FileHeader;
-                } else if (*value == "info") {
+                } else if (value == "info") {
                     options.method = engine::SearchMethod::InfoHeader;
                 } else {
-                    return {std::nullopt, "--method takes file or info, not " + *value};
+                    return fail("--method takes file or info, not '" + value + "'");
                 }
-            } else {
-                if (value->empty()) return {std::nullopt, "--out needs a folder"};
-                options.outDir = *value;
+                break;
+            case 'o':
+                if (value.empty()) return fail("--out needs a folder");
+                options.outDir = value;
+                break;
+            case kValidate:
+                options.validation = engine::Validation::On;
+                break;
+            case 'q':
+                options.progress = Progress::Off;
+                break;
+            case kJson:
+                options.format = ListingFormat::JsonLines;
+                break;
+            case 'r':
+                options.recursion = Recursion::On;
+                break;
+            case 'j': {
+                const auto jobs = wholeNumber(value);
+                if (!jobs || *jobs < 1 || *jobs > kMostJobs) {
+                    return fail("--jobs takes a number from 1 to " + std::to_string(kMostJobs) + ", not '" +
+                                value + "'");
+                }
+                options.jobs = static_cast<int>(*jobs);
+                break;
             }
-            continue;
+            case kLimit: {
+                const auto limit = wholeNumber(value);
+                if (!limit) return fail("--limit takes a number of images, not '" + value + "'");
+                options.limit = *limit;
+                break;
+            }
+            case kRange:
+                options.range = scanRange(value);
+                if (!options.range) return fail("--range takes OFFSET:LENGTH in bytes, not '" + value + "'");
+                break;
+            case 'h':
+                options.request = Request::Help;
+                break;
+            case kVersion:
+                options.request = Request::Version;
+                break;
+            case ':':
+                return fail("option '" + optionName(optopt, argv.data(), optind) + "' needs a value");
+            default: {
+                // getopt_long also says '?' for a value given to a long option that takes none.
+                const std::string written = optind > 0 ? argv[static_cast<std::size_t>(optind - 1)] : "";
+                const std::string name = optionName(optopt, argv.data(), optind);
+                if (optopt != 0 && written.starts_with("--") && written.find('=') != std::string::npos) {
+                    return fail("option '" + name + "' takes no value");
+                }
+                return fail("unknown option '" + name + "'");
+            }
         }
-        if (sourceSeen) return {std::nullopt, "only one FILE can be scanned"};
-        options.source = arg;
-        sourceSeen = true;
     }
-    if (!sourceSeen || options.source.empty()) return {std::nullopt, "no FILE given"};
+    for (int i = optind; i < argc; ++i) options.sources.push_back(argv[static_cast<std::size_t>(i)]);
+    if (options.request != Request::Scan) return {options, {}};
+    if (options.sources.empty()) return fail("no FILE given");
+    for (const std::string& source : options.sources) {
+        if (source.empty()) return fail("a FILE name is empty");
+    }
     return {options, {}};
 }
 

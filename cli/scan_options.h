@@ -1,39 +1,45 @@
-// The command line of imsift-scan: `[--method file|info] [--out DIR] FILE`, or `--help`.
+// The command line of imsift-scan: options parsed the standard way (getopt_long), then the
+// FILEs and folders to scan.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "engine/header_search.h"
+#include "engine/search_options.h"
 
 namespace cli {
 
+enum class Request { Scan, Help, Version };
+enum class ListingFormat { Tabs, JsonLines };
+enum class Recursion { Off, On };
+enum class Progress { WhenTerminal, Off };
+
 struct ScanOptions {
+    Request request = Request::Scan;
     engine::SearchMethod method = engine::SearchMethod::FileHeader;
+    engine::Validation validation = engine::Validation::Off;
     std::optional<std::string> outDir;
-    std::string source;
-    bool help = false;
+    Progress progress = Progress::WhenTerminal;
+    ListingFormat format = ListingFormat::Tabs;
+    Recursion recursion = Recursion::Off;
+    int jobs = 0;  // 0: one per usable processor
+    std::optional<std::int64_t> limit;
+    std::optional<engine::ScanRange> range;
+    std::vector<std::string> sources;
 };
 
-// What parsing gave: the options, or the reason the command line is not usable.
+// What parsing gave: the options, or the one-line reason the command line is not usable.
 struct ParsedOptions {
     std::optional<ScanOptions> options;
     std::string error;
 };
 
-// Parses the arguments after the program name.
-ParsedOptions parseScanOptions(const std::vector<std::string>& args);
+inline constexpr int kMostJobs = 1024;
 
-inline constexpr const char* kUsage =
-    "usage: imsift-scan [--method file|info] [--out DIR] FILE\n"
-    "Finds BMP images stored inside FILE and lists each one found on standard output as\n"
-    "  position<TAB>size<TAB>width<TAB>height<TAB>bitcount\n"
-    "  --method file  look for 14-byte BMP file headers (default)\n"
-    "  --method info  look for 40-byte bitmap information headers\n"
-    "  --out DIR      also write each image to DIR as \"FILE BMPnn.bmp\"; never overwrites\n"
-    "  --help         show this help\n"
-    "Exit status: 0 when the scan finished, 1 when FILE cannot be read or an image cannot be\n"
-    "written, 2 on a usage error.\n";
+// Parses the arguments after the program name; options may come before, between or after the
+// FILEs, and "--" ends them.
+ParsedOptions parseScanOptions(const std::vector<std::string>& args);
 
 }  // namespace cli

@@ -69,8 +69,8 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Descriptions: a synopsis, then lines of at most 80 characters.
 set(CPACK_DEBIAN_GUI_PACKAGE_NAME imsift)
 set(CPACK_DEBIAN_GUI_PACKAGE_SECTION graphics)
-# The Japanese font is what the windows' texts need.
-set(CPACK_DEBIAN_GUI_PACKAGE_DEPENDS "fonts-ipafont-gothic")
+# The Japanese font is what the windows' texts need, and Qt's own Japanese texts for its dialogs.
+set(CPACK_DEBIAN_GUI_PACKAGE_DEPENDS "fonts-ipafont-gothic, qt6-translations-l10n")
 set(CPACK_DEBIAN_GUI_PACKAGE_SUGGESTS "imsift-scan")
 set(CPACK_DEBIAN_GUI_DESCRIPTION "find the BMP images stored inside other files and save them
 Imsift finds Windows BMP images stored inside any other file, such as the

@@ -93,6 +93,10 @@ BinaryFile BinaryFile::createForWritingIn(int folderFd, const std::string& name,
     return BinaryFile(fd, shownPath, ReadAhead::Direct);
 }
 
+BinaryFile BinaryFile::adoptForWriting(int fd, std::string path) {
+    return BinaryFile(fd, std::move(path), ReadAhead::Direct);
+}
+
 std::size_t BinaryFile::readAt(Position pos, std::span<std::uint8_t> buffer) {
     if (m_fd < 0) throw FileError(FileOp::Read, m_path, "File is not open");
     if (pos < 1) throw FileError(FileOp::Read, m_path, "Bad position");

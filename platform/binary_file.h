@@ -32,6 +32,8 @@ class BinaryFile {
     // The same for `name` inside the open folder `folderFd`, never by a path; `shownPath` is
     // what errors and path() name. Throws FileError.
     static BinaryFile createForWritingIn(int folderFd, const std::string& name, const std::string& shownPath);
+    // Takes over `fd`, open for writing, as a file that errors name `path`; closes it when done.
+    static BinaryFile adoptForWriting(int fd, std::string path);
 
     // Reads up to buffer.size() bytes at `pos`; returns how many there were (fewer at the end of
     // the file, none past it). Throws FileError.
@@ -48,6 +50,8 @@ class BinaryFile {
 
     bool isOpen() const { return m_fd >= 0; }
     const std::string& path() const { return m_path; }
+    // The system's descriptor, for the platform's own calls on an open file; -1 when closed.
+    int descriptor() const { return m_fd; }
 
   private:
     // Windowed reads go through the read-ahead window; Direct ones straight to the system.

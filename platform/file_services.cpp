@@ -1,4 +1,4 @@
-// fileLength, isDirectory, deleteFile and the safe copyFile, over POSIX calls.
+// fileLength, isDirectory, deleteFile and the safe copyFile, over POSIX calls and NewFile.
 #include "platform/file_services.h"
 
 #include <fcntl.h>
@@ -10,27 +10,21 @@
 #include <vector>
 
 #include "platform/binary_file.h"
-#include "platform/temporary_file.h"
+#include "platform/new_file.h"
 
 namespace platform {
 namespace {
 
-mode_t defaultFileMode() {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
+std::string folderOf(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
 }
 
-void writeAll(int fd, const std::uint8_t* data, std::size_t length, const std::string& target) {
-    std::size_t done = 0;
-    while (done < length) {
-        const ssize_t put = ::write(fd, data + done, length - done);
-        if (put < 0) {
-            if (errno == EINTR) continue;
-            throw systemError(FileOp::Write, target, errno);
-        }
-        done += static_cast<std::size_t>(put);
-    }
+std::string nameOf(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 }  // namespace
@@ -58,18 +52,34 @@ void copyFile(const std::string& from, const std::string& to, Overwrite overwrit
         throw systemError(FileOp::Copy, to, EEXIST);
     }
     BinaryFile source = BinaryFile::openForReading(from);
-    TemporaryFile temp(to, FileOp::Copy);
+    const OutputFolder folder = [&] {
+        try {
+            return OutputFolder::open(folderOf(to), CreateFolder::Never);
+        } catch (const FileError& error) {
+            throw FileError(FileOp::Copy, to, error.reason());
+        }
+    }();
+    // Unnamed (or under a short name) until complete, so a target of any length can be written.
+    NewFile temp = NewFile::create(folder, to);
     std::vector<std::uint8_t> buffer(1 << 16);
     for (Position pos = 1;;) {
         const std::size_t got = source.readAt(pos, buffer);
         if (got == 0) break;
-        writeAll(temp.fd(), buffer.data(), got, to);
+        temp.file().writeAt(pos, std::span(buffer).first(got));
         pos += static_cast<Position>(got);
     }
-    ::fchmod(temp.fd(), defaultFileMode());
-    if (::fsync(temp.fd()) != 0) throw systemError(FileOp::Write, to, errno);
-    if (temp.closeFd() != 0) throw systemError(FileOp::Write, to, errno);
-    temp.handOver(overwrite);
+    temp.sync();
+    try {
+        if (overwrite == Overwrite::Replace) {
+            temp.replace(nameOf(to));
+        } else if (temp.linkAs(nameOf(to)) == LinkResult::NameTaken) {
+            throw systemError(FileOp::Copy, to, EEXIST);
+        }
+    } catch (const FileError& error) {
+        if (error.op() == FileOp::Copy) throw;
+        throw FileError(FileOp::Copy, to, error.reason());
+    }
+    folder.syncNames();
 }
 
 }  // namespace platform

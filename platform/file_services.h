@@ -6,7 +6,6 @@
 #include <string>
 
 #include "platform/file_error.h"
-#include "platform/temporary_file.h"
 
 namespace platform {
 
@@ -19,6 +18,8 @@ bool isDirectory(const std::string& path);
 
 // Deletes the file at `path` (a symbolic link itself, never what it points to). Throws FileError.
 void deleteFile(const std::string& path);
+
+enum class Overwrite { Replace, Never };
 
 // Copies the file `from` to `to`. The bytes go to a temporary file in the target's folder, which
 // is flushed and then renamed to the target, so a failure leaves any old target intact and no

@@ -1,6 +1,8 @@
 // Command button: QPushButton in twips with a Click signal.
 #include "platform/gui/command_button.h"
 
+#include <QKeyEvent>
+
 #include "platform/gui/form.h"
 
 namespace platform {
@@ -17,6 +19,18 @@ CommandButton::CommandButton(QWidget* container, const QString& caption, int lef
 
 void CommandButton::onClick(std::function<void()> handler) {
     connect(this, &CommandButton::Click, this, [handler = std::move(handler)] { handler(); });
+}
+
+void CommandButton::keyPressEvent(QKeyEvent* event) {
+    const bool enterKey = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (enterKey && plain) {
+        // A held key must not go on to click the next viewer's Close, image after image.
+        if (!event->isAutoRepeat()) click();
+        event->accept();
+        return;
+    }
+    TwipPlaced<QPushButton>::keyPressEvent(event);
 }
 
 }  // namespace platform

@@ -1,4 +1,5 @@
-// A push button placed in twips; its caption's & marks the access key. Never a default button.
+// A push button placed in twips; its caption's & marks the access key. Never a default button, but
+// Return or Enter clicks it while it has the focus, as Space does.
 #pragma once
 
 #include <QPushButton>
@@ -23,8 +24,11 @@ class CommandButton : public TwipPlaced<QPushButton> {
     void onClick(std::function<void()> handler);
 
   signals:
-    // Emitted when the user presses the button (mouse, access key, space).
+    // Emitted when the user presses the button (mouse, access key, Space, Return).
     void Click();
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override;
 };
 
 }  // namespace platform

@@ -150,6 +150,20 @@ void Form::Show(ShowMode mode) {
     }
 }
 
+void Form::setOwner(Form& owner) {
+    // A parent widget makes the window transient for the owner, so the window manager keeps it above.
+    setParent(&owner, windowFlags());
+}
+
+void Form::unloadOwnedForms() {
+    // Guarded: unloading one may delete another.
+    std::vector<QPointer<Form>> owned;
+    for (Form* form : findChildren<Form*>(Qt::FindDirectChildrenOnly)) owned.emplace_back(form);
+    for (const QPointer<Form>& form : owned) {
+        if (form && form->isLoaded()) form->Unload();
+    }
+}
+
 void Form::Unload() {
     if (isVisible()) {
         m_unloading = true;

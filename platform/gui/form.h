@@ -15,7 +15,10 @@ class QMenuBar;
 
 namespace platform {
 
-enum class ShowMode { Modeless, Modal };
+// Modal blocks every other window. Waiting returns only once the form is unloaded, as Modal does, but
+// leaves the other windows live, so their own code decides what must wait (the main window's Close and
+// its search's Stop stay usable while a viewer is shown).
+enum class ShowMode { Modeless, Modal, Waiting };
 // Both styles give a fixed-size window that cannot be resized or maximized; the style is kept for the code
 // that asks.
 enum class BorderStyle { FixedSingle, FixedDialog };
@@ -83,10 +86,16 @@ class Form : public QWidget {
     void ensureLoaded();
     // Tells whether Load has run and the form has not been unloaded since.
     bool isLoaded() const { return m_loaded; }
-    // Shows the form; Modal blocks every other window and returns only once the form has been unloaded.
+    // Shows the form; Modal and Waiting return only once the form has been unloaded (see ShowMode).
     void Show(ShowMode mode = ShowMode::Modeless);
     // Hides the form, ends a modal Show and marks it unloaded (the next Show runs Load again).
     void Unload();
+    // Makes the form an owned window of `owner`: it stays above the owner and goes with
+    // owner.unloadOwnedForms(). Set before the form is shown.
+    void setOwner(Form& owner);
+    // Unloads every loaded form this one owns (ending their Show).
+    void unloadOwnedForms();
+
     // Returns the handle naming this form in the drop and help calls.
     HWND hWnd() const { return m_handle; }
 

@@ -6,6 +6,8 @@
 
 #include "platform/gui/form.h"
 #include "platform/gui/palette_color.h"
+#include "platform/gui/path_ellipsis.h"
+#include "platform/gui/wrapped_text.h"
 
 namespace platform {
 
@@ -36,14 +38,27 @@ void Label::setForeColor(const QColor& color) {
     update();
 }
 
+void Label::setEllipsis(LabelEllipsis ellipsis) {
+    m_ellipsis = ellipsis;
+    update();
+}
+
+QString Label::shownText() const {
+    if (m_ellipsis == LabelEllipsis::None) return m_caption;
+    const QFont shownFont = font();
+    const qreal lineWidth = width();
+    const qreal room = height();
+    return shortenPath(m_caption, [&](const QString& text) {
+        return wrappedTextHeight(text, shownFont, lineWidth) <= room;
+    });
+}
+
 void Label::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     if (m_backStyle == LabelBackground::Opaque) painter.fillRect(rect(), palette().color(QPalette::Window));
     painter.setPen(
         palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
-    QTextOption option(Qt::AlignLeft | Qt::AlignTop);
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    painter.drawText(QRectF(rect()), m_caption, option);
+    painter.drawText(QRectF(rect()), shownText(), wrappedTextOption(Qt::AlignLeft | Qt::AlignTop));
 }
 
 }  // namespace platform

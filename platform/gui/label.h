@@ -1,5 +1,6 @@
 // A text label placed in twips: plain text (a path with "&" or "<" shows as it is), wrapped over several
-// lines at word boundaries or, for long names without spaces, anywhere; own back and fore colours.
+// lines at word boundaries or, for long names without spaces, anywhere; own back and fore colours. A label
+// that shows a path can shorten it in the middle when it does not fit, keeping the file's own name.
 #pragma once
 
 #include <QWidget>
@@ -9,6 +10,9 @@
 namespace platform {
 
 enum class LabelBackground { Opaque, Transparent };
+// Whether a caption too long for the label is cut off at its end, or shortened as a path (see
+// path_ellipsis.h).
+enum class LabelEllipsis { None, Path };
 
 class Label : public TwipPlaced<QWidget> {
     Q_OBJECT
@@ -27,6 +31,10 @@ class Label : public TwipPlaced<QWidget> {
     void setBackStyle(LabelBackground style);
     // Sets the text colour.
     void setForeColor(const QColor& color);
+    // Chooses how a caption that does not fit is shown.
+    void setEllipsis(LabelEllipsis ellipsis);
+    // Returns the text the label draws now: the caption, or its shortened form.
+    QString shownText() const;
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -34,6 +42,7 @@ class Label : public TwipPlaced<QWidget> {
   private:
     QString m_caption;
     LabelBackground m_backStyle = LabelBackground::Opaque;
+    LabelEllipsis m_ellipsis = LabelEllipsis::None;
 };
 
 }  // namespace platform

@@ -39,7 +39,7 @@ TEST(HelpFile, HasTheSectionsUsersNeed) {
     QStringList headings;
     const QRegularExpression heading(QStringLiteral("<h2><a name=\"[a-z]+\">([^<]+)</a></h2>"));
     for (auto it = heading.globalMatch(text); it.hasNext();) headings << it.next().captured(1);
-    const char* const wanted[] = {"Imsift とは", "ドロップ",         "サーチ方式",  "検索の開始",
+    const char* const wanted[] = {"Imsift とは", "ドロップ",         "サーチ方式",  "検索の開始", "中止",
                                   "保存",        "読めないファイル", "imsift-scan", "終了"};
     for (const char* topic : wanted) {
         EXPECT_TRUE(headings.join(QLatin1Char('|')).contains(QString::fromUtf8(topic)))
@@ -71,12 +71,20 @@ TEST(HelpFile, EveryLinkLeadsToAnAnchor) {
 
 TEST(HelpFile, QuotesTheMessagesAsTheProgramShowsThem) {
     const QString text = helpText();
-    const char* const messages[] = {"ファイルを開いてください",       "ファイルを確認してください",
-                                    engine::kSearchFinished,          "BMP検出: (",
-                                    "ファイルを開けません: ",         "ファイルを読み込めません: ",
-                                    "作業ファイルに書き込めません: ", "ファイルヘッダ処理を開始",
-                                    "インフォヘッダ処理中",           "実行形式ファイルを開く",
-                                    "ビットマップを保存する",         "抽出したBMP"};
+    const char* const messages[] = {"ファイルを開いてください",
+                                    "ファイルを確認してください",
+                                    engine::kSearchFinished,
+                                    engine::kSearchStopped,
+                                    "検索を中止(S)",
+                                    "BMP検出: (",
+                                    "ファイルを開けません: ",
+                                    "ファイルを読み込めません: ",
+                                    "作業ファイルに書き込めません: ",
+                                    "ファイルヘッダ処理を開始",
+                                    "インフォヘッダ処理中",
+                                    "実行形式ファイルを開く",
+                                    "ビットマップを保存する",
+                                    "抽出したBMP"};
     for (const char* message : messages) {
         EXPECT_TRUE(text.contains(QString::fromUtf8(message))) << message;
     }

@@ -108,5 +108,19 @@ TEST(FileServices, CopyThatRunsOutOfSpaceKeepsTheOldTargetAndLeavesNothingPartia
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);
 }
 
+TEST(FileServices, CopiesToNamesOfUpTo255Bytes) {
+    TempFolder dir;
+    const std::string from = dir.write("from", counting(5000));
+    for (const std::size_t length : {245u, 255u}) {
+        const std::string to = (dir.path() / (std::string(length - 4, 'n') + ".bmp")).string();
+        copyFile(from, to, Overwrite::Never);
+        EXPECT_EQ(readAll(to), readAll(from)) << length;
+        EXPECT_THROW(copyFile(from, to, Overwrite::Never), FileError);
+        copyFile(from, to, Overwrite::Replace);
+        EXPECT_EQ(readAll(to), readAll(from)) << length;
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 3);
+}
+
 }  // namespace
 }  // namespace platform

@@ -59,6 +59,31 @@ TEST_F(Dropping, ADroppedFolderLeavesTheSelectionAndSaysWhy) {
     EXPECT_EQ(platform::liveDropCount(), liveBefore);
 }
 
+TEST_F(Dropping, ARefusedDropWithALongPathShowsTheWholeReasonAndALongNameKeepsItsFileName) {
+    std::filesystem::path dir = folder.path();
+    for (int level = 0; level < 4; ++level) dir /= std::string(50, static_cast<char>('a' + level));
+    std::filesystem::create_directories(dir / "work");
+    const QString refused = QString::fromStdString((dir / "work").string());
+    ASSERT_TRUE(platform::testing::dropPaths(window, {refused.toStdString()}));
+    EXPECT_TRUE(window.takeDrop());
+    const QString full =
+        QStringLiteral("ファイルを開けません: ") + refused + QStringLiteral(" (Is a directory)");
+    EXPECT_EQ(window.pnlMESG.caption(), full);
+    EXPECT_EQ(window.pnlMESG.toolTip(), full);
+    const QString shown = window.pnlMESG.shownText();
+    EXPECT_NE(shown, full);
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("ファイルを開けません: "))) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(QStringLiteral(" (Is a directory)"))) << shown.toStdString();
+
+    const std::string taken = (dir / "ファイル名の長いプログラム.exe").string();
+    writeFileAt(taken, samples::filler(10));
+    ASSERT_TRUE(window.SelectSource(taken));
+    EXPECT_EQ(window.lblFileName.caption(), QString::fromStdString(taken));
+    EXPECT_EQ(window.lblFileName.toolTip(), QString::fromStdString(taken));
+    EXPECT_TRUE(window.lblFileName.shownText().endsWith(QStringLiteral("/ファイル名の長いプログラム.exe")))
+        << window.lblFileName.shownText().toStdString();
+}
+
 TEST_F(Dropping, ClosingFromTheFrameStopsTakingDrops) {
     window.close();
     EXPECT_FALSE(window.acceptsFileDrops());

@@ -72,25 +72,40 @@ TEST_F(Searching, TheMethodIsReadWhenStartIsPressed) {
     }
 }
 
-TEST_F(Searching, StartAndOpenWaitForTheEndWhileTheMethodStaysLive) {
-    bool checked = false;
+TEST_F(Searching, StartAndOpenWaitForTheEndWhileTheMethodStaysLiveBetweenImages) {
+    bool checkedDuringImage = false;
+    bool checkedBetweenImages = false;
     duringImage = [&] {
-        checked = true;
+        checkedDuringImage = true;
         EXPECT_TRUE(window.isSearching());
         EXPECT_FALSE(window.cmdGO.isEnabled());
         EXPECT_FALSE(window.open.isEnabled());
         EXPECT_TRUE(window.cmdCLOSE.isEnabled());
+        EXPECT_TRUE(window.stop.isEnabled());
+        // The picture shown holds the method too, as it holds Start and Open.
+        EXPECT_FALSE(window.OptSerch(1).isEnabled());
+        EXPECT_FALSE(window.mode_info.isEnabled());
+        window.cmdGO_Click();  // a Start now is refused
+    };
+    QObject::connect(&window, &frmImsift::messageShown, &window, [&](const QString& text) {
+        if (text != QStringLiteral("ファイルヘッダ処理中")) return;
+        checkedBetweenImages = true;
+        EXPECT_TRUE(window.isSearching());
+        EXPECT_FALSE(window.cmdGO.isEnabled());
+        EXPECT_FALSE(window.open.isEnabled());
         EXPECT_TRUE(window.OptSerch(1).isEnabled());
         EXPECT_TRUE(window.mode_info.isEnabled());
-        // A change of method now is for the next Start; a Start now is refused.
+        // A change of method now is for the next Start.
         window.mode_info.action()->trigger();
         window.cmdGO_Click();
-    };
+    });
     window.cmdGO.click();
-    EXPECT_TRUE(checked);
+    EXPECT_TRUE(checkedDuringImage);
+    EXPECT_TRUE(checkedBetweenImages);
     EXPECT_EQ(shownAt.size(), 1u);  // one file-header image, no second search inside the first
     EXPECT_TRUE(window.cmdGO.isEnabled());
     EXPECT_TRUE(window.open.isEnabled());
+    EXPECT_FALSE(window.stop.isEnabled());
     EXPECT_TRUE(window.OptSerch(1).Value());
 }
 

@@ -117,7 +117,7 @@ TEST_F(StartUp, MenusCarryTheirCaptionsInOrder) {
         std::vector<QString> items;
     };
     const Case cases[] = {
-        {&window.file, "ﾌｧｲﾙ(&F)...", {"開く(&O)", "-", "閉じる(&C)"}},
+        {&window.file, "ﾌｧｲﾙ(&F)...", {"開く(&O)", "検索を中止(&S)", "-", "閉じる(&C)"}},
         {&window.option,
          "ｵﾌﾟｼｮﾝ(&O)...",
          {"ファイルヘッダで検索する(&F)", "インフォメーションヘッダで検索する(&I)"}},

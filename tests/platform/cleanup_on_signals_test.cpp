@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "platform/file_services.h"
+#include "platform/new_file.h"
 #include "platform/work_directory.h"
 #include "tests/platform/work_folder_fixture.h"
 
@@ -30,8 +31,11 @@ TEST_P(CleanupOnSignal, LeavesNothingBehindAndEndsByTheSignal) {
         bases.useInThisProcess();
         installCleanupOnSignals();
         createInWorkDirectory("imsift.tmp").writeAt(1, std::vector<std::uint8_t>(100, 7));
-        // A copy caught half-way: its temporary file exists, the target does not yet.
-        new TemporaryFile((out.path() / "picture BMP01.bmp").string(), FileOp::Copy);
+        // A copy caught half-way, where the file system has no unnamed files: its hidden name
+        // exists, the target does not yet.
+        const auto* folder = new OutputFolder(OutputFolder::open(out.path().string(), CreateFolder::Never));
+        new NewFile(
+            NewFile::create(*folder, (out.path() / "picture BMP01.bmp").string(), TemporaryName::Short));
     });
     ASSERT_EQ(folderEntries(bases.runtime()).size(), 1u);
     ASSERT_EQ(folderEntries(out.path().string()).size(), 1u);

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QFontInfo>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSignalSpy>
@@ -10,6 +12,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/gui/command_button.h"
 #include "platform/gui/fonts.h"
 #include "platform/gui/form.h"
 #include "platform/gui/frame.h"
@@ -150,6 +153,49 @@ TEST(Panel3D, PercentIsClampedAndKeepsFractions) {
         EXPECT_DOUBLE_EQ(pnlExec.floodPercent(), c.stored) << c.set;
         EXPECT_EQ(pnlExec.shownText(), QString::fromLatin1(c.shown)) << c.set;
     }
+}
+
+TEST(CommandButton, TheKeysThatClickAFocusedButton) {
+    struct Case {
+        const char* what;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int clicks;
+    };
+    const Case cases[] = {
+        {"Space", Qt::Key_Space, Qt::NoModifier, 1},
+        {"Return", Qt::Key_Return, Qt::NoModifier, 1},
+        {"Enter on the keypad", Qt::Key_Enter, Qt::KeypadModifier, 1},
+        {"Ctrl+Return is not a plain Return", Qt::Key_Return, Qt::ControlModifier, 0},
+        {"another key", Qt::Key_A, Qt::NoModifier, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Form form;
+        CommandButton button(&form, QStringLiteral("&Close"), 60, 60, 1275, 435);
+        form.Show();
+        button.setFocus();
+        QSignalSpy clicks(&button, &CommandButton::Click);
+        QTest::keyClick(&button, c.key, c.modifiers);
+        EXPECT_EQ(clicks.size(), c.clicks);
+        form.Unload();
+    }
+}
+
+TEST(CommandButton, AHeldReturnClicksOnce) {
+    Form form;
+    CommandButton button(&form, QStringLiteral("&Close"), 60, 60, 1275, 435);
+    form.Show();
+    button.setFocus();
+    QSignalSpy clicks(&button, &CommandButton::Click);
+    QTest::keyPress(&button, Qt::Key_Return);
+    for (int i = 0; i < 3; ++i) {
+        QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), /*autorep=*/true);
+        QApplication::sendEvent(&button, &repeat);
+    }
+    QTest::keyRelease(&button, Qt::Key_Return);
+    EXPECT_EQ(clicks.size(), 1);
+    form.Unload();
 }
 
 }  // namespace

@@ -120,6 +120,30 @@ TEST(Form, ModalShowEndsWhenClosedFromFrame) {
     EXPECT_EQ(form.queries, 1);
 }
 
+TEST(Form, AnOwnedFormShownWaitingLeavesItsOwnerLiveAndEndsWithTheOwnersUnloadOwnedForms) {
+    Form owner;
+    owner.Show();
+    ProbeForm owned;
+    owned.setOwner(owner);
+    bool checked = false;
+    QTimer::singleShot(0, &owned, [&] {
+        checked = true;
+        EXPECT_TRUE(owned.isVisible());
+        EXPECT_TRUE(owned.isWindow());
+        EXPECT_EQ(owned.windowModality(), Qt::NonModal);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        owner.unloadOwnedForms();
+    });
+    bool hung = false;
+    guardAgainstHang(owned, hung);
+    owned.Show(ShowMode::Waiting);
+    EXPECT_TRUE(checked);
+    EXPECT_FALSE(hung);
+    EXPECT_FALSE(owned.isLoaded());
+    EXPECT_TRUE(owner.isVisible());
+    owner.Unload();
+}
+
 TEST(Form, FocusStartsAtFirstEnabledControlOfTabOrder) {
     Form form;
     CommandButton go(&form, QStringLiteral("&Start"), 60, 2700, 1635, 435);

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cstdint>
 
 #include "platform/gui/program_directory.h"
 
@@ -36,6 +37,61 @@ TEST(LoadPicture, UndecodableOrMissingGivesEmptyPicture) {
     EXPECT_TRUE(LoadPicture(junk).isNull());
     EXPECT_TRUE(LoadPicture(dir.filePath(QStringLiteral("absent.bmp"))).isNull());
     EXPECT_TRUE(LoadPicture(dir.path()).isNull());
+}
+
+// An 8 x 4 RLE8 bitmap with four colours (0 a dark blue-grey, 1 red, 2 green) whose stream writes only three
+// pixels: two of colour 1 at the bottom left, a jump (delta) of 3 right and 1 up, one of colour 2, then
+// the end of the line and of the bitmap. Everything else is skipped.
+QByteArray rle8Bitmap() {
+    QByteArray bytes;
+    const auto u16 = [&](int v) {
+        for (int i = 0; i < 2; ++i) bytes.append(static_cast<char>((v >> (8 * i)) & 0xFF));
+    };
+    const auto u32 = [&](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) bytes.append(static_cast<char>((v >> (8 * i)) & 0xFF));
+    };
+    const QByteArray stream("\x02\x01\x00\x02\x03\x01\x01\x02\x00\x00\x00\x01", 12);
+    const std::uint32_t offBits = 14 + 40 + 4 * 4;
+    bytes.append("BM");
+    u32(offBits + static_cast<std::uint32_t>(stream.size()));
+    u32(0);
+    u32(offBits);
+    u32(40);
+    u32(8);
+    u32(4);
+    u16(1);
+    u16(8);
+    u32(1);  // BI_RLE8
+    u32(static_cast<std::uint32_t>(stream.size()));
+    u32(0);
+    u32(0);
+    u32(4);
+    u32(0);
+    for (const std::uint32_t bgr : {0x0A141Eu, 0xFF0000u, 0x00FF00u, 0x0000FFu}) u32(bgr);
+    bytes.append(stream);
+    return bytes;
+}
+
+TEST(LoadPicture, PixelsAnRleStreamSkipsShowTheBackgroundColour) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("imsift.tmp"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(rle8Bitmap());
+    file.close();
+    const QImage loaded = LoadPicture(path);
+    ASSERT_FALSE(loaded.isNull());
+    ASSERT_EQ(loaded.size(), QSize(8, 4));
+    const QColor background(0x0A, 0x14, 0x1E);
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            QColor expected = background;
+            if (y == 3 && x < 2) expected = QColor(0xFF, 0x00, 0x00);   // colour 1
+            if (y == 2 && x == 5) expected = QColor(0x00, 0xFF, 0x00);  // colour 2, after the jump
+            EXPECT_EQ(loaded.pixelColor(x, y), expected) << x << ", " << y;
+        }
+    }
 }
 
 TEST(ProgramDirectory, IsTheTestExecutablesDirectory) {

@@ -11,6 +11,7 @@
 #include "platform/gui/command_button.h"
 #include "platform/gui/image.h"
 #include "platform/gui/msg_box.h"
+#include "platform/gui/screen_area.h"
 #include "tests/viewer/viewer_fixture.h"
 
 namespace {
@@ -157,7 +158,7 @@ TEST_F(FrmBmpTest, CloseButtonAndCloseBoxBothUnload) {
     }
 }
 
-TEST_F(FrmBmpTest, ShowBmpPlacesTheViewerAtTheOwnersCornerShowsItModallyAndReturnsWhenClosed) {
+TEST_F(FrmBmpTest, ShowBmpPlacesTheViewerAtTheOwnersCornerShowsItOverTheOwnerAndReturnsWhenClosed) {
     setPicture(640, 480);
     platform::Form owner;
     owner.setLeft(1500);
@@ -166,7 +167,10 @@ TEST_F(FrmBmpTest, ShowBmpPlacesTheViewerAtTheOwnersCornerShowsItModallyAndRetur
     frmBMP::setShownHandlerForTesting([&](frmBMP& viewer) {
         ++shown;
         EXPECT_TRUE(viewer.isVisible());
-        EXPECT_EQ(viewer.windowModality(), Qt::ApplicationModal);
+        // Over its owner, which stays live (its Close must still end the program).
+        EXPECT_EQ(viewer.windowModality(), Qt::NonModal);
+        EXPECT_EQ(viewer.parentWidget(), &owner);
+        EXPECT_TRUE(viewer.isWindow());
         EXPECT_EQ(viewer.Left(), owner.Left());
         EXPECT_EQ(viewer.Top(), owner.Top());
         // Placed after Load sized it.
@@ -177,6 +181,48 @@ TEST_F(FrmBmpTest, ShowBmpPlacesTheViewerAtTheOwnersCornerShowsItModallyAndRetur
     frmBMP::ShowBMP(owner, state);
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST_F(FrmBmpTest, AViewerTooLargeForTheScreenFitsItWithItsButtonsReachable) {
+    // A 1600 x 1200 pixel screen, the main window at its design place.
+    const platform::ScreenArea screen{0, 0, 1600 * 15, 1200 * 15};
+    platform::setScreenAreaForTesting(screen);
+    platform::Form owner;
+    owner.setLeft(1065);
+    owner.setTop(1695);
+    struct Case {
+        const char* what;
+        int width;
+        int height;
+    };
+    const Case cases[] = {{"5700 x 5700", 5700, 5700}, {"232 x 3281", 232, 3281}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The header is what sizes the viewer; the picture itself can be small.
+        setWorkFile(samples::makeBmpFile(8, 8, 24), c.width, c.height);
+        int shown = 0;
+        frmBMP::setShownHandlerForTesting([&](frmBMP& viewer) {
+            ++shown;
+            EXPECT_GE(viewer.Left(), screen.left);
+            EXPECT_GE(viewer.Top(), screen.top);
+            EXPECT_LE(viewer.Left() + viewer.Width(), screen.left + screen.width);
+            EXPECT_LE(viewer.Top() + viewer.Height(), screen.top + screen.height);
+            for (platform::CommandButton* button : {viewer.cmdSAVE, viewer.cmdCLOSE}) {
+                EXPECT_GE(button->Top(), 0);
+                EXPECT_LE(button->Top() + button->Height(), viewer.clientHeight());
+                EXPECT_LE(button->Left() + button->Width(), viewer.clientWidth());
+                EXPECT_TRUE(button->isVisible());
+            }
+            // The picture keeps its proportions.
+            EXPECT_NEAR(viewer.imgBMP->Width() * static_cast<double>(c.height),
+                        viewer.imgBMP->Height() * static_cast<double>(c.width),
+                        static_cast<double>(std::max(c.width, c.height)));
+            QTest::mouseClick(viewer.cmdCLOSE, Qt::LeftButton);
+        });
+        frmBMP::ShowBMP(owner, state);
+        EXPECT_EQ(shown, 1);
+    }
+    platform::setScreenAreaForTesting(std::nullopt);
 }
 
 }  // namespace

@@ -40,15 +40,15 @@ const LayoutCase kCases[] = {
      0,
      {kDesignWindow, kDesignImage, kDesignButtonTop}},
     {"the widest window that can be made", 30719, 32, {{491504, kDesignWindow.height}, {491504, 2235}, 1805}},
-    {"one pixel more than can be made is skipped",
+    // Beyond the largest window the picture is scaled down (here by 491505 / 491520) instead.
+    {"one pixel more than can be made is scaled to the largest window",
      30720,
      32,
-     {kDesignWindow, kDesignImage, kDesignButtonTop}},
-    {"a lying header cannot overflow",
-     std::numeric_limits<std::int32_t>::max(),
-     std::numeric_limits<std::int32_t>::max(),
-     {kDesignWindow, kDesignImage, kDesignButtonTop}},
+     {{491505, kDesignWindow.height}, {491505, 2234}, 1805}},
 };
+
+// No screen limit but the largest window a platform can make.
+constexpr Extent kNoScreenLimit{viewer::kLargestWindowTwips, viewer::kLargestWindowTwips};
 
 TEST(ViewerLayout, FollowsTheGrowthRuleForEveryRow) {
     for (const LayoutCase& c : kCases) {
@@ -57,7 +57,7 @@ TEST(ViewerLayout, FollowsTheGrowthRuleForEveryRow) {
         info.biSize = 40;
         info.biWidth = c.biWidth;
         info.biHeight = c.biHeight;
-        const ViewerLayout got = viewer::viewerLayout(info, kDesignWindow, kDesignImage);
+        const ViewerLayout got = viewer::viewerLayout(info, kDesignWindow, kDesignImage, kNoScreenLimit);
         EXPECT_EQ(got.window.width, c.expected.window.width);
         EXPECT_EQ(got.window.height, c.expected.window.height);
         EXPECT_EQ(got.image.width, c.expected.image.width);
@@ -69,6 +69,60 @@ TEST(ViewerLayout, FollowsTheGrowthRuleForEveryRow) {
 TEST(ViewerLayout, DesignButtonsLandNearTheirDesignTop) {
     // With the usual frame and caption the moved buttons stay close to where they were drawn (1800).
     EXPECT_NEAR(kDesignButtonTop, 1800, 60);
+}
+
+TEST(ViewerLayout, NeverGrowsPastTheScreenAndScalesThePictureWholeBeyondIt) {
+    // A 1600 x 1200 pixel screen.
+    constexpr Extent screen{1600 * 15, 1200 * 15};
+    struct ScreenCase {
+        const char* what;
+        std::int32_t biWidth;
+        std::int32_t biHeight;
+    };
+    const ScreenCase cases[] = {
+        {"5700 x 5700, a garbage header", 5700, 5700},
+        {"232 x 3281, tall and narrow", 232, 3281},
+        {"2000 x 100, wide and low", 2000, 100},
+        {"INT32_MAX both ways", std::numeric_limits<std::int32_t>::max(),
+         std::numeric_limits<std::int32_t>::max()},
+    };
+    for (const ScreenCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::BITMAPINFOHEADER info;
+        info.biSize = 40;
+        info.biWidth = c.biWidth;
+        info.biHeight = c.biHeight;
+        const ViewerLayout natural = viewer::viewerLayout(info, kDesignWindow, kDesignImage, kNoScreenLimit);
+        const ViewerLayout got = viewer::viewerLayout(info, kDesignWindow, kDesignImage, screen);
+        EXPECT_LE(got.window.width, screen.width);
+        EXPECT_LE(got.window.height, screen.height);
+        // Never smaller than the design window, so both buttons stay whole.
+        EXPECT_GE(got.window.width, kDesignWindow.width);
+        EXPECT_GE(got.window.height, kDesignWindow.height);
+        EXPECT_EQ(got.buttonTop, got.window.height - 850);
+        // The picture lies within the window and keeps the proportions the rule gave it, to a twip.
+        EXPECT_LE(got.image.width, got.window.width);
+        EXPECT_LE(got.image.height + viewer::kCaptionAllowance, got.window.height);
+        const double ratio = static_cast<double>(natural.image.width) / natural.image.height;
+        EXPECT_NEAR(got.image.width, got.image.height * ratio, 1.0 + ratio);
+        // It fills the screen in the dimension that limits it.
+        EXPECT_TRUE(got.window.width >= screen.width - 1 || got.window.height >= screen.height - 1);
+    }
+    // What fits is laid out by the rule alone.
+    engine::BITMAPINFOHEADER fits;
+    fits.biSize = 40;
+    fits.biWidth = 640;
+    fits.biHeight = 480;
+    EXPECT_EQ(viewer::viewerLayout(fits, kDesignWindow, kDesignImage, screen),
+              viewer::viewerLayout(fits, kDesignWindow, kDesignImage, kNoScreenLimit));
+    // The 5700-pixel square becomes the largest square the screen's height allows.
+    engine::BITMAPINFOHEADER square;
+    square.biSize = 40;
+    square.biWidth = 5700;
+    square.biHeight = 5700;
+    const ViewerLayout got = viewer::viewerLayout(square, kDesignWindow, kDesignImage, screen);
+    EXPECT_NEAR(got.image.height, screen.height - viewer::kCaptionAllowance, 1);
+    EXPECT_NEAR(got.image.width, got.image.height, 1);
 }
 
 }  // namespace

@@ -38,7 +38,7 @@ bool parsePicture(const QString& text, PictureArg& picture) {
 // Shows each extracted image: through ShowBMP when it is the only one, otherwise modelessly at `slot`.
 class PreviewHost : public engine::SearchHost {
   public:
-    PreviewHost(engine::SearchState& state, const platform::Form& owner, int slot, bool single)
+    PreviewHost(engine::SearchState& state, platform::Form& owner, int slot, bool single)
         : m_state(state), m_owner(owner), m_slot(slot), m_single(single) {}
     void setMessage(const std::string&) override {}
     void setProgress(double) override {}
@@ -58,7 +58,7 @@ class PreviewHost : public engine::SearchHost {
 
   private:
     engine::SearchState& m_state;
-    const platform::Form& m_owner;
+    platform::Form& m_owner;
     int m_slot;
     bool m_single;
     int m_shown = 0;

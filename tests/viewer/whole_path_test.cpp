@@ -31,7 +31,7 @@ TEST(WholePath, StartShowsEachPictureSavesTheFirstClosesTheSecondAndFinishes) {
     engine::SearchState state;
     frmImsift window(state);
     window.setDropLoop(DropLoop::Manual);
-    window.setShowBMP([&] { frmBMP::ShowBMP(window, state); });
+    window.setShowBMP([&] { frmBMP::ShowBMP(window, state, [&] { window.stop_Click(); }); });
     window.Show();
     ASSERT_TRUE(window.SelectSource(sourcePath));
 
@@ -46,8 +46,15 @@ TEST(WholePath, StartShowsEachPictureSavesTheFirstClosesTheSecondAndFinishes) {
     samples::Bytes firstWorkFile;
     frmBMP::setShownHandlerForTesting([&](frmBMP& viewer) {
         pictures.push_back(viewer.imgBMP->picture().size());
-        EXPECT_EQ(QApplication::activeModalWidget(), &viewer);
+        EXPECT_TRUE(viewer.isVisible());
         EXPECT_TRUE(window.isSearching());
+        // While the picture is shown, Start, Open and the method wait; Stop and Close do not.
+        EXPECT_FALSE(window.cmdGO.isEnabled());
+        EXPECT_FALSE(window.open.isEnabled());
+        EXPECT_FALSE(window.OptSerch(1).isEnabled());
+        EXPECT_FALSE(window.mode_info.isEnabled());
+        EXPECT_TRUE(window.stop.isEnabled());
+        EXPECT_TRUE(window.cmdCLOSE.isEnabled());
         EXPECT_EQ(viewer.Top(), window.Top());
         EXPECT_EQ(viewer.Left(), window.Left());
         if (pictures.size() == 1) {
@@ -73,6 +80,8 @@ TEST(WholePath, StartShowsEachPictureSavesTheFirstClosesTheSecondAndFinishes) {
     EXPECT_TRUE(boxes.empty());
     EXPECT_FALSE(window.isSearching());
     EXPECT_EQ(window.pnlMESG.caption(), QStringLiteral("処理が終了しました"));
+    EXPECT_TRUE(window.OptSerch(1).isEnabled());
+    EXPECT_FALSE(window.stop.isEnabled());
 }
 
 }  // namespace

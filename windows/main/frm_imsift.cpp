@@ -1,7 +1,9 @@
-// frmImsift: its controls and menus, start-up, the method, Start, the help items and Close.
+// frmImsift: its controls and menus, start-up, the method, Start and Stop, the help items and Close.
 #include "windows/main/frm_imsift.h"
 
+#include <QAction>
 #include <QFile>
+#include <QKeySequence>
 
 #include "engine/header_search.h"
 #include "engine/work_file.h"
@@ -18,6 +20,17 @@ namespace {
 
 constexpr std::uint32_t kLightGrey = 0x00C0C0C0;
 
+QString fromLocalPath(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
+
+// Where the first of the paths that occurs in the text stands in it (nothing when none does).
+platform::TextSpan pathSpanIn(const QString& text, std::initializer_list<QString> paths) {
+    for (const QString& path : paths) {
+        if (path.isEmpty()) continue;
+        if (const qsizetype at = text.indexOf(path); at >= 0) return {at, path.size()};
+    }
+    return {};
+}
+
 }  // namespace
 
 frmImsift::frmImsift(engine::SearchState& state)
@@ -33,6 +46,7 @@ frmImsift::frmImsift(engine::SearchState& state)
       CMDialog1(this),
       file(*this, QStringLiteral("ﾌｧｲﾙ(&F)...")),
       open(file, QStringLiteral("開く(&O)")),
+      stop(file, QStringLiteral("検索を中止(&S)")),
       bar(file, QStringLiteral("-")),
       close_(file, QStringLiteral("閉じる(&C)")),
       option(*this, QStringLiteral("ｵﾌﾟｼｮﾝ(&O)...")),
@@ -52,10 +66,15 @@ frmImsift::frmImsift(engine::SearchState& state)
     setBackColor(platform::bgrColor(kLightGrey));
     lblFileName.setBackColor(platform::bgrColor(kLightGrey));
     lblFileSize.setBackColor(platform::bgrColor(kLightGrey));
+    // A long path loses folders from its middle, never the file's own name.
+    lblFileName.setEllipsis(platform::LabelEllipsis::Path);
 
     OptSerch.add(&Frame1, QStringLiteral("FileHeader"), 180, 300, 1575, 255);
     OptSerch.add(&Frame1, QStringLiteral("InfoHearder"), 1860, 300, 1455, 255);
     OptSerch(0).setValue(true);
+
+    // Esc stops a search here as it does in the viewer.
+    stop.action()->setShortcut(QKeySequence(Qt::Key_Escape));
 
     setTabOrder({&cmdGO, &cmdCLOSE, &lblFileName, &lblFileSize, &pnlExec, &pnlMESG, &Frame1, &OptSerch(0),
                  &OptSerch(1)});
@@ -67,6 +86,7 @@ frmImsift::~frmImsift() = default;
 
 void frmImsift::connectHandlers() {
     connect(&open, &platform::Menu::Click, this, &frmImsift::open_Click);
+    connect(&stop, &platform::Menu::Click, this, &frmImsift::stop_Click);
     connect(&close_, &platform::Menu::Click, this, &frmImsift::close_Click);
     connect(&mode_file, &platform::Menu::Click, this, &frmImsift::mode_file_Click);
     connect(&mode_info, &platform::Menu::Click, this, &frmImsift::mode_info_Click);
@@ -95,17 +115,36 @@ void frmImsift::QueryUnload(bool& cancel) {
 }
 
 void frmImsift::updateActions() {
-    cmdGO.setEnabled(m_sourceTaken && !m_searching);
-    open.setEnabled(!m_searching);
+    cmdGO.setEnabled(m_sourceTaken && !m_searching && !m_showingImage);
+    open.setEnabled(!m_searching && !m_showingImage);
+    stop.setEnabled(m_searching && !m_stopRequested);
+    // The method is for the next Start; only an image being shown holds it, as it holds Start and Open.
+    for (int i = 0; i < OptSerch.count(); ++i) OptSerch(i).setEnabled(!m_showingImage);
+    mode_file.setEnabled(!m_showingImage);
+    mode_info.setEnabled(!m_showingImage);
 }
 
-void frmImsift::showMessage(const QString& text) {
-    pnlMESG.setCaption(text);
+void frmImsift::showMessage(const QString& text, const QString& path) {
+    pnlMESG.setCaption(
+        text, pathSpanIn(text, {path, fromLocalPath(m_state.SourcePath), fromLocalPath(m_state.WorkPath)}));
     emit messageShown(text);
 }
 
 void frmImsift::ShowBMP() {
-    if (m_showBMP) m_showBMP();
+    // An image copied while the stop was on its way is not shown any more.
+    if (!m_showBMP || m_stopRequested) return;
+    struct ShowingScope {
+        frmImsift& window;
+        explicit ShowingScope(frmImsift& w) : window(w) {
+            window.m_showingImage = true;
+            window.updateActions();
+        }
+        ~ShowingScope() {
+            window.m_showingImage = false;
+            window.updateActions();
+        }
+    } scope(*this);
+    m_showBMP();
 }
 
 void frmImsift::open_Click() {
@@ -119,6 +158,14 @@ void frmImsift::open_Click() {
         return;  // a cancel changes nothing and needs no words
     }
     SelectSource(QFile::encodeName(CMDialog1.FileName()).toStdString());
+}
+
+void frmImsift::stop_Click() {
+    if (!m_searching || m_stopRequested) return;
+    // The search sees the request at its next check, once the image shown (if any) is gone.
+    m_stopRequested = true;
+    updateActions();
+    unloadOwnedForms();
 }
 
 void frmImsift::close_Click() { cmdCLOSE_Click(); }
@@ -140,6 +187,7 @@ void frmImsift::about_Click() {
 void frmImsift::cmdGO_Click() {
     // Start is greyed out while a search runs; this also refuses a click that was already queued.
     if (m_searching || !m_sourceTaken) return;
+    m_stopRequested = false;
     // The method is read here once; changing it during the search affects the next Start.
     const engine::SearchMethod method =
         OptSerch(0).Value() ? engine::SearchMethod::FileHeader : engine::SearchMethod::InfoHeader;
@@ -162,6 +210,8 @@ void frmImsift::cmdGO_Click() {
 void frmImsift::cmdCLOSE_Click() { endProgram(); }
 
 void frmImsift::endProgram() {
+    // Where End returns (a test's handler), the search must not go on behind the closed window.
+    m_stopRequested = true;
     (void)platform::WinHelpA(hWnd(), m_helpFile.c_str(), platform::HELP_QUIT, 0);
     engine::ClearWorkFile(m_state);
     m_state.EndFlag = "end";

@@ -1,6 +1,6 @@
 // frmImsift, the program's main window: start-up, choosing the source (open dialog or drop), the
-// search method, Start with its live status and progress, and Close. The one search state is the
-// program's, handed in by reference.
+// search method, Start with its live status and progress, Stop, and Close, which ends the program
+// whatever is shown. The one search state is the program's, handed in by reference.
 #pragma once
 
 #include <QString>
@@ -48,15 +48,20 @@ class frmImsift : public platform::Form {
     bool takeDrop();
     // Takes drops as they come, sleeping while nothing happens, until EndFlag reads "end".
     void WaitForDrops();
-    // Sets pnlMESG's text (and tells messageShown).
-    void showMessage(const QString& text);
-    // Runs the ShowBMP hook for the image in the work file; returns when it is done.
+    // Sets pnlMESG's text (and tells messageShown). Where the text names `path`, or else the source or the
+    // work file, that path is what is shortened when the text does not fit; the full text is the tooltip.
+    void showMessage(const QString& text, const QString& path = {});
+    // Runs the ShowBMP hook for the image in the work file and returns when it is done; Start, Open and
+    // the method wait meanwhile. Shows nothing once the search has been asked to stop.
     void ShowBMP();
     // Tells whether a search is running.
     bool isSearching() const { return m_searching; }
+    // Tells whether the running search has been asked to stop (by Stop or by Close).
+    bool isStopRequested() const { return m_stopRequested; }
 
     // The handlers of the menu items and buttons.
     void open_Click();
+    void stop_Click();
     void close_Click();
     void mode_file_Click();
     void mode_info_Click();
@@ -80,6 +85,7 @@ class frmImsift : public platform::Form {
     // Menus: `close_` because QWidget::close must stay reachable.
     platform::Menu file;
     platform::Menu open;
+    platform::Menu stop;
     platform::Menu bar;
     platform::Menu close_;
     platform::Menu option;
@@ -101,7 +107,8 @@ class frmImsift : public platform::Form {
 
   private:
     void connectHandlers();
-    // Sets the state of Start and Open from whether a source is chosen and whether a search runs.
+    // Sets the state of Start, Open, Stop and the method from whether a source is chosen, whether a
+    // search runs and whether it shows an image.
     void updateActions();
     // What Close and closing from the frame share: help quits, the work file goes, the program ends.
     void endProgram();
@@ -113,4 +120,6 @@ class frmImsift : public platform::Form {
     DropLoop m_dropLoop = DropLoop::Run;
     bool m_sourceTaken = false;
     bool m_searching = false;
+    bool m_stopRequested = false;
+    bool m_showingImage = false;
 };

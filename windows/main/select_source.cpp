@@ -17,11 +17,13 @@ bool frmImsift::SelectSource(const std::string& path) {
         // when Start is pressed.
         (void)platform::BinaryFile::openForReading(path);
     } catch (const platform::FileError& error) {
-        showMessage(QString::fromStdString(engine::fileFailureMessage(error)));
+        showMessage(QString::fromStdString(engine::fileFailureMessage(error)),
+                    QFile::decodeName(QByteArray::fromStdString(path)));
         return false;
     }
     m_state.SourcePath = path;
     lblFileName.setCaption(QFile::decodeName(QByteArray::fromStdString(path)));
+    lblFileName.setToolTip(lblFileName.caption());
     m_state.SourceLength = length;
     lblFileSize.setCaption(mainwindow::sizeCaption(length));
     m_sourceTaken = true;

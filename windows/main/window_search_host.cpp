@@ -25,4 +25,6 @@ void WindowSearchHost::Yield() {
 
 void WindowSearchHost::ShowBMP() { m_window.ShowBMP(); }
 
+bool WindowSearchHost::stopRequested() const { return m_window.isStopRequested(); }
+
 }  // namespace mainwindow

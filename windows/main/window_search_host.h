@@ -26,6 +26,8 @@ class WindowSearchHost : public engine::SearchHost {
     void Yield() override;
     // Runs the window's ShowBMP and returns when it is done.
     void ShowBMP() override;
+    // Tells whether the user has stopped the search (Stop, Esc, or Close).
+    bool stopRequested() const override;
 
   private:
     frmImsift& m_window;

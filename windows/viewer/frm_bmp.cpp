@@ -2,7 +2,9 @@
 #include "windows/viewer/frm_bmp.h"
 
 #include <QFile>
+#include <QKeyEvent>
 #include <QMetaObject>
+#include <algorithm>
 
 #include "engine/search_state.h"
 #include "platform/gui/bgr_color.h"
@@ -10,6 +12,7 @@
 #include "platform/gui/image.h"
 #include "platform/gui/msg_box.h"
 #include "platform/gui/picture.h"
+#include "platform/gui/screen_area.h"
 #include "windows/viewer/save_image.h"
 #include "windows/viewer/viewer_layout.h"
 
@@ -57,8 +60,10 @@ frmBMP::frmBMP(engine::SearchState& state)
 frmBMP::~frmBMP() = default;
 
 void frmBMP::Load() {
+    const platform::ScreenArea screen = platform::availableScreenArea(this);
     const viewer::ViewerLayout layout =
-        viewer::viewerLayout(m_state.InfoHeader, {Width(), Height()}, {imgBMP->Width(), imgBMP->Height()});
+        viewer::viewerLayout(m_state.InfoHeader, {Width(), Height()}, {imgBMP->Width(), imgBMP->Height()},
+                             {screen.width, screen.height});
     setWidth(layout.window.width);
     imgBMP->setWidth(layout.image.width);
     setHeight(layout.window.height);
@@ -87,17 +92,39 @@ void frmBMP::cmdSAVE_Click() {
 
 void frmBMP::cmdCLOSE_Click() { Unload(); }
 
-void frmBMP::ShowBMP(const platform::Form& owner, engine::SearchState& state) {
+void frmBMP::keyPressEvent(QKeyEvent* event) {
+    // The buttons pass Esc on to their window.
+    if (event->key() != Qt::Key_Escape || event->modifiers() != Qt::NoModifier) {
+        platform::Form::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    if (m_stopSearch) m_stopSearch();
+    if (isLoaded()) Unload();
+}
+
+void frmBMP::ShowBMP(platform::Form& owner, engine::SearchState& state, std::function<void()> stopSearch) {
     frmBMP viewer(state);
+    viewer.m_stopSearch = std::move(stopSearch);
+    viewer.setOwner(owner);
     // Reaching the viewer loads it, so it is placed after Load has sized it.
     viewer.ensureLoaded();
     viewer.setTop(owner.Top());
     viewer.setLeft(owner.Left());
+    viewer.keepOnScreen();
     if (const std::function<void(frmBMP&)> handler = shownHandler()) {
         QMetaObject::invokeMethod(
             &viewer, [handler, &viewer] { handler(viewer); }, Qt::QueuedConnection);
     }
-    viewer.Show(platform::ShowMode::Modal);
+    viewer.Show(platform::ShowMode::Waiting);
+}
+
+void frmBMP::keepOnScreen() {
+    // Moved back only as far as needed, so Save and Close are never off the screen's edge.
+    const platform::ScreenArea screen = platform::availableScreenArea(this);
+    if (screen.width <= 0 || screen.height <= 0) return;
+    setLeft(std::max(screen.left, std::min(Left(), screen.left + screen.width - Width())));
+    setTop(std::max(screen.top, std::min(Top(), screen.top + screen.height - Height())));
 }
 
 void frmBMP::setDefaultIcon(const QIcon& icon) { defaultIcon() = icon; }

@@ -1,6 +1,6 @@
 // The viewer window frmBMP: shows the image just written to the work file, sized from its information
-// header, with Save and Close. ShowBMP loads a fresh viewer for each image and shows it modally, so the
-// search waits until the user is done with the picture.
+// header, with Save and Close; Esc stops the search. ShowBMP loads a fresh viewer for each image and
+// returns only when it is gone, so the search waits until the user is done with the picture.
 #pragma once
 
 #include <QIcon>
@@ -25,9 +25,12 @@ class frmBMP : public platform::Form {
     explicit frmBMP(engine::SearchState& state);
     ~frmBMP() override;
 
-    // Loads a viewer for the work file's image, places it at the owner's Top and Left, shows it modally
-    // and returns once it has been unloaded (by Close, the close box or a successful Save).
-    static void ShowBMP(const platform::Form& owner, engine::SearchState& state);
+    // Loads a viewer for the work file's image, places it at the owner's Top and Left (moved back just
+    // enough to stay on the screen), shows it over the owner and returns once it has been unloaded (by
+    // Close, the close box, a successful Save, Esc, or the owner's unloadOwnedForms). The owner stays
+    // live; it is up to the owner to hold what must wait. Esc runs `stopSearch` and closes the viewer.
+    static void ShowBMP(platform::Form& owner, engine::SearchState& state,
+                        std::function<void()> stopSearch = {});
 
     // Sets the window icon that every viewer made from now on carries.
     static void setDefaultIcon(const QIcon& icon);
@@ -45,10 +48,14 @@ class frmBMP : public platform::Form {
     // Sizes the window and imgBMP from InfoHeader, loads the work file's picture and moves the buttons;
     // a step that fails is skipped without a word.
     void Load() override;
+    void keyPressEvent(QKeyEvent* event) override;
 
   private:
+    // Moves the placed window back onto the screen's available area where it would run past it.
+    void keepOnScreen();
     void cmdSAVE_Click();
     void cmdCLOSE_Click();
 
     engine::SearchState& m_state;
+    std::function<void()> m_stopSearch;
 };

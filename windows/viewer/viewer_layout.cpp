@@ -1,30 +1,54 @@
-// viewerLayout: the growth rule, in 64-bit arithmetic so a lying header cannot overflow it.
+// viewerLayout: the growth rule in 64-bit arithmetic, so a lying header cannot overflow it, then one
+// scale for both dimensions when the grown window would not fit the screen.
 #include "windows/viewer/viewer_layout.h"
 
-#include <optional>
+#include <algorithm>
+#include <cmath>
 
 namespace viewer {
 namespace {
 
-// The grown size for a dimension of `pixels` plus `extra` twips, or nothing when it stays at design size.
-std::optional<int> grown(std::int32_t pixels, std::int32_t threshold, int extra) {
-    if (pixels <= threshold) return std::nullopt;
-    const std::int64_t twips = std::int64_t{pixels} * kTwipsPerBitmapPixel + extra;
-    if (twips > kLargestWindowTwips) return std::nullopt;
-    return static_cast<int>(twips);
+// A dimension's window and image extents in twips, before any scaling.
+struct Span {
+    std::int64_t window;
+    std::int64_t image;
+};
+
+Span grown(std::int32_t pixels, std::int32_t threshold, int extra, int designWindow, int designImage) {
+    if (pixels <= threshold) return {designWindow, designImage};
+    const std::int64_t image = std::int64_t{pixels} * kTwipsPerBitmapPixel;
+    return {image + extra, image};
 }
 
 }  // namespace
 
-ViewerLayout viewerLayout(const engine::BITMAPINFOHEADER& info, Extent designWindow, Extent designImage) {
-    ViewerLayout layout{designWindow, designImage, 0};
-    if (const auto width = grown(info.biWidth, kWidthThreshold, 0)) {
-        layout.window.width = *width;
-        layout.image.width = *width;
-    }
-    if (const auto height = grown(info.biHeight, kHeightThreshold, kCaptionAllowance)) {
-        layout.window.height = *height;
-        layout.image.height = *height - kCaptionAllowance;
+ViewerLayout viewerLayout(const engine::BITMAPINFOHEADER& info, Extent designWindow, Extent designImage,
+                          Extent available) {
+    const Span width = grown(info.biWidth, kWidthThreshold, 0, designWindow.width, designImage.width);
+    const Span height =
+        grown(info.biHeight, kHeightThreshold, kCaptionAllowance, designWindow.height, designImage.height);
+    // No screen to measure (an empty area) leaves only the largest window as the limit.
+    const bool measured = available.width > 0 && available.height > 0;
+    const std::int64_t roomWidth =
+        measured ? std::min(available.width, kLargestWindowTwips) : kLargestWindowTwips;
+    const std::int64_t roomHeight =
+        measured ? std::min(available.height, kLargestWindowTwips) : kLargestWindowTwips;
+
+    ViewerLayout layout;
+    if (width.window <= roomWidth && height.window <= roomHeight) {
+        layout.window = {static_cast<int>(width.window), static_cast<int>(height.window)};
+        layout.image = {static_cast<int>(width.image), static_cast<int>(height.image)};
+    } else {
+        // One scale for both, so the picture keeps the proportions the rule gave it; the window keeps
+        // at least its design size so that both buttons stay whole.
+        const double scale = std::clamp(
+            std::min(static_cast<double>(roomWidth) / static_cast<double>(width.image),
+                     static_cast<double>(roomHeight - kCaptionAllowance) / static_cast<double>(height.image)),
+            0.0, 1.0);
+        layout.image = {static_cast<int>(std::floor(static_cast<double>(width.image) * scale)),
+                        static_cast<int>(std::floor(static_cast<double>(height.image) * scale))};
+        layout.window = {std::max(designWindow.width, layout.image.width),
+                         std::max(designWindow.height, layout.image.height + kCaptionAllowance)};
     }
     layout.buttonTop = layout.window.height - kButtonLift;
     return layout;

@@ -1,6 +1,7 @@
 // How the viewer sizes itself from the shown image's information header: past 205 pixels of width or
-// 175 of height it grows by 16 twips per bitmap pixel, and its buttons sit 850 twips above the window's
-// bottom edge, over the lower part of the picture.
+// 175 of height it grows by 16 twips per bitmap pixel, up to the screen's available area; beyond that
+// the picture is scaled down whole, keeping its proportions. Its buttons sit 850 twips above the
+// window's bottom edge, over the lower part of the picture.
 #pragma once
 
 #include <cstdint>
@@ -19,8 +20,8 @@ inline constexpr std::int32_t kHeightThreshold = 175;
 inline constexpr int kCaptionAllowance = 300;
 // The buttons' top lies this far above the window's outer bottom edge.
 inline constexpr int kButtonLift = 850;
-// The largest outer size a window can take (32767 pixels); a header asking for more is skipped.
-inline constexpr std::int64_t kLargestWindowTwips = 32767 * 15;
+// The largest outer size a window can take (32767 pixels), for a screen with no limit of its own.
+inline constexpr int kLargestWindowTwips = 32767 * 15;
 
 struct Extent {
     int width = 0;
@@ -36,8 +37,10 @@ struct ViewerLayout {
     friend bool operator==(const ViewerLayout&, const ViewerLayout&) = default;
 };
 
-// The layout for the image `info` describes, starting from the design sizes of the window and imgBMP;
-// a dimension at or below its threshold, or too large for a window, keeps its design size.
-ViewerLayout viewerLayout(const engine::BITMAPINFOHEADER& info, Extent designWindow, Extent designImage);
+// The layout for the image `info` describes, starting from the design sizes of the window and imgBMP,
+// within `available` (the screen area a window may take, outer size); a dimension at or below its
+// threshold keeps its design size unless the picture has to be scaled down to fit.
+ViewerLayout viewerLayout(const engine::BITMAPINFOHEADER& info, Extent designWindow, Extent designImage,
+                          Extent available);
 
 }  // namespace viewer

@@ -1,0 +1,45 @@
+// One line of imsift-scan's listing for one image: tab-separated columns like a table, or one
+// JSON object (JSON Lines) with every field by name.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "cli/scan_options.h"
+#include "engine/found_image.h"
+
+namespace cli {
+
+// What a line tells of an image; a FoundImage without the bytes that make it.
+struct ImageSummary {
+    engine::Position candidate = 0;
+    std::int64_t size = 0;
+    engine::ImageKind kind = engine::ImageKind::File;
+    std::int64_t extent = 0;
+    std::int32_t headerSize = 0;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    std::int16_t bitCount = 0;
+};
+
+// Plain: position, size, width, height, bitcount. Validated: offset in place of position, then
+// extent, kind and header as well.
+enum class Columns { Plain, Validated };
+// Whether each tab-separated line starts with the source's name, as grep does for several files.
+enum class SourceColumn { Hidden, Shown };
+
+struct ListingStyle {
+    ListingFormat format = ListingFormat::Tabs;
+    Columns columns = Columns::Plain;
+    SourceColumn source = SourceColumn::Hidden;
+};
+
+// The summary of `image`.
+ImageSummary summaryOf(const engine::FoundImage& image);
+
+// Appends the line for `image` from `source` to `out`, newline included; `saved` is the path it
+// was written to under --out, or null.
+void appendListingLine(std::string& out, const ListingStyle& style, const ImageSummary& image,
+                       const std::string& source, const std::string* saved);
+
+}  // namespace cli

@@ -1,0 +1,184 @@
+// OrderedResults: one lock over the slots, the listing buffer and the names. The listing goes
+// out in writes of up to 64 KiB, and at least every 100 ms while there is some, so a reader of a
+// pipe sees lines promptly and a closed one stops the run soon.
+#include "cli/ordered_results.h"
+
+#include <algorithm>
+
+#include "cli/failure_text.h"
+
+namespace cli {
+namespace {
+
+constexpr std::size_t kWriteSize = 64 << 10;
+constexpr auto kWriteInterval = std::chrono::milliseconds(100);
+
+}  // namespace
+
+OrderedResults::OrderedResults(const ScanPlan& plan, const ListingStyle& style, ResultLimits limits,
+                               Console& console, const platform::OutputFolder* folder)
+    : m_plan(plan),
+      m_style(style),
+      m_limits(limits),
+      m_console(console),
+      m_folder(folder),
+      m_slots(plan.units.size()),
+      m_sources(std::make_unique<SourceProgress[]>(plan.sources.size())),
+      m_lastWrite(std::chrono::steady_clock::now().time_since_epoch().count()) {
+    if (folder != nullptr) m_names.emplace(*folder);
+    if (limits.imagesPerSource == 0) {
+        for (std::size_t i = 0; i < plan.sources.size(); ++i) m_sources[i].complete = true;
+    }
+    m_text.reserve(kWriteSize + 4096);
+}
+
+void OrderedResults::add(std::size_t unit, PendingImage image) {
+    std::unique_lock lock(m_lock);
+    if (m_stop) return;
+    if (unit == m_head) {
+        commitLocked(unit, image);
+        return;
+    }
+    Slot& slot = m_slots[unit];
+    slot.queue.push_back(std::move(image));
+    m_turn.wait(lock,
+                [&] { return unit == m_head || m_stop || slot.queue.size() < m_limits.queuedImagesPerUnit; });
+}
+
+void OrderedResults::add(std::size_t unit, LineBatch lines) {
+    std::unique_lock lock(m_lock);
+    if (m_stop) return;
+    if (unit == m_head) {
+        commitLocked(unit, lines);
+        return;
+    }
+    Slot& slot = m_slots[unit];
+    slot.batchBytes += lines.text.size();
+    slot.batches.push_back(std::move(lines));
+    m_turn.wait(lock,
+                [&] { return unit == m_head || m_stop || slot.batchBytes < m_limits.queuedBytesPerUnit; });
+}
+
+void OrderedResults::finish(std::size_t unit, std::optional<platform::FileError> failure) {
+    const std::lock_guard lock(m_lock);
+    m_slots[unit].finished = true;
+    m_slots[unit].failure = std::move(failure);
+    if (unit == m_head) advanceLocked();
+}
+
+void OrderedResults::writeFailed(const platform::FileError& error) {
+    const std::lock_guard lock(m_lock);
+    stopLocked(error);
+}
+
+bool OrderedResults::shouldStop(std::size_t unit) const {
+    return m_stop || m_sources[m_plan.units[unit].source].complete;
+}
+
+void OrderedResults::flushSoon(std::size_t unit) {
+    if (!m_hasText || unit != m_headSeen) return;
+    if (!writeIsDue()) return;
+    const std::lock_guard lock(m_lock);
+    flushLocked();
+}
+
+void OrderedResults::flush() {
+    const std::lock_guard lock(m_lock);
+    flushLocked();
+}
+
+void OrderedResults::commitLocked(std::size_t unit, PendingImage& image) {
+    const std::size_t sourceIndex = m_plan.units[unit].source;
+    SourceProgress& source = m_sources[sourceIndex];
+    if (m_stop || source.complete) return;
+    const std::string& path = m_plan.sources[sourceIndex].path;
+    std::string saved;
+    if (m_names) {
+        try {
+            saved = m_names->save(image.file, path);
+        } catch (const platform::FileError& error) {
+            stopLocked(error);
+            return;
+        }
+    }
+    appendListingLine(m_text, m_style, image.image, path, m_names ? &saved : nullptr);
+    m_hasText = true;
+    if (m_limits.imagesPerSource && ++source.listed >= *m_limits.imagesPerSource) source.complete = true;
+    if (m_text.size() >= kWriteSize) flushLocked();
+}
+
+void OrderedResults::commitLocked(std::size_t unit, const LineBatch& lines) {
+    SourceProgress& source = m_sources[m_plan.units[unit].source];
+    if (m_stop || source.complete || lines.lineEnds.empty()) return;
+    std::size_t count = lines.lineEnds.size();
+    if (m_limits.imagesPerSource) {
+        count = static_cast<std::size_t>(std::min<std::int64_t>(static_cast<std::int64_t>(count),
+                                                                *m_limits.imagesPerSource - source.listed));
+    }
+    if (count == 0) return;
+    m_text.append(lines.text, 0, lines.lineEnds[count - 1]);
+    m_hasText = true;
+    source.listed += static_cast<std::int64_t>(count);
+    if (m_limits.imagesPerSource && source.listed >= *m_limits.imagesPerSource) source.complete = true;
+    if (m_text.size() >= kWriteSize) flushLocked();
+}
+
+void OrderedResults::commitQueueLocked(std::size_t unit) {
+    Slot& slot = m_slots[unit];
+    for (PendingImage& image : slot.queue) commitLocked(unit, image);
+    for (const LineBatch& lines : slot.batches) commitLocked(unit, lines);
+    // Give the memory back: a unit that was far ahead may have queued a lot.
+    std::vector<PendingImage>().swap(slot.queue);
+    std::vector<LineBatch>().swap(slot.batches);
+    slot.batchBytes = 0;
+}
+
+void OrderedResults::advanceLocked() {
+    while (m_head < m_slots.size() && m_slots[m_head].finished) {
+        Slot& done = m_slots[m_head];
+        SourceProgress& source = m_sources[m_plan.units[m_head].source];
+        if (done.failure && !source.complete && !m_stop) {
+            m_console.message(failureText(*done.failure));
+            m_sourceFailed = true;
+            // The rest of a source that failed is not listed, as a scan by one thread would stop there.
+            source.complete = true;
+        }
+        std::vector<PendingImage>().swap(done.queue);
+        std::vector<LineBatch>().swap(done.batches);
+        ++m_head;
+        if (m_head < m_slots.size()) commitQueueLocked(m_head);
+    }
+    m_headSeen = m_head;
+    m_turn.notify_all();
+    if (writeIsDue()) flushLocked();
+}
+
+void OrderedResults::flushLocked() {
+    // Lines already listed go out even after an image failed to save: they name files that exist.
+    if (m_text.empty() || m_outputBroken) return;
+    try {
+        m_console.output(m_text);
+    } catch (const platform::FileError& error) {
+        m_outputBroken = true;
+        stopLocked(error);
+    }
+    m_text.clear();
+    m_hasText = false;
+    m_lastWrite = std::chrono::steady_clock::now().time_since_epoch().count();
+}
+
+bool OrderedResults::writeIsDue() const {
+    const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
+    return now - m_lastWrite >=
+           std::chrono::duration_cast<std::chrono::steady_clock::duration>(kWriteInterval).count();
+}
+
+void OrderedResults::stopLocked(const platform::FileError& error) {
+    if (m_stop) return;
+    m_stop = true;
+    m_runFailed = true;
+    m_console.message(failureText(error));
+    m_turn.notify_all();
+}
+
+}  // namespace cli

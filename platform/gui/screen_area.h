@@ -1,0 +1,26 @@
+// The part of the screen that windows may take (without task bars and docks), in twips, so a window
+// that sizes itself from its content can stay within it. A test can stand in a screen of its own.
+#pragma once
+
+#include <optional>
+
+class QWidget;
+
+namespace platform {
+
+// A rectangle on the screen in twips: its left and top edges and its size.
+struct ScreenArea {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    friend bool operator==(const ScreenArea&, const ScreenArea&) = default;
+};
+
+// Returns the available area of the screen `near` is on (the primary screen when it is on none).
+ScreenArea availableScreenArea(const QWidget* near);
+
+// Makes availableScreenArea answer `area` for every widget; nullopt undoes it.
+void setScreenAreaForTesting(std::optional<ScreenArea> area);
+
+}  // namespace platform

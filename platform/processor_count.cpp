@@ -1,0 +1,20 @@
+// usableProcessorCount over sched_getaffinity, with the online count as a fallback.
+#include "platform/processor_count.h"
+
+#include <sched.h>
+#include <unistd.h>
+
+namespace platform {
+
+int usableProcessorCount() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (::sched_getaffinity(0, sizeof set, &set) == 0) {
+        const int count = CPU_COUNT(&set);
+        if (count > 0) return count;
+    }
+    const long online = ::sysconf(_SC_NPROCESSORS_ONLN);
+    return online > 0 ? static_cast<int>(online) : 1;
+}
+
+}  // namespace platform

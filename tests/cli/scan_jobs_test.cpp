@@ -1,0 +1,109 @@
+// Threads and ranges change nothing in what a run gives: -j N lists and saves exactly what -j 1
+// does, and consecutive --range pieces put together list exactly what the whole file lists.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "cli/scan_plan.h"
+#include "tests/cli/scan_fixture.h"
+#include "tests/support/search_fixture.h"
+
+namespace cli {
+namespace {
+
+using samples::Bytes;
+using testsupport::readAll;
+using testsupport::TempFolder;
+
+// Offsets where a source of `length` bytes is cut into parts for 2, 3, 4 and 8 jobs.
+std::vector<std::int64_t> partEdges(std::int64_t length) {
+    std::vector<std::int64_t> edges;
+    for (const int jobs : {2, 3, 4, 8}) {
+        for (const engine::ScanRange& part : splitForJobs({0, length}, jobs)) {
+            // An image at the edge, one ending just before it, and a header across it.
+            if (part.offset > 0)
+                edges.insert(edges.end(), {part.offset, part.offset - 1200, part.offset - 7});
+        }
+    }
+    return edges;
+}
+
+struct JobsCase {
+    const char* name;
+    Bytes source;
+    std::vector<std::string> options;
+};
+
+// Each saved file of `folder` by name, with its bytes.
+std::map<std::string, Bytes> savedFiles(const std::string& folder) {
+    std::map<std::string, Bytes> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        files[entry.path().filename()] = readAll(entry.path().string());
+    }
+    return files;
+}
+
+TEST(ScanJobs, AnyNumberOfThreadsListsAndSavesWhatOneDoes) {
+    constexpr std::int64_t kLength = 5 << 20;
+    const Bytes dense = manyImages(400, kLength, partEdges(kLength));
+    const std::vector<JobsCase> cases = {
+        {"file method", dense, {}},
+        {"info method", dense, {"-m", "info"}},
+        {"validated", dense, {"--validate", "-m", "info"}},
+        {"limit", dense, {"--limit=150"}},
+        {"range", dense, {"--range=1000000:3000000"}},
+        {"no images", samples::filler(3 << 20), {}},
+        {"small", twoImagesAndADib(), {"-m", "info"}},
+    };
+    for (const JobsCase& c : cases) {
+        TempFolder dir;
+        const std::string source = dir.write("src.bin", c.source);
+        const std::string other = dir.write("other.bin", c.source);
+        auto run = [&](const std::string& jobs, const std::string& out) {
+            std::vector<std::string> args = c.options;
+            args.insert(args.end(), {"-j", jobs, "-o", (dir.path() / out).string(), source, other});
+            Outcome o = scan(args);
+            EXPECT_EQ(o.status, kExitFinished) << c.name << " " << o.err;
+            // The listing names the folder; compare it without.
+            for (auto at = o.out.find(out); at != std::string::npos; at = o.out.find(out))
+                o.out.erase(at, out.size());
+            return o.out;
+        };
+        const std::string single = run("1", "one");
+        const auto singleFiles = savedFiles((dir.path() / "one").string());
+        for (const int jobs : {2, 3, 8}) {
+            const std::string folder = "j" + std::to_string(jobs);
+            EXPECT_EQ(run(std::to_string(jobs), folder), single) << c.name << " -j " << jobs;
+            EXPECT_EQ(savedFiles((dir.path() / folder).string()), singleFiles) << c.name << " -j " << jobs;
+        }
+    }
+}
+
+TEST(ScanJobs, ConsecutiveRangesTogetherListWhatTheWholeLists) {
+    constexpr std::int64_t kLength = 3 << 20;
+    // Cuts at the file and information methods' block edges and read chunks, and around images.
+    std::vector<std::int64_t> cuts = {32000, 4096, 1'024'000, 1'048'576, 2'048'000, 2'097'152};
+    const std::size_t plain = cuts.size();
+    for (std::size_t i = 0; i < plain; ++i) cuts.insert(cuts.end(), {cuts[i] - 1, cuts[i] + 1});
+    Bytes source = manyImages(100, kLength, {32000, 4096, 1'024'000 - 10, 1'048'576 - 30});
+    TempFolder dir;
+    const std::string path = dir.write("src.bin", source);
+    for (const char* method : {"file", "info"}) {
+        const Outcome whole = scan({"--validate", "-m", method, path});
+        const Outcome plainWhole = scan({"-m", method, path});
+        ASSERT_FALSE(plainWhole.out.empty());
+        for (const std::int64_t cut : cuts) {
+            for (const auto& [validate, expected] :
+                 {std::pair{"--validate", &whole}, std::pair{"-q", &plainWhole}}) {
+                const Outcome head = scan({validate, "-m", method, "--range=0:" + std::to_string(cut), path});
+                const Outcome tail =
+                    scan({validate, "-m", method,
+                          "--range=" + std::to_string(cut) + ":" + std::to_string(kLength), path});
+                EXPECT_EQ(head.out + tail.out, expected->out) << method << " cut at " << cut;
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace cli

@@ -1,0 +1,56 @@
+// A manual tool for looking at the main window as a person would (under xvfb-run, with a screenshot):
+// "refusal" chooses a file deep in long folders, then has a dropped folder refused; "stopped" searches a
+// source with a picture 40 % of the way in and stops the search with Esc in its viewer; "viewer" leaves
+// that viewer up over the waiting main window. The window then stays up until it is closed.
+#include <QApplication>
+#include <QKeyEvent>
+#include <cstdio>
+#include <filesystem>
+
+#include "engine/search_state.h"
+#include "platform/gui/drop_testing.h"
+#include "platform/gui/toolkit_texts.h"
+#include "samples/bmp_maker.h"
+#include "tests/support/temp_folder.h"
+#include "windows/main/frm_imsift.h"
+#include "windows/viewer/frm_bmp.h"
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    (void)platform::installJapaneseToolkitTexts();
+    const QString scene = app.arguments().value(1);
+    if (scene != u"refusal" && scene != u"stopped" && scene != u"viewer") {
+        std::fprintf(stderr, "usage: window_preview refusal|stopped|viewer\n");
+        return 2;
+    }
+    testsupport::TempFolder folder;
+    engine::SearchState state;
+    frmImsift window(state);
+    window.setDropLoop(DropLoop::Manual);
+    window.setShowBMP([&] { frmBMP::ShowBMP(window, state, [&] { window.stop_Click(); }); });
+    window.Show();
+
+    if (scene == u"refusal") {
+        const std::string deep = "home/user/Downloads/old-programs-from-the-backup-disk/2003/games/tools";
+        const std::filesystem::path dir = folder.path() / deep;
+        std::filesystem::create_directories(dir / "work");
+        window.SelectSource(folder.write(deep + "/PaintTool32.EXE", samples::filler(734208)));
+        platform::testing::dropPaths(window, {(dir / "work").string()});
+        window.takeDrop();
+    } else {
+        samples::Bytes source = samples::filler(3000000);
+        const samples::Bytes bmp = samples::makeBmpFile(48, 32, 24);
+        std::copy(bmp.begin(), bmp.end(), source.begin() + 1200000);
+        window.SelectSource(folder.write("PaintTool32.EXE", source));
+        // The user presses Esc in the viewer that comes up for the picture ("viewer" leaves it up).
+        if (scene == u"stopped") {
+            frmBMP::setShownHandlerForTesting([](frmBMP& viewer) {
+                QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                QApplication::sendEvent(&viewer, &escape);
+            });
+        }
+        window.cmdGO_Click();
+    }
+    return app.exec();
+}

@@ -1,0 +1,49 @@
+// Closes the main window for real while a viewer is shown: the process must end with status 0 from
+// inside the search, and its private work folder must be gone. Usage: close_probe SOURCE button|menu|frame.
+// CTest runs it with XDG_RUNTIME_DIR pointing at a fresh folder and checks the status and the folder.
+#include <QAction>
+#include <QApplication>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/search_state.h"
+#include "samples/bmp_maker.h"
+#include "windows/main/frm_imsift.h"
+#include "windows/viewer/frm_bmp.h"
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: close_probe SOURCE button|menu|frame\n");
+        return 2;
+    }
+    const std::string sourcePath = argv[1];
+    const std::string how = argv[2];
+    {
+        samples::Bytes source = samples::filler(1000);
+        samples::append(source, samples::makeBmpFile(48, 32, 24));
+        samples::append(source, samples::filler(5000, 3));
+        std::ofstream out(sourcePath, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(source.data()), static_cast<std::streamsize>(source.size()));
+    }
+
+    engine::SearchState state;
+    frmImsift window(state);
+    window.setDropLoop(DropLoop::Manual);
+    window.setShowBMP([&] { frmBMP::ShowBMP(window, state, [&] { window.stop_Click(); }); });
+    window.Show();
+    if (!window.SelectSource(sourcePath)) return 3;
+    frmBMP::setShownHandlerForTesting([&](frmBMP&) {
+        if (!std::filesystem::exists(state.WorkPath)) std::printf("no work file while the viewer is shown\n");
+        if (how == "button") window.cmdCLOSE.click();
+        if (how == "menu") window.close_.action()->trigger();
+        if (how == "frame") window.close();
+        std::printf("Close returned\n");
+    });
+    window.cmdGO_Click();
+    std::printf("the search returned\n");
+    return 1;
+}
