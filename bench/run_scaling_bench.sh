@@ -21,7 +21,8 @@ for s in "${sizes_mib[@]}"; do
 done
 configs=("file|--method file" "info|--method info")
 if "$scan" --help 2>&1 | grep -q -- '--validate'; then
-  configs+=("file-validate|--method file --validate" "info-validate|--method info --validate")
+  configs=("file|--method file -j 1" "info|--method info -j 1" "file-validate|--method file --validate -j 1"
+    "info-validate|--method info --validate -j 1" "info-j4|--method info -j 4")
 fi
 times=$(mktemp)
 rssfile=$(mktemp)

@@ -15,15 +15,15 @@ size=$((1 << 30))
 mkdir -p "$work"
 "$top/bench/make_bench_files.sh" "$work" $size
 
-# name|arguments; -j rows only when this imsift-scan has --jobs.
-configs=("file|--method file" "info|--method info" "file-validate|--method file --validate"
-  "info-validate|--method info --validate")
+# name|arguments; one thread unless the name says -j; -j rows only when imsift-scan has --jobs.
+configs=("file|--method file -j 1" "info|--method info -j 1" "file-validate|--method file --validate -j 1"
+  "info-validate|--method info --validate -j 1")
 if "$scan" --help 2>&1 | grep -q -- '--jobs'; then
   configs+=("file-j4|--method file -j 4" "info-j4|--method info -j 4"
     "info-validate-j4|--method info --validate -j 4")
 fi
 if ! "$scan" --help 2>&1 | grep -q -- '--validate'; then
-  configs=("file|--method file" "info|--method info")
+  configs=("file|--method file" "info|--method info")  # an imsift-scan from before threads
 fi
 
 times=$(mktemp)

@@ -89,6 +89,38 @@ std::size_t sse2Scan(const PairPattern& pattern, const std::uint8_t* data, std::
     return i;
 }
 
+// One vector's match of the pattern at data + i; `after` is where the bytes after the first match.
+template <bool Many>
+__attribute__((target("avx2"))) inline unsigned avx2Match(const std::uint8_t* at, __m256i after,
+                                                          __m256i first, __m256i loTable, __m256i hiTable,
+                                                          __m256i nibble) {
+    const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+    __m256i match;
+    if constexpr (Many) {
+        // Set membership by nibbles, with no branch whatever the data.
+        const __m256i lo = _mm256_shuffle_epi8(loTable, _mm256_and_si256(a, nibble));
+        const __m256i hi = _mm256_shuffle_epi8(hiTable, _mm256_and_si256(_mm256_srli_epi16(a, 4), nibble));
+        const __m256i none = _mm256_cmpeq_epi8(_mm256_and_si256(lo, hi), _mm256_setzero_si256());
+        match = _mm256_andnot_si256(none, after);
+    } else {
+        match = _mm256_and_si256(_mm256_cmpeq_epi8(a, first), after);
+    }
+    return static_cast<unsigned>(_mm256_movemask_epi8(match));
+}
+
+// Where the bytes after the first match: `second`, then two zeros when asked.
+template <bool Zeros>
+__attribute__((target("avx2"))) inline __m256i avx2After(const std::uint8_t* at, __m256i second) {
+    const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 1));
+    __m256i after = _mm256_cmpeq_epi8(b, second);
+    if constexpr (Zeros) {
+        const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 2));
+        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 3));
+        after = _mm256_and_si256(after, _mm256_cmpeq_epi8(_mm256_or_si256(c, d), _mm256_setzero_si256()));
+    }
+    return after;
+}
+
 template <bool Many, bool Zeros>
 __attribute__((target("avx2"))) std::size_t avx2Scan(const PairPattern& pattern, const std::uint8_t* data,
                                                      std::size_t from, std::size_t to, std::size_t* out,
@@ -102,27 +134,21 @@ __attribute__((target("avx2"))) std::size_t avx2Scan(const PairPattern& pattern,
         _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(tables.hi.data())));
     const __m256i nibble = _mm256_set1_epi8(0x0F);
     std::size_t i = from;
+    // Two vectors a step: where a size's three zero bytes stand nowhere in them, which in most
+    // data is nearly everywhere, the costlier test of five first bytes is skipped. For one first
+    // byte the test is as cheap as the skip, and in code, full of zeros, the skip's branch costs.
+    for (; Many && Zeros && i + 64 <= to && count + 64 <= kHitRoom; i += 64) {
+        const __m256i after0 = avx2After<Zeros>(data + i, second);
+        const __m256i after1 = avx2After<Zeros>(data + i + 32, second);
+        if (_mm256_testz_si256(_mm256_or_si256(after0, after1), _mm256_or_si256(after0, after1))) continue;
+        const unsigned bits0 = avx2Match<Many>(data + i, after0, first, loTable, hiTable, nibble);
+        const unsigned bits1 = avx2Match<Many>(data + i + 32, after1, first, loTable, hiTable, nibble);
+        if (bits0 != 0) count = appendHits(bits0, i, out, count);
+        if (bits1 != 0) count = appendHits(bits1, i + 32, out, count);
+    }
     for (; i + 32 <= to && count + 32 <= kHitRoom; i += 32) {
-        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + i));
-        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + i + 1));
-        __m256i after = _mm256_cmpeq_epi8(b, second);
-        if constexpr (Zeros) {
-            const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + i + 2));
-            const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + i + 3));
-            after = _mm256_and_si256(after, _mm256_cmpeq_epi8(_mm256_or_si256(c, d), _mm256_setzero_si256()));
-        }
-        __m256i match;
-        if constexpr (Many) {
-            // Set membership by nibbles, with no branch whatever the data.
-            const __m256i lo = _mm256_shuffle_epi8(loTable, _mm256_and_si256(a, nibble));
-            const __m256i hi =
-                _mm256_shuffle_epi8(hiTable, _mm256_and_si256(_mm256_srli_epi16(a, 4), nibble));
-            const __m256i none = _mm256_cmpeq_epi8(_mm256_and_si256(lo, hi), _mm256_setzero_si256());
-            match = _mm256_andnot_si256(none, after);
-        } else {
-            match = _mm256_and_si256(_mm256_cmpeq_epi8(a, first), after);
-        }
-        const auto bits = static_cast<unsigned>(_mm256_movemask_epi8(match));
+        const unsigned bits =
+            avx2Match<Many>(data + i, avx2After<Zeros>(data + i, second), first, loTable, hiTable, nibble);
         if (bits != 0) count = appendHits(bits, i, out, count);
     }
     return i;
