@@ -4,6 +4,7 @@
 #include <QApplication>
 
 #include "engine/search_state.h"
+#include "platform/cleanup_on_signals.h"
 #include "platform/gui/toolkit_texts.h"
 #include "resources/icons.h"
 #include "windows/about/show_about.h"
@@ -11,6 +12,7 @@
 #include "windows/viewer/frm_bmp.h"
 
 int main(int argc, char** argv) {
+    platform::installCleanupOnSignals();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("imsift"));
     QApplication::setWindowIcon(mainWindowIcon());

@@ -3,12 +3,14 @@
 #include <vector>
 
 #include "cli/scan_command.h"
+#include "platform/cleanup_on_signals.h"
 #include "platform/standard_streams.h"
 #include "platform/terminal.h"
 
 int main(int argc, char** argv) {
     // Before anything is opened, so that no file the scan opens can take a closed stream's place.
     platform::guardStandardStreams();
+    platform::installCleanupOnSignals();
     if (!platform::standardOutputWritable()) {
         platform::writeStandardError("imsift-scan: cannot write standard output: Bad file descriptor\n");
         return cli::kExitFailed;

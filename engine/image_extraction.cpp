@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/work_file.h"
+#include "platform/work_directory.h"
 
 namespace engine {
 namespace {
@@ -34,7 +35,7 @@ void extractToWorkFile(SearchState& state, SearchHost& host, const FoundImage& i
         throw platform::FileError(platform::FileOp::Create, kWorkFileName,
                                   "No private folder for the work file");
     }
-    state.WorkFileNo = platform::BinaryFile::createForWriting(state.WorkPath);
+    state.WorkFileNo = platform::createInWorkDirectory(kWorkFileName);
     if (!image.made.empty() && image.made.size() >= kFileHeaderSize) {
         state.FileHeader = readFileHeader(std::span(image.made).first<kFileHeaderSize>());
     }

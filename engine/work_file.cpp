@@ -2,7 +2,6 @@
 // file or link at its name; deleting removes a link itself, never its target.
 #include "engine/work_file.h"
 
-#include "platform/file_services.h"
 #include "platform/work_directory.h"
 
 namespace engine {
@@ -14,7 +13,7 @@ void ClearWorkFile(SearchState& state) {
     state.WorkPath = folder.empty() ? std::string{} : folder + "/" + kWorkFileName;
     if (state.WorkPath.empty()) return;
     try {
-        platform::deleteFile(state.WorkPath);
+        platform::deleteInWorkDirectory(kWorkFileName);
     } catch (const platform::FileError&) {
     }
 }

@@ -85,6 +85,14 @@ BinaryFile BinaryFile::createForWriting(const std::string& path) {
     return BinaryFile(fd, path, ReadAhead::Direct);
 }
 
+BinaryFile BinaryFile::createForWritingIn(int folderFd, const std::string& name,
+                                          const std::string& shownPath) {
+    const int fd =
+        ::openat(folderFd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) throw systemError(FileOp::Create, shownPath, errno);
+    return BinaryFile(fd, shownPath, ReadAhead::Direct);
+}
+
 BinaryFile BinaryFile::adoptForWriting(int fd, std::string path) {
     return BinaryFile(fd, std::move(path), ReadAhead::Direct);
 }

@@ -29,6 +29,9 @@ class BinaryFile {
     // Creates a new file for writing (mode 0600); fails if the name exists, and never follows a
     // symbolic link planted at that name. Throws FileError.
     static BinaryFile createForWriting(const std::string& path);
+    // The same for `name` inside the open folder `folderFd`, never by a path; `shownPath` is
+    // what errors and path() name. Throws FileError.
+    static BinaryFile createForWritingIn(int folderFd, const std::string& name, const std::string& shownPath);
     // Takes over `fd`, open for writing, as a file that errors name `path`; closes it when done.
     static BinaryFile adoptForWriting(int fd, std::string path);
 

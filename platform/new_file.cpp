@@ -11,6 +11,8 @@
 #include <random>
 #include <utility>
 
+#include "platform/cleanup_on_signals.h"
+
 namespace platform {
 namespace {
 
@@ -105,6 +107,7 @@ NewFile& NewFile::operator=(NewFile&& other) noexcept {
         m_file = std::move(other.m_file);
         m_folder = std::exchange(other.m_folder, nullptr);
         m_temporaryName = std::move(other.m_temporaryName);
+        m_hold = std::move(other.m_hold);
         m_linked = std::exchange(other.m_linked, false);
         other.m_temporaryName.clear();
     }
@@ -121,6 +124,7 @@ void NewFile::discard() noexcept {
         // Nothing of a dropped file is kept, so how it closed does not matter.
     }
     if (!m_linked && !m_temporaryName.empty()) ::unlinkat(m_folder->descriptor(), m_temporaryName.c_str(), 0);
+    m_hold.release();
     m_folder = nullptr;
     m_temporaryName.clear();
 }
@@ -145,9 +149,11 @@ NewFile NewFile::create(const OutputFolder& folder, const std::string& shownPath
     }
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
         std::string name = shortRandomName();
+        const EndingSignalsDeferred deferred;
         const int fd = ::openat(folder.descriptor(), name.c_str(),
                                 O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kNewFileMode);
         if (fd >= 0) {
+            made.m_hold = CleanupHold(folder.descriptor(), name, CleanupKind::File);
             made.m_file = BinaryFile::adoptForWriting(fd, shownPath);
             made.m_folder = &folder;
             made.m_temporaryName = std::move(name);
@@ -187,6 +193,7 @@ LinkResult NewFile::linkAs(const std::string& name) {
     }
     m_linked = true;
     m_temporaryName.clear();
+    m_hold.release();
     return LinkResult::Linked;
 }
 
@@ -197,7 +204,9 @@ void NewFile::replace(const std::string& name) {
         const std::string proc = procPathOf(m_file.descriptor());
         for (int attempt = 0; attempt < kNameAttempts && m_temporaryName.empty(); ++attempt) {
             std::string temporary = shortRandomName();
+            const EndingSignalsDeferred deferred;
             if (::linkat(AT_FDCWD, proc.c_str(), dirFd, temporary.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+                m_hold = CleanupHold(dirFd, temporary, CleanupKind::File);
                 m_temporaryName = std::move(temporary);
             } else if (errno != EEXIST) {
                 throw systemError(FileOp::Create, m_folder->pathOf(name), errno);
@@ -211,6 +220,7 @@ void NewFile::replace(const std::string& name) {
     }
     m_linked = true;
     m_temporaryName.clear();
+    m_hold.release();
 }
 
 }  // namespace platform

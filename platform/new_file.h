@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/binary_file.h"
+#include "platform/cleanup_registry.h"
 #include "platform/file_error.h"
 
 namespace platform {
@@ -82,6 +83,7 @@ class NewFile {
     BinaryFile m_file;
     const OutputFolder* m_folder = nullptr;
     std::string m_temporaryName;  // empty for an unnamed file
+    CleanupHold m_hold;           // removes the temporary name at an ending by signal
     bool m_linked = false;
 };
 

@@ -1,66 +1,164 @@
-// workDirectory: a mkdtemp-made folder below the user's runtime or cache directory.
+// workDirectory: the base and the folder are held as descriptors from the moment they are
+// checked, so a base swapped for a link afterwards changes nothing we touch.
 #include "platform/work_directory.h"
 
-#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <map>
 #include <mutex>
+
+#include "platform/cleanup_on_signals.h"
+#include "platform/cleanup_registry.h"
+#include "platform/random_name.h"
+#include "platform/stale_work_folders.h"
+#include "platform/work_base.h"
 
 namespace platform {
 namespace {
 
-std::string g_directory;
-std::once_flag g_once;
+struct WorkFolder {
+    int baseFd = -1;
+    int fd = -1;
+    std::string name;
+    std::string path;
+    CleanupHold folderHold;
+    std::map<std::string, CleanupHold> fileHolds;
+};
 
-bool usableFolder(const std::string& path) {
-    struct stat st {};
-    return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
-           ::access(path.c_str(), W_OK | X_OK) == 0;
-}
+std::mutex g_mutex;
+WorkFolder g_folder;
+bool g_tried = false;
 
-std::string baseFolder() {
-    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && usableFolder(runtime))
-        return runtime;
-    std::string cache;
-    if (const char* xdgCache = std::getenv("XDG_CACHE_HOME"); xdgCache && *xdgCache == '/') {
-        cache = xdgCache;
-    } else if (const char* home = std::getenv("HOME"); home && *home) {
-        cache = std::string(home) + "/.cache";
-    } else {
-        return {};
+// Makes a locked private folder in the open base; returns false when the base refuses it.
+bool makeFolderIn(int baseFd, const std::string& basePath) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string name = kWorkFolderPrefix + randomNameEnding(kWorkFolderEndingLength);
+        const std::string settingUp = "." + name;
+        // From making the folder until it is held, an ending signal waits, so none leaves it behind.
+        const EndingSignalsDeferred deferred;
+        if (::mkdirat(baseFd, settingUp.c_str(), 0700) != 0) {
+            if (errno == EEXIST) continue;
+            return false;
+        }
+        const int fd = ::openat(baseFd, settingUp.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        struct stat st {};
+        const bool sound = fd >= 0 && ::fstat(fd, &st) == 0 && st.st_uid == ::geteuid() &&
+                           (st.st_mode & 077) == 0 && lockWorkFolder(fd);
+        // Renamed only once locked, so a sweeper never takes a folder being set up for a dead one.
+        bool renamed =
+            sound && ::renameat2(baseFd, settingUp.c_str(), baseFd, name.c_str(), RENAME_NOREPLACE) == 0;
+        if (sound && !renamed && errno == EINVAL) {
+            // A file system without RENAME_NOREPLACE; the random name makes a clash unlikely enough.
+            renamed = ::renameat(baseFd, settingUp.c_str(), baseFd, name.c_str()) == 0;
+        }
+        if (!renamed) {
+            const int err = errno;
+            if (fd >= 0) ::close(fd);
+            ::unlinkat(baseFd, settingUp.c_str(), AT_REMOVEDIR);
+            if (sound && err == EEXIST) continue;
+            return false;
+        }
+        g_folder.baseFd = baseFd;
+        g_folder.fd = fd;
+        g_folder.name = name;
+        g_folder.path = basePath + "/" + name;
+        g_folder.folderHold = CleanupHold(baseFd, name, CleanupKind::Folder);
+        return true;
     }
-    ::mkdir(cache.c_str(), 0700);
-    return usableFolder(cache) ? cache : std::string{};
+    return false;
 }
 
-void makeDirectory() {
-    const std::string base = baseFolder();
-    if (base.empty()) return;
-    std::string pattern = base + "/imsift-XXXXXX";
-    if (::mkdtemp(pattern.data()) == nullptr) return;
-    g_directory = pattern;
-    std::atexit(removeWorkDirectory);
+void makeFolder() {
+    for (const WorkBaseCandidate& candidate : workBaseCandidates()) {
+        int baseFd = -1;
+        try {
+            baseFd = openWorkBase(candidate, MissingFolder::Make);
+        } catch (const FileError&) {
+            continue;
+        }
+        sweepStaleWorkFolders(baseFd);
+        if (makeFolderIn(baseFd, candidate.path)) return;
+        ::close(baseFd);
+    }
+}
+
+// Called with g_mutex held: the cleaning up that a normal exit does.
+void removeLocked() {
+    g_tried = false;
+    if (g_folder.fd < 0) return;
+    // By the held descriptors: whatever the path now leads to, only our own folder is emptied.
+    removeFilesIn(g_folder.fd);
+    ::unlinkat(g_folder.baseFd, g_folder.name.c_str(), AT_REMOVEDIR);
+    g_folder.fileHolds.clear();
+    g_folder.folderHold.release();
+    ::close(g_folder.fd);
+    ::close(g_folder.baseFd);
+    g_folder = WorkFolder{};
+}
+
+void removeAtExit() {
+    std::unique_lock lock(g_mutex, std::try_to_lock);
+    if (lock.owns_lock()) {
+        removeLocked();
+    } else {
+        // Another thread is inside the folder's calls as the program exits; waiting could hang the
+        // exit, so only what is held is removed, as a signal would.
+        removeHeldEntries();
+    }
+}
+
+// Called with g_mutex held: makes the folder when it is not there yet.
+int folderFd() {
+    if (!g_tried) {
+        g_tried = true;
+        makeFolder();
+        static const bool registered = std::atexit(removeAtExit) == 0;
+        (void)registered;
+    }
+    return g_folder.fd;
+}
+
+void checkName(const std::string& name, FileOp op) {
+    if (name.empty() || name.find('/') != std::string::npos || name == "." || name == "..")
+        throw FileError(op, name, "Not a plain file name");
 }
 
 }  // namespace
 
 std::string workDirectory() {
-    std::call_once(g_once, makeDirectory);
-    return g_directory;
+    std::lock_guard lock(g_mutex);
+    folderFd();
+    return g_folder.path;
+}
+
+BinaryFile createInWorkDirectory(const std::string& name) {
+    checkName(name, FileOp::Create);
+    std::lock_guard lock(g_mutex);
+    const int fd = folderFd();
+    if (fd < 0) throw FileError(FileOp::Create, name, "No private folder for the work file");
+    const EndingSignalsDeferred deferred;
+    BinaryFile file = BinaryFile::createForWritingIn(fd, name, g_folder.path + "/" + name);
+    g_folder.fileHolds[name] = CleanupHold(fd, name, CleanupKind::File);
+    return file;
+}
+
+void deleteInWorkDirectory(const std::string& name) {
+    checkName(name, FileOp::Delete);
+    std::lock_guard lock(g_mutex);
+    const int fd = folderFd();
+    if (fd < 0) return;
+    if (::unlinkat(fd, name.c_str(), 0) != 0 && errno != ENOENT)
+        throw systemError(FileOp::Delete, g_folder.path + "/" + name, errno);
+    g_folder.fileHolds.erase(name);
 }
 
 void removeWorkDirectory() {
-    if (g_directory.empty()) return;
-    if (DIR* dir = ::opendir(g_directory.c_str())) {
-        while (const dirent* entry = ::readdir(dir)) {
-            const std::string name = entry->d_name;
-            if (name != "." && name != "..") ::unlink((g_directory + "/" + name).c_str());
-        }
-        ::closedir(dir);
-    }
-    ::rmdir(g_directory.c_str());
+    std::lock_guard lock(g_mutex);
+    removeLocked();
 }
 
 }  // namespace platform

@@ -1,16 +1,28 @@
-// The running instance's private directory for its work file: created on first use with mode
-// 0700, never shared with another running copy, removed when the program ends.
+// The running instance's private folder for its work file: made on first use with mode 0700 in
+// a base folder no other user can write to, locked while the instance runs, and held open, so
+// that everything in it is made and removed through that descriptor, never by its path.
 #pragma once
 
 #include <string>
 
+#include "platform/binary_file.h"
+
 namespace platform {
 
-// The private directory's path, created on the first call under $XDG_RUNTIME_DIR (or the user's
-// cache directory when that is unset). Empty when no such directory can be made.
+// The private folder's path, for showing and for readers that take a path. Made on the first
+// call in the first usable base of workBaseCandidates() (work_base.h), after the folders of
+// instances that died there are swept. Empty when no base can be used.
 std::string workDirectory();
 
-// Removes the private directory and what it holds, if it was made. Also runs at normal exit.
+// Creates `name` (a plain name, no slash) in the private folder for writing, mode 0600, never
+// through a link; it is removed at any ending of the program until deleted. Throws FileError.
+BinaryFile createInWorkDirectory(const std::string& name);
+
+// Deletes `name` in the private folder; a missing file is no error. Throws FileError.
+void deleteInWorkDirectory(const std::string& name);
+
+// Removes the private folder and what it holds, if it was made; the next workDirectory() makes
+// a new one. Also runs at normal exit.
 void removeWorkDirectory();
 
 }  // namespace platform

@@ -45,8 +45,9 @@ TEST(DesktopEntry, StartsThePlainProgramFromTheGraphicsMenu) {
     ASSERT_FALSE(lines.isEmpty());
     EXPECT_EQ(lines.first(), QStringLiteral("[Desktop Entry]"));
     // The program takes no command line, so the entry passes no file (%f, %u) to it.
-    for (const char* line : {"Type=Application", "Exec=imsift", "Icon=imsift", "Name=Imsift",
-                             "Name[ja]=Imsift", "Categories=Graphics;Utility;", "Terminal=false"}) {
+    for (const char* line :
+         {"Type=Application", "Exec=imsift", "Icon=imsift", "Name=Imsift", "Name[ja]=Imsift",
+          "Categories=Graphics;Viewer;", "Version=1.4", "Terminal=false"}) {
         EXPECT_TRUE(lines.contains(QString::fromUtf8(line))) << line;
     }
     EXPECT_TRUE(lines.filter(QStringLiteral("Comment=")).size() == 1);

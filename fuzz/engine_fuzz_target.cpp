@@ -1,0 +1,127 @@
+// The engine's promises that a fuzz run checks: no crash and no sanitizer report; a source that
+// does not change is never reported as changed; every image lies inside the source; and each
+// work file holds exactly the image's made bytes followed by its bytes of the source.
+#include "fuzz/engine_fuzz_target.h"
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/header_search.h"
+#include "engine/search_host.h"
+#include "engine/search_options.h"
+#include "engine/search_state.h"
+#include "platform/binary_file.h"
+
+namespace fuzzing {
+namespace {
+
+// The first input byte's bits.
+constexpr std::uint8_t kInfoMethod = 1 << 0;
+constexpr std::uint8_t kValidate = 1 << 1;
+constexpr std::uint8_t kRange = 1 << 2;
+constexpr std::uint8_t kStopAfterFirstImage = 1 << 3;
+
+[[noreturn]] void broken(const char* promise) {
+    std::fprintf(stderr, "imsift fuzz: broken promise: %s\n", promise);
+    std::abort();
+}
+
+std::uint32_t littleEndian32(const std::uint8_t* bytes) {
+    return static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
+           static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
+}
+
+// Extraction on: each image is written to the work file, which ShowBMP reads back and compares.
+class FuzzHost : public engine::SearchHost {
+  public:
+    FuzzHost(engine::SearchState& state, std::span<const std::uint8_t> source, bool stopAfterFirst)
+        : m_state(state), m_source(source), m_stopAfterFirst(stopAfterFirst) {}
+
+    void setMessage(const std::string& /*text*/) override {}
+    void setProgress(double percent) override {
+        if (!(percent >= 0.0 && percent <= 100.0)) broken("progress within 0 to 100");
+    }
+    void Yield() override {}
+    void imageFound(const engine::FoundImage& image) override {
+        const auto length = static_cast<std::int64_t>(m_source.size());
+        if (image.candidate < 1 || image.candidate > length) broken("candidate inside the source");
+        if (image.sourceBytes < 0 || image.sourceStart < 1 ||
+            (image.sourceBytes > 0 && image.sourceStart - 1 + image.sourceBytes > length))
+            broken("an image's bytes inside the source");
+        m_image = image;
+    }
+    void ShowBMP() override {
+        platform::BinaryFile work = platform::BinaryFile::openForReading(m_state.WorkPath);
+        std::vector<std::uint8_t> got(static_cast<std::size_t>(m_image.fileLength()) + 1);
+        const std::size_t length = work.readAt(1, got);
+        std::vector<std::uint8_t> want(m_image.made);
+        const auto start = m_source.begin() + (m_image.sourceStart - 1);
+        want.insert(want.end(), start, start + m_image.sourceBytes);
+        got.resize(length);
+        if (got != want) broken("the work file holds exactly the image");
+        ++m_shown;
+    }
+    bool stopRequested() const override { return m_stopAfterFirst && m_shown > 0; }
+
+  private:
+    engine::SearchState& m_state;
+    std::span<const std::uint8_t> m_source;
+    bool m_stopAfterFirst;
+    engine::FoundImage m_image;
+    int m_shown = 0;
+};
+
+// The source lives in memory, not on disk, and is reached by a path like any other file.
+class MemorySource {
+  public:
+    MemorySource() : m_fd(::memfd_create("imsift-fuzz-source", MFD_CLOEXEC)) {
+        if (m_fd < 0) broken("a memory file for the source");
+        m_path = "/proc/self/fd/" + std::to_string(m_fd);
+    }
+    void fill(std::span<const std::uint8_t> bytes) {
+        if (::ftruncate(m_fd, 0) != 0 || ::pwrite(m_fd, bytes.data(), bytes.size(), 0) != static_cast<ssize_t>(bytes.size()))
+            broken("writing the source to memory");
+    }
+    const std::string& path() const { return m_path; }
+
+  private:
+    int m_fd;
+    std::string m_path;
+};
+
+}  // namespace
+
+void fuzzEngineOnce(const std::uint8_t* data, std::size_t size) {
+    if (size == 0) return;
+    const std::uint8_t flags = data[0];
+    std::span<const std::uint8_t> rest(data + 1, size - 1);
+    std::optional<engine::ScanRange> range;
+    if ((flags & kRange) && rest.size() >= 8) {
+        const std::uint32_t offset = littleEndian32(rest.data());
+        const std::uint32_t length = littleEndian32(rest.data() + 4);
+        rest = rest.subspan(8);
+        const std::uint64_t sourceLength = rest.size();
+        range = engine::ScanRange{static_cast<std::int64_t>(offset % (sourceLength + 1)),
+                                  static_cast<std::int64_t>(length % (sourceLength + 1))};
+    }
+
+    static MemorySource source;
+    source.fill(rest);
+    engine::SearchState state;
+    state.SourcePath = source.path();
+    state.SourceLength = static_cast<std::int64_t>(rest.size());
+    const engine::SearchOptions options{
+        (flags & kInfoMethod) ? engine::SearchMethod::InfoHeader : engine::SearchMethod::FileHeader,
+        (flags & kValidate) ? engine::Validation::On : engine::Validation::Off, range};
+    FuzzHost host(state, rest, (flags & kStopAfterFirstImage) != 0);
+    const std::optional<platform::FileError> failure = engine::runSearch(options, state, host);
+    if (failure && failure->op() == platform::FileOp::Changed) broken("an unchanged source is never called changed");
+}
+
+}  // namespace fuzzing

@@ -1,0 +1,55 @@
+// imsift-fuzz-seeds FOLDER: writes the fuzz target's seed corpus, made in code: sources with
+// images kept by file header, by information header alone and as icons, under each choice of
+// method, validation, range and early stop.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "samples/bmp_maker.h"
+
+namespace {
+
+using samples::Bytes;
+
+// Small pictures of every bit count, with and without file headers, and filler around them.
+Bytes seedSource(int variant) {
+    Bytes source = samples::filler(17, static_cast<std::uint8_t>(variant + 1));
+    samples::append(source, samples::makeBmpFile(3, 2, 24));
+    samples::append(source, samples::filler(5));
+    samples::append(source, samples::makeDib(4, 4, 8));
+    samples::append(source, samples::makeBmpFile(2, 3, 1, samples::RowOrder::TopDown));
+    samples::append(source, samples::makeDib(5, 2, 4));
+    // An icon's bitmap: double height, with an AND mask.
+    samples::append(source, samples::infoHeaderBytes(2, 4, 32, 0));
+    samples::append(source, Bytes(2 * 2 * 4 + 2 * 4, 0x7f));
+    samples::append(source, samples::makeBmpFile(1, 1, 32));
+    if (variant % 2 == 1) source.resize(source.size() - 9);  // the last image cut short
+    return source;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: imsift-fuzz-seeds FOLDER\n");
+        return 2;
+    }
+    const std::filesystem::path folder = argv[1];
+    std::filesystem::create_directories(folder);
+    int written = 0;
+    for (int flags = 0; flags < 16; ++flags) {
+        Bytes input{static_cast<std::uint8_t>(flags)};
+        if (flags & 4) samples::append(input, {20, 0, 0, 0, 200, 0, 0, 0});  // range: offset 20, 200 bytes
+        samples::append(input, seedSource(flags));
+        std::ofstream out(folder / ("seed-" + std::to_string(flags)), std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(input.data()), static_cast<std::streamsize>(input.size()));
+        if (!out) {
+            std::fprintf(stderr, "imsift-fuzz-seeds: cannot write %s\n", folder.c_str());
+            return 1;
+        }
+        ++written;
+    }
+    std::printf("%d seeds written to %s\n", written, folder.c_str());
+    return 0;
+}

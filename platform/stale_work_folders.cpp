@@ -1,0 +1,105 @@
+// The lock is flock() on the folder's own descriptor, held by the instance until it ends; the
+// kernel frees it whatever way the instance ends, so a free lock means nobody uses the folder.
+#include "platform/stale_work_folders.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cstring>
+#include <ctime>
+#include <vector>
+
+#include "platform/work_base.h"
+
+namespace platform {
+namespace {
+
+// A folder still under its setting-up name this long was left by an instance that died in the
+// moment between making and locking it.
+constexpr std::time_t kSettingUpGraceSeconds = 3600;
+
+std::vector<std::string> entryNames(int folderFd) {
+    std::vector<std::string> names;
+    const int listFd = ::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listFd < 0) return names;
+    DIR* dir = ::fdopendir(listFd);
+    if (dir == nullptr) {
+        ::close(listFd);
+        return names;
+    }
+    while (const dirent* entry = ::readdir(dir)) {
+        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+            names.emplace_back(entry->d_name);
+    }
+    ::closedir(dir);
+    return names;
+}
+
+void removeIfStale(int baseFd, const std::string& name, bool settingUp) {
+    const int fd = ::openat(baseFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return;
+    struct stat st {};
+    // A folder of the user's own that merely has a similar name is not made 0700 by us.
+    const bool ours = ::fstat(fd, &st) == 0 && st.st_uid == ::geteuid() && (st.st_mode & 07777) == 0700;
+    const bool oldEnough = !settingUp || std::time(nullptr) - st.st_mtime > kSettingUpGraceSeconds;
+    // Holding the lock while removing keeps a second sweeper off the same folder.
+    if (ours && oldEnough && lockWorkFolder(fd) && removeFilesIn(fd)) {
+        ::unlinkat(baseFd, name.c_str(), AT_REMOVEDIR);
+    }
+    ::close(fd);
+}
+
+}  // namespace
+
+bool isWorkFolderName(const std::string& name) {
+    const std::string prefix = kWorkFolderPrefix;
+    if (name.size() != prefix.size() + kWorkFolderEndingLength || name.compare(0, prefix.size(), prefix) != 0)
+        return false;
+    for (std::size_t i = prefix.size(); i < name.size(); ++i) {
+        if (!std::isalnum(static_cast<unsigned char>(name[i]))) return false;
+    }
+    return true;
+}
+
+bool isSettingUpName(const std::string& name) {
+    return name.size() > 1 && name[0] == '.' && isWorkFolderName(name.substr(1));
+}
+
+bool lockWorkFolder(int folderFd) { return ::flock(folderFd, LOCK_EX | LOCK_NB) == 0; }
+
+bool removeFilesIn(int folderFd) {
+    bool empty = true;
+    for (const std::string& name : entryNames(folderFd)) {
+        // A work folder holds only files; anything else is not ours to judge.
+        if (::unlinkat(folderFd, name.c_str(), 0) != 0) empty = false;
+    }
+    return empty;
+}
+
+void sweepStaleWorkFolders(int baseFd) {
+    for (const std::string& name : entryNames(baseFd)) {
+        if (isWorkFolderName(name)) {
+            removeIfStale(baseFd, name, false);
+        } else if (isSettingUpName(name)) {
+            removeIfStale(baseFd, name, true);
+        }
+    }
+}
+
+void sweepStaleWorkFolders() {
+    for (const WorkBaseCandidate& candidate : workBaseCandidates()) {
+        try {
+            const int fd = openWorkBase(candidate, MissingFolder::Leave);
+            sweepStaleWorkFolders(fd);
+            ::close(fd);
+        } catch (const FileError&) {
+            // A folder we may not use is not ours to clean either.
+        }
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,91 @@
+// imsift-scan --out ended by SIGINT, SIGTERM, SIGHUP or SIGPIPE half-way: the images written so
+// far are whole, no temporary file or work folder is left, and the program ends by the signal.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "samples/bmp_maker.h"
+#include "tests/platform/work_folder_fixture.h"
+#include "tests/support/temp_folder.h"
+
+namespace cli {
+namespace {
+
+using testsupport::folderEntries;
+namespace fs = std::filesystem;
+
+// Starts imsift-scan --out `out` on `source` with its output into a pipe that is never read, so
+// that it cannot finish: once the pipe is full it waits for a reader.
+pid_t startScan(const testsupport::WorkBases& bases, const std::string& out, const std::string& source) {
+    int pipeFds[2];
+    if (::pipe(pipeFds) != 0) return -1;
+    ::fcntl(pipeFds[0], F_SETPIPE_SZ, 4096);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        bases.useInThisProcess();
+        ::dup2(pipeFds[1], STDOUT_FILENO);
+        const int null = ::open("/dev/null", O_WRONLY);
+        ::dup2(null, STDERR_FILENO);
+        ::close(pipeFds[0]);
+        ::execl(IMSIFT_SCAN_PATH, "imsift-scan", "--out", out.c_str(), source.c_str(),
+                static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(pipeFds[1]);
+    // The read end stays open (and unread) until the test's process ends.
+    return pid;
+}
+
+std::size_t finishedImages(const fs::path& out) {
+    const std::vector<std::string> names = folderEntries(out.string());
+    return static_cast<std::size_t>(
+        std::count_if(names.begin(), names.end(), [](const std::string& name) { return name[0] != '.'; }));
+}
+
+class ScanEndedBySignal : public ::testing::TestWithParam<int> {};
+
+TEST_P(ScanEndedBySignal, LeavesOnlyWholeImages) {
+    const int signal = GetParam();
+    const testsupport::WorkBases bases;
+    testsupport::TempFolder dir;
+    const samples::Bytes image = samples::makeBmpFile(1, 1, 24);
+    samples::Bytes source;
+    // Far more listing lines than the pipe holds.
+    for (int i = 0; i < 2000; ++i) samples::append(source, image);
+    const std::string sourcePath = dir.write("many.bin", source);
+    const fs::path out = dir.path() / "out";
+    fs::create_directory(out);
+
+    const pid_t pid = startScan(bases, out.string(), sourcePath);
+    ASSERT_GT(pid, 0);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (finishedImages(out) < 3 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, WNOHANG), 0) << "imsift-scan ended before the signal";
+    ::kill(pid, signal);
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(status)) << status;
+    EXPECT_EQ(WTERMSIG(status), signal);
+
+    const std::vector<std::string> written = folderEntries(out.string());
+    EXPECT_GE(written.size(), 3u);
+    for (const std::string& name : written) {
+        EXPECT_NE(name[0], '.') << "temporary file left: " << name;
+        EXPECT_EQ(testsupport::readAll((out / name).string()), image) << name;
+    }
+    EXPECT_EQ(folderEntries(bases.runtime()), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, ScanEndedBySignal, ::testing::Values(SIGINT, SIGTERM, SIGHUP, SIGPIPE),
+                         [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
+
+}  // namespace
+}  // namespace cli

@@ -1,0 +1,140 @@
+// The work folder: made in the first base no one else can change, swept when its instance died,
+// and cleaned through its held descriptor whatever its path has become.
+#include "platform/work_directory.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/cleanup_on_signals.h"
+#include "tests/platform/work_folder_fixture.h"
+
+namespace platform {
+namespace {
+
+using testsupport::folderEntries;
+using testsupport::PausedChild;
+using testsupport::runInChild;
+using testsupport::WorkBases;
+namespace fs = std::filesystem;
+
+int exitCode(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + status; }
+
+enum class Base { Runtime, Cache, Tmpdir, SystemTmp };
+
+struct FallbackCase {
+    const char* name;
+    mode_t runtimeMode, cacheMode, tmpMode;  // 0: not set
+    Base expected;
+};
+
+class WorkFolderFallback : public ::testing::TestWithParam<FallbackCase> {};
+
+TEST_P(WorkFolderFallback, TakesTheFirstBaseNoOneElseCanChange) {
+    const FallbackCase& c = GetParam();
+    const WorkBases bases(c.runtimeMode, c.cacheMode, c.tmpMode);
+    const std::string expectedBase = c.expected == Base::Runtime  ? bases.runtime()
+                                     : c.expected == Base::Cache  ? bases.cache()
+                                     : c.expected == Base::Tmpdir ? bases.tmp()
+                                                                  : "/tmp";
+    const int status = runInChild([&] {
+        bases.useInThisProcess();
+        const fs::path folder = workDirectory();
+        if (folder.parent_path() != expectedBase) return 1;
+        if (folder.filename().string().rfind("imsift-", 0) != 0) return 2;
+        struct stat st {};
+        if (::stat(folder.c_str(), &st) != 0 || (st.st_mode & 0777) != 0700) return 3;
+        removeWorkDirectory();
+        return fs::exists(folder) ? 4 : 0;
+    });
+    EXPECT_EQ(exitCode(status), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bases, WorkFolderFallback,
+    ::testing::Values(FallbackCase{"RuntimeFolder", 0700, 0700, 01777, Base::Runtime},
+                      FallbackCase{"RuntimeWritableByOthers", 0777, 0700, 01777, Base::Cache},
+                      FallbackCase{"CacheGroupWritable", 0777, 0770, 01777, Base::Tmpdir},
+                      FallbackCase{"NoneButSystemTmp", 0, 0777, 0777, Base::SystemTmp}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Sets up a work folder with its work file in the runtime base, as a running instance has it.
+void startInstance(const WorkBases& bases) {
+    bases.useInThisProcess();
+    installCleanupOnSignals();
+    BinaryFile work = createInWorkDirectory("imsift.tmp");
+    work.writeAt(1, std::vector<std::uint8_t>{'B', 'M'});
+}
+
+TEST(WorkFolder, AKilledInstancesFolderIsSweptAndARunningOnesKept) {
+    const WorkBases bases;
+    PausedChild running([&] { startInstance(bases); });
+    ASSERT_EQ(folderEntries(bases.runtime()).size(), 1u);
+    const std::string runningFolder = folderEntries(bases.runtime())[0];
+    {
+        PausedChild killed([&] { startInstance(bases); });
+        ASSERT_EQ(folderEntries(bases.runtime()).size(), 2u);
+        killed.endBy(SIGKILL);
+    }
+    ASSERT_EQ(folderEntries(bases.runtime()).size(), 2u) << "SIGKILL leaves the folder";
+    // Folders of the user's that only look alike: wrong mode, wrong name.
+    for (const char* name : {"imsift-abcdef", "imsift-test-1"}) {
+        fs::create_directory(fs::path(bases.runtime()) / name);
+        std::ofstream(fs::path(bases.runtime()) / name / "notes.txt") << "mine";
+    }
+    ::chmod((fs::path(bases.runtime()) / "imsift-test-1").c_str(), 0700);
+
+    EXPECT_EQ(exitCode(runInChild([&] {
+                  bases.useInThisProcess();
+                  installCleanupOnSignals();
+                  return 0;
+              })),
+              0);
+    std::vector<std::string> kept = {"imsift-abcdef", runningFolder, "imsift-test-1"};
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(folderEntries(bases.runtime()), kept);
+    EXPECT_EQ(folderEntries(bases.runtime() + "/" + runningFolder), std::vector<std::string>{"imsift.tmp"});
+
+    running.endBy(SIGTERM);
+    EXPECT_EQ(folderEntries(bases.runtime()), (std::vector<std::string>{"imsift-abcdef", "imsift-test-1"}));
+}
+
+TEST(WorkFolder, CleanupGoesThroughTheHeldFolderNotItsPath) {
+    const WorkBases bases;
+    const fs::path victim = fs::path(bases.root()) / "victim";
+    fs::create_directory(victim);
+    std::ofstream(victim / "imsift.tmp") << "not yours";
+    std::ofstream(victim / "keep") << "not yours";
+    const int status = runInChild([&] {
+        bases.useInThisProcess();
+        const fs::path folder = workDirectory();
+        const fs::path moved = fs::path(bases.runtime()) / "moved";
+        // Someone swaps the folder for a link to another folder.
+        fs::rename(folder, moved);
+        fs::create_directory_symlink(victim, folder);
+        deleteInWorkDirectory("imsift.tmp");
+        createInWorkDirectory("imsift.tmp").close();
+        if (!fs::exists(moved / "imsift.tmp")) return 1;
+        removeWorkDirectory();
+        if (fs::exists(moved / "imsift.tmp")) return 2;
+        return 0;
+    });
+    EXPECT_EQ(exitCode(status), 0);
+    EXPECT_EQ(folderEntries(victim.string()), (std::vector<std::string>{"imsift.tmp", "keep"}));
+}
+
+TEST(WorkFolder, NamesWithAFolderPartAreRefused) {
+    for (const char* name : {"", "../imsift.tmp", "a/b", ".."}) {
+        EXPECT_THROW(createInWorkDirectory(name), FileError) << name;
+        EXPECT_THROW(deleteInWorkDirectory(name), FileError) << name;
+    }
+}
+
+}  // namespace
+}  // namespace platform
