@@ -27,7 +27,10 @@ SourceChunks::SourceChunks(platform::BinaryFile& file, std::int64_t length, std:
                            std::size_t lookahead)
     : m_file(file),
       m_length(length),
-      m_size((chunkBytes + lookahead + kPage - 1) / kPage * kPage),
+      // A source smaller than a chunk needs no more than itself and the lookahead.
+      m_size((std::min<std::size_t>(chunkBytes, static_cast<std::size_t>(std::max<std::int64_t>(length, 0))) +
+              lookahead + kPage - 1) /
+             kPage * kPage),
       m_buffer(static_cast<std::uint8_t*>(::operator new[](m_size, std::align_val_t{kPage}))) {}
 
 void SourceChunks::load(Position start) {

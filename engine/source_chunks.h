@@ -17,7 +17,7 @@ using platform::Position;
 class SourceChunks : public SourceView {
   public:
     // Reads `file` as a source of `length` bytes (the length taken when it was chosen), in chunks
-    // of `chunkBytes` with `lookahead` more bytes behind each.
+    // of `chunkBytes` (or the whole source, when smaller) with `lookahead` more bytes behind each.
     SourceChunks(platform::BinaryFile& file, std::int64_t length, std::size_t chunkBytes,
                  std::size_t lookahead);
 
@@ -26,7 +26,7 @@ class SourceChunks : public SourceView {
     // platform::FileError with FileOp::Changed.
     void load(Position start);
 
-    // The loaded bytes: index 0 is the byte at start(); chunkBytes + lookahead of them.
+    // The loaded bytes: index 0 is the byte at start(); a chunk and the lookahead of them.
     const std::uint8_t* data() const { return m_buffer.get(); }
     Position start() const { return m_start; }
     std::size_t size() const { return m_size; }
