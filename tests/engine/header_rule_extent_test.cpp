@@ -8,7 +8,7 @@ namespace engine {
 namespace {
 
 using testsupport::Bytes;
-using testsupport::DibSpec;
+using testsupport::DibFields;
 using testsupport::embedded;
 using testsupport::fileAt;
 using testsupport::fullPixels;
@@ -26,7 +26,7 @@ enum class Methods { Both, FileOnly };
 
 struct ExtentCase {
     const char* what;
-    DibSpec spec;
+    DibFields fields;
     Bytes pixels;
     std::int64_t extent;  // from the DIB header's start
     std::int64_t pixelOffset;
@@ -143,27 +143,28 @@ TEST(HeaderRule, ExtentOfEachKindOfHeader) {
     for (const auto& c : cases) {
         if (c.methods == Methods::Both) {
             const auto found =
-                infoAt(embedded(kBefore, testsupport::dibImage(c.spec, c.pixels), kAfter), kBefore);
+                infoAt(embedded(kBefore, testsupport::dibImage(c.fields, c.pixels), kAfter), kBefore);
             ASSERT_TRUE(found) << c.what;
             EXPECT_EQ(found->kind, ImageKind::Bitmap) << c.what;
             EXPECT_EQ(found->extent, c.extent) << c.what;
             EXPECT_EQ(found->pixelOffset, c.pixelOffset) << c.what;
             EXPECT_EQ(found->pixelBytes, c.pixelBytes) << c.what;
-            EXPECT_EQ(found->sizeField, c.spec.sizeImage) << c.what;
+            EXPECT_EQ(found->sizeField, c.fields.sizeImage) << c.what;
             EXPECT_EQ(found->andMaskBytes, 0) << c.what;
         }
-        const auto file = fileAt(embedded(kBefore, testsupport::bmpFile(c.spec, c.pixels), kAfter), kBefore);
+        const auto file =
+            fileAt(embedded(kBefore, testsupport::bmpFile(c.fields, c.pixels), kAfter), kBefore);
         ASSERT_TRUE(file) << c.what;
         EXPECT_EQ(file->kind, ImageKind::File) << c.what;
         EXPECT_EQ(file->extent, kFileHeaderBytes + c.extent) << c.what;
         EXPECT_EQ(file->sizeField, kFileHeaderBytes + c.extent) << c.what;
         EXPECT_EQ(file->pixelOffset, c.pixelOffset) << c.what;
         EXPECT_EQ(file->pixelBytes, c.pixelBytes) << c.what;
-        EXPECT_EQ(file->headerSize, static_cast<std::int32_t>(c.spec.size)) << c.what;
-        EXPECT_EQ(file->width, c.spec.width) << c.what;
-        EXPECT_EQ(file->storedHeight, c.spec.height) << c.what;
-        EXPECT_EQ(file->bitCount, static_cast<std::int16_t>(c.spec.bitCount)) << c.what;
-        EXPECT_EQ(file->compression, static_cast<std::int32_t>(c.spec.compression)) << c.what;
+        EXPECT_EQ(file->headerSize, static_cast<std::int32_t>(c.fields.size)) << c.what;
+        EXPECT_EQ(file->width, c.fields.width) << c.what;
+        EXPECT_EQ(file->storedHeight, c.fields.height) << c.what;
+        EXPECT_EQ(file->bitCount, static_cast<std::int16_t>(c.fields.bitCount)) << c.what;
+        EXPECT_EQ(file->compression, static_cast<std::int32_t>(c.fields.compression)) << c.what;
     }
 }
 
@@ -177,8 +178,8 @@ struct FileFieldCase {
 TEST(FileHeaderRule, PixelOffsetAndFileSizeBounds) {
     // A 5 x 3 24-bit file: header and table end at 54, pixels 48 bytes, so 102 bytes in all;
     // 2000 bytes of filler follow it.
-    const DibSpec spec{};
-    const Bytes file = testsupport::bmpFile(spec, fullPixels(spec));
+    const DibFields fields{};
+    const Bytes file = testsupport::bmpFile(fields, fullPixels(fields));
     const FileFieldCase cases[] = {
         {"as written", 102, 54, 102},
         {"pixels inside the header", 101, 53, std::nullopt},
@@ -206,8 +207,8 @@ TEST(FileHeaderRule, PixelOffsetAndFileSizeBounds) {
 }
 
 TEST(FileHeaderRule, SignatureAndHeaderSize) {
-    const DibSpec spec{};
-    const Bytes file = testsupport::bmpFile(spec, fullPixels(spec));
+    const DibFields fields{};
+    const Bytes file = testsupport::bmpFile(fields, fullPixels(fields));
     struct {
         const char* what;
         std::size_t at;
@@ -229,9 +230,9 @@ TEST(FileHeaderRule, SignatureAndHeaderSize) {
 TEST(FileHeaderRule, ProfileBetweenHeaderAndPixels) {
     // A V5 header, a 2000-byte profile at 124, then the 5 x 3 24-bit pixels at 14 + 2124.
     const auto fileWith = [](std::uint32_t space, std::uint32_t offBits) {
-        const DibSpec spec{.size = 124, .colourSpace = space, .profileData = 124, .profileSize = 2000};
+        const DibFields fields{.size = 124, .colourSpace = space, .profileData = 124, .profileSize = 2000};
         Bytes file = samples::fileHeaderBytes(14 + 124 + 2000 + 48, static_cast<std::int32_t>(offBits));
-        samples::append(file, testsupport::dibHeader(spec));
+        samples::append(file, testsupport::dibHeader(fields));
         samples::append(file, pixelBytes(2000 + 48));
         return embedded(kBefore, file, kAfter);
     };

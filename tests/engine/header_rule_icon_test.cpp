@@ -8,7 +8,7 @@ namespace engine {
 namespace {
 
 using testsupport::Bytes;
-using testsupport::DibSpec;
+using testsupport::DibFields;
 using testsupport::embedded;
 using testsupport::fileAt;
 using testsupport::fullPixels;
@@ -19,7 +19,7 @@ using testsupport::pixelBytes;
 
 struct IconCase {
     const char* what;
-    DibSpec spec;
+    DibFields fields;
     std::int64_t bytesAfterTable;   // what the source holds after the colour table: it ends there
     std::optional<ImageKind> kind;  // nullopt: rejected
     std::int64_t pixelBytes = 0;
@@ -119,7 +119,7 @@ TEST(InfoHeaderRule, IconsOfDoubleHeightWithAndMask) {
          std::nullopt},
     };
     for (const auto& c : cases) {
-        const Bytes image = testsupport::dibImage(c.spec, pixelBytes(c.bytesAfterTable));
+        const Bytes image = testsupport::dibImage(c.fields, pixelBytes(c.bytesAfterTable));
         const auto found = infoAt(embedded(kBefore, image, 0), kBefore);
         ASSERT_EQ(found.has_value(), c.kind.has_value()) << c.what;
         if (!found) continue;
@@ -127,14 +127,14 @@ TEST(InfoHeaderRule, IconsOfDoubleHeightWithAndMask) {
         EXPECT_EQ(found->pixelBytes, c.pixelBytes) << c.what;
         EXPECT_EQ(found->andMaskBytes, c.andMaskBytes) << c.what;
         EXPECT_EQ(found->extent, found->pixelOffset + c.pixelBytes + c.andMaskBytes) << c.what;
-        EXPECT_EQ(found->storedHeight, c.spec.height) << c.what;
+        EXPECT_EQ(found->storedHeight, c.fields.height) << c.what;
     }
 }
 
 TEST(InfoHeaderRule, IconEndWithoutMaskIsWhereTheNextImageWouldStart) {
     // An 8-bit 16 x 32 icon giving only its colour part's size, then at once a 5 x 3 bitmap.
-    const DibSpec icon{.width = 16, .height = 32, .bitCount = 8, .sizeImage = 256};
-    const DibSpec next{};
+    const DibFields icon{.width = 16, .height = 32, .bitCount = 8, .sizeImage = 256};
+    const DibFields next{};
     Bytes source = testsupport::dibImage(icon, pixelBytes(256));
     const auto nextAt = static_cast<std::int64_t>(source.size());
     samples::append(source, testsupport::dibImage(next, fullPixels(next)));
@@ -149,7 +149,7 @@ TEST(InfoHeaderRule, IconEndWithoutMaskIsWhereTheNextImageWouldStart) {
 
 TEST(InfoHeaderRule, FileMethodHasNoIconCases) {
     // The 8-bit icon above, behind a file header: its image size fits no bitmap.
-    const DibSpec icon{.width = 16, .height = 32, .bitCount = 8, .sizeImage = 256};
+    const DibFields icon{.width = 16, .height = 32, .bitCount = 8, .sizeImage = 256};
     EXPECT_FALSE(fileAt(embedded(kBefore, testsupport::bmpFile(icon, pixelBytes(320)), kAfter), kBefore));
 }
 

@@ -9,7 +9,7 @@ namespace engine {
 namespace {
 
 using testsupport::Bytes;
-using testsupport::DibSpec;
+using testsupport::DibFields;
 using testsupport::embedded;
 using testsupport::endThenPadding;
 using testsupport::expectVerdicts;
@@ -135,13 +135,13 @@ TEST(HeaderRule, ColourSpacesAndProfilesOfV4AndV5Headers) {
 TEST(HeaderRule, ColourMasksAreSeparateContiguousRuns) {
     constexpr std::uint32_t kR = 0xF800, kG = 0x07E0, kB = 0x001F;  // 16-bit 5-6-5
     const auto masks16 = [](std::uint32_t r, std::uint32_t g, std::uint32_t b) {
-        return DibSpec{.bitCount = 16, .compression = 3, .masks = {r, g, b, 0}};
+        return DibFields{.bitCount = 16, .compression = 3, .masks = {r, g, b, 0}};
     };
     const auto masks32 = [](std::uint32_t size, std::uint32_t compression, std::uint32_t alpha) {
-        return DibSpec{.size = size,
-                       .bitCount = 32,
-                       .compression = compression,
-                       .masks = {0xFF0000, 0xFF00, 0xFF, alpha}};
+        return DibFields{.size = size,
+                         .bitCount = 32,
+                         .compression = compression,
+                         .masks = {0xFF0000, 0xFF00, 0xFF, alpha}};
     };
     expectVerdicts({
         {"5-6-5 after a 40-byte header", masks16(kR, kG, kB), Verdict::Accepted},
@@ -172,19 +172,20 @@ TEST(HeaderRule, ColourMasksAreSeparateContiguousRuns) {
 
 TEST(FileHeaderRule, OS2HeaderHasNoBitFields) {
     // A 64-byte header with compression 3 means Huffman coding there.
-    const DibSpec spec{.size = 64, .bitCount = 16, .compression = 3, .masks = {0xF800, 0x07E0, 0x1F, 0}};
-    EXPECT_FALSE(fileAt(embedded(kBefore, testsupport::bmpFile(spec, fullPixels(spec)), kAfter), kBefore));
+    const DibFields fields{.size = 64, .bitCount = 16, .compression = 3, .masks = {0xF800, 0x07E0, 0x1F, 0}};
+    EXPECT_FALSE(
+        fileAt(embedded(kBefore, testsupport::bmpFile(fields, fullPixels(fields)), kAfter), kBefore));
     // The same masks in a 56-byte header, and a 64-byte header without compression: accepted.
-    const DibSpec v3{.size = 56, .bitCount = 16, .compression = 3, .masks = {0xF800, 0x07E0, 0x1F, 0}};
+    const DibFields v3{.size = 56, .bitCount = 16, .compression = 3, .masks = {0xF800, 0x07E0, 0x1F, 0}};
     EXPECT_TRUE(fileAt(embedded(kBefore, testsupport::bmpFile(v3, fullPixels(v3)), kAfter), kBefore));
-    const DibSpec plain{.size = 64};
+    const DibFields plain{.size = 64};
     EXPECT_TRUE(fileAt(embedded(kBefore, testsupport::bmpFile(plain, fullPixels(plain)), kAfter), kBefore));
 }
 
 TEST(HeaderRule, ImagesAtTheSourcesEdges) {
-    const DibSpec spec{};
-    const Bytes dib = testsupport::dibImage(spec, fullPixels(spec));
-    const Bytes file = testsupport::bmpFile(spec, fullPixels(spec));
+    const DibFields fields{};
+    const Bytes dib = testsupport::dibImage(fields, fullPixels(fields));
+    const Bytes file = testsupport::bmpFile(fields, fullPixels(fields));
     const Bytes dibCut(dib.begin(), dib.end() - 1);
     const Bytes fileCut(file.begin(), file.end() - 1);
     struct {
@@ -197,7 +198,7 @@ TEST(HeaderRule, ImagesAtTheSourcesEdges) {
             {"at the first byte", embedded(0, dib, kAfter), 0, true},
             {"ending at the last byte", embedded(kBefore, dib, 0), kBefore, true},
             {"cut by one byte", embedded(kBefore, dibCut, 0), kBefore, false},
-            {"header alone", embedded(kBefore, testsupport::dibHeader(spec), 0), kBefore, false},
+            {"header alone", embedded(kBefore, testsupport::dibHeader(fields), 0), kBefore, false},
             {"15 bytes before the end", embedded(kBefore, Bytes(dib.begin(), dib.begin() + 15), 0), kBefore,
              false},
             {"before the first byte", dib, -1, false},
@@ -218,7 +219,7 @@ TEST(HeaderRule, ImagesAtTheSourcesEdges) {
 
 TEST(HeaderRule, HugeFieldsAreRejectedWithoutOverflow) {
     // Each header sits in a small source; the fields ask for gigabytes.
-    const std::vector<DibSpec> specs = {
+    const std::vector<DibFields> fieldSets = {
         {.width = 32768, .height = -32768, .bitCount = 32},
         {.sizeImage = 0xFFFFFFFF},
         {.width = 32768, .height = 32768, .bitCount = 8, .compression = 1, .sizeImage = 0x80000000},
@@ -228,12 +229,13 @@ TEST(HeaderRule, HugeFieldsAreRejectedWithoutOverflow) {
         {.xPelsPerMeter = static_cast<std::int32_t>(0x80000000)},
         {.size = 124, .colourSpace = kEmbedded, .profileData = 0xFFFFFFFF, .profileSize = 0xFFFFFFFF},
     };
-    for (const auto& spec : specs) {
-        const Bytes header = testsupport::dibHeader(spec);
+    for (const auto& fields : fieldSets) {
+        const Bytes header = testsupport::dibHeader(fields);
         EXPECT_FALSE(infoAt(embedded(kBefore, header, kAfter), kBefore));
         // File sizes 0 (the image's end) and 2^32 - 1; pixels after the table, or at 2^32 - 1.
         const auto tableEnd = static_cast<std::int32_t>(std::min<std::int64_t>(
-            14 + static_cast<std::int64_t>(header.size()) + testsupport::colourTableBytes(spec), INT32_MAX));
+            14 + static_cast<std::int64_t>(header.size()) + testsupport::colourTableBytes(fields),
+            INT32_MAX));
         for (const auto& [bfSize, bfOffBits] : {std::pair{0, tableEnd}, std::pair{-1, -1}}) {
             Bytes file = samples::fileHeaderBytes(bfSize, bfOffBits);
             samples::append(file, header);

@@ -9,7 +9,7 @@ namespace engine {
 namespace {
 
 using testsupport::Bytes;
-using testsupport::DibSpec;
+using testsupport::DibFields;
 using testsupport::embedded;
 using testsupport::expectVerdicts;
 using testsupport::infoAt;
@@ -58,13 +58,13 @@ TEST(HeaderRule, RleStreamWalksInsideTheRows) {
     };
     for (const auto& c : cases) {
         const auto size = static_cast<std::uint32_t>(c.sizeImage < 0 ? c.stream.size() : c.sizeImage);
-        const DibSpec spec{.width = 3,
-                           .height = 2,
-                           .bitCount = c.bitCount,
-                           .compression = c.bitCount == 8 ? 1u : 2u,
-                           .sizeImage = size,
-                           .clrUsed = 2};
-        expectVerdicts({{c.what, spec, c.verdict, c.stream}});
+        const DibFields fields{.width = 3,
+                               .height = 2,
+                               .bitCount = c.bitCount,
+                               .compression = c.bitCount == 8 ? 1u : 2u,
+                               .sizeImage = size,
+                               .clrUsed = 2};
+        expectVerdicts({{c.what, fields, c.verdict, c.stream}});
     }
 }
 
@@ -77,13 +77,13 @@ TEST(HeaderRule, LongRleStreamIsReadInPieces) {
         samples::append(stream, {0, 0});
     }
     samples::append(stream, kEndOfBitmap);
-    const DibSpec spec{.width = 250,
-                       .height = 100,
-                       .bitCount = 8,
-                       .compression = 1,
-                       .sizeImage = static_cast<std::uint32_t>(stream.size()),
-                       .clrUsed = 2};
-    const MemorySource source(embedded(kBefore, testsupport::dibImage(spec, stream), kAfter));
+    const DibFields fields{.width = 250,
+                           .height = 100,
+                           .bitCount = 8,
+                           .compression = 1,
+                           .sizeImage = static_cast<std::uint32_t>(stream.size()),
+                           .clrUsed = 2};
+    const MemorySource source(embedded(kBefore, testsupport::dibImage(fields, stream), kAfter));
     const auto found = validateInfoHeader(source, kBefore);
     ASSERT_TRUE(found);
     EXPECT_EQ(found->extent, 40 + 8 + static_cast<std::int64_t>(stream.size()));
@@ -91,12 +91,12 @@ TEST(HeaderRule, LongRleStreamIsReadInPieces) {
 
     // The same stream one row short of its end of bitmap.
     stream.resize(stream.size() - 2);
-    const DibSpec unended{.width = 250,
-                          .height = 100,
-                          .bitCount = 8,
-                          .compression = 1,
-                          .sizeImage = static_cast<std::uint32_t>(stream.size()),
-                          .clrUsed = 2};
+    const DibFields unended{.width = 250,
+                            .height = 100,
+                            .bitCount = 8,
+                            .compression = 1,
+                            .sizeImage = static_cast<std::uint32_t>(stream.size()),
+                            .clrUsed = 2};
     EXPECT_FALSE(infoAt(embedded(kBefore, testsupport::dibImage(unended, stream), kAfter), kBefore));
 }
 

@@ -11,7 +11,7 @@ namespace engine {
 namespace {
 
 using testsupport::Bytes;
-using testsupport::DibSpec;
+using testsupport::DibFields;
 using testsupport::SearchRun;
 using testsupport::TempFolder;
 
@@ -67,8 +67,8 @@ TEST(ValidatedSearch, FileMethodFindsBmpFilesOfEveryHeaderKindAndKeepsTheirBytes
 
 TEST(ValidatedSearch, InfoMethodWritesABitmapBehindAMadeHeaderOfItsLength) {
     // A V5 32-bit bitmap with biSizeImage 0, the case the plain method never finds.
-    const DibSpec spec{.size = 124, .width = 6, .height = 4, .bitCount = 32};
-    const Bytes dib = testsupport::dibImage(spec, testsupport::pixelBytes(96));
+    const DibFields fields{.size = 124, .width = 6, .height = 4, .bitCount = 32};
+    const Bytes dib = testsupport::dibImage(fields, testsupport::pixelBytes(96));
     Bytes source = samples::filler(8'000, 5);
     put(source, 3'000, dib);
     TempFolder dir;
@@ -88,12 +88,12 @@ TEST(ValidatedSearch, InfoMethodWritesABitmapBehindAMadeHeaderOfItsLength) {
 
 TEST(ValidatedSearch, AnIconIsWrittenAsItsPictureAloneAtItsRealHeight) {
     // A 4-bit 16 x 16 icon: header of height 32, 16 colours, 128 colour bytes, 64 mask bytes.
-    const DibSpec spec{.size = 40, .width = 16, .height = 32, .bitCount = 4};
+    const DibFields fields{.size = 40, .width = 16, .height = 32, .bitCount = 4};
     const Bytes colour = testsupport::pixelBytes(128);
     Bytes mask(64, 0xFF);
     Bytes pixels = colour;
     pixels.insert(pixels.end(), mask.begin(), mask.end());
-    const Bytes icon = testsupport::dibImage(spec, pixels);
+    const Bytes icon = testsupport::dibImage(fields, pixels);
     Bytes source = samples::filler(6'000, 7);
     put(source, 1'000, icon);
     TempFolder dir;

@@ -11,7 +11,7 @@ constexpr std::uint32_t kV4Size = 108;
 constexpr std::uint32_t kV5Size = 124;
 constexpr std::size_t kFileHeaderSize = 14;
 
-bool masksAfterHeader(const DibSpec& s) {
+bool masksAfterHeader(const DibFields& s) {
     return s.size == kInfoSize && (s.compression == 3 || s.compression == 6);
 }
 
@@ -29,7 +29,7 @@ void putU32(Bytes& bytes, std::size_t at, std::uint32_t value) {
     putU16(bytes, at + 2, static_cast<std::uint16_t>(value >> 16));
 }
 
-Bytes dibHeader(const DibSpec& s) {
+Bytes dibHeader(const DibFields& s) {
     Bytes h(s.size < kInfoSize ? kCoreSize : s.size, 0);
     putU32(h, 0, s.size);
     if (s.size == kCoreSize) {
@@ -67,26 +67,26 @@ Bytes dibHeader(const DibSpec& s) {
     return h;
 }
 
-std::int64_t colourTableBytes(const DibSpec& s) {
+std::int64_t colourTableBytes(const DibFields& s) {
     const std::int64_t entries = s.clrUsed != 0 ? s.clrUsed : (s.bitCount <= 8 ? 1 << s.bitCount : 0);
     return entries * (s.size == kCoreSize ? 3 : 4);
 }
 
-Bytes colourTable(const DibSpec& s) {
+Bytes colourTable(const DibFields& s) {
     Bytes table(static_cast<std::size_t>(colourTableBytes(s)), 0);
     for (std::size_t i = 0; i < table.size(); ++i) table[i] = static_cast<std::uint8_t>(i * 7);
     return table;
 }
 
-Bytes dibImage(const DibSpec& spec, const Bytes& pixels) {
-    Bytes image = dibHeader(spec);
-    samples::append(image, colourTable(spec));
+Bytes dibImage(const DibFields& fields, const Bytes& pixels) {
+    Bytes image = dibHeader(fields);
+    samples::append(image, colourTable(fields));
     samples::append(image, pixels);
     return image;
 }
 
-Bytes bmpFile(const DibSpec& spec, const Bytes& pixels) {
-    const Bytes image = dibImage(spec, pixels);
+Bytes bmpFile(const DibFields& fields, const Bytes& pixels) {
+    const Bytes image = dibImage(fields, pixels);
     const auto offBits = kFileHeaderSize + image.size() - pixels.size();
     Bytes file = samples::fileHeaderBytes(static_cast<std::int32_t>(kFileHeaderSize + image.size()),
                                           static_cast<std::int32_t>(offBits));

@@ -16,7 +16,7 @@ inline constexpr std::uint32_t kLinked = 0x4C494E4B;    // 'LINK'
 inline constexpr std::uint32_t kEmbedded = 0x4D424544;  // 'MBED'
 
 // Every field a DIB header of `size` bytes can hold; those past `size` are not written.
-struct DibSpec {
+struct DibFields {
     std::uint32_t size = 40;
     std::int32_t width = 5;
     std::int32_t height = 3;
@@ -42,19 +42,19 @@ std::int64_t stride(std::int64_t width, std::int64_t bitCount);
 
 // The header's bytes (u16 fields for the 12-byte core header), then for a 40-byte header with
 // compression 3 or 6 its 3 or 4 masks.
-Bytes dibHeader(const DibSpec& spec);
+Bytes dibHeader(const DibFields& fields);
 
 // The colour table the header implies: clrUsed entries, or 2^bitCount up to 8 bits; entries
 // of 3 bytes for the core header.
-Bytes colourTable(const DibSpec& spec);
+Bytes colourTable(const DibFields& fields);
 // The length of that colour table, also where making it would not fit in memory.
-std::int64_t colourTableBytes(const DibSpec& spec);
+std::int64_t colourTableBytes(const DibFields& fields);
 
 // A headerless image: header, masks, colour table, then `pixels`.
-Bytes dibImage(const DibSpec& spec, const Bytes& pixels);
+Bytes dibImage(const DibFields& fields, const Bytes& pixels);
 
 // A BMP file: a file header with bfSize its length and bfOffBits at the pixels, then dibImage.
-Bytes bmpFile(const DibSpec& spec, const Bytes& pixels);
+Bytes bmpFile(const DibFields& fields, const Bytes& pixels);
 
 // `count` bytes of pixel data.
 Bytes pixelBytes(std::int64_t count);

@@ -20,7 +20,7 @@ std::optional<engine::ValidatedImage> fileAt(const Bytes& source, std::int64_t p
     return engine::validateFileHeader(view, p);
 }
 
-Bytes fullPixels(const DibSpec& s) {
+Bytes fullPixels(const DibFields& s) {
     return pixelBytes(std::max<std::int64_t>(0, stride(s.width, s.bitCount) * std::abs(s.height)));
 }
 
@@ -32,11 +32,12 @@ Bytes endThenPadding(std::size_t size) {
 
 void expectVerdicts(const std::vector<RuleCase>& cases) {
     for (const auto& c : cases) {
-        const Bytes pixels = c.pixels.empty() ? fullPixels(c.spec) : c.pixels;
+        const Bytes pixels = c.pixels.empty() ? fullPixels(c.fields) : c.pixels;
         const bool accepted = c.verdict == Verdict::Accepted;
-        EXPECT_EQ(infoAt(embedded(kBefore, dibImage(c.spec, pixels), kAfter), kBefore).has_value(), accepted)
+        EXPECT_EQ(infoAt(embedded(kBefore, dibImage(c.fields, pixels), kAfter), kBefore).has_value(),
+                  accepted)
             << "info method: " << c.what;
-        EXPECT_EQ(fileAt(embedded(kBefore, bmpFile(c.spec, pixels), kAfter), kBefore).has_value(), accepted)
+        EXPECT_EQ(fileAt(embedded(kBefore, bmpFile(c.fields, pixels), kAfter), kBefore).has_value(), accepted)
             << "file method: " << c.what;
     }
 }

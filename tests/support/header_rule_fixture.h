@@ -22,7 +22,7 @@ std::optional<engine::ValidatedImage> infoAt(const Bytes& source, std::int64_t q
 std::optional<engine::ValidatedImage> fileAt(const Bytes& source, std::int64_t p);
 
 // The uncompressed pixel bytes the header asks for (none for a nonsensical size).
-Bytes fullPixels(const DibSpec& spec);
+Bytes fullPixels(const DibFields& fields);
 
 // The shortest RLE stream: an end of bitmap.
 inline const Bytes kEndOfBitmap{0, 1};
@@ -33,7 +33,7 @@ enum class Verdict { Accepted, Rejected };
 
 struct RuleCase {
     const char* what;
-    DibSpec spec;
+    DibFields fields;
     Verdict verdict;
     Bytes pixels{};  // empty: the uncompressed pixel bytes the header asks for
 };
