@@ -211,8 +211,7 @@ std::optional<platform::FileError> runSearch(SearchMethod method, SearchState& s
 std::optional<platform::FileError> runSearch(const SearchOptions& options, SearchState& state,
                                              SearchHost& host) {
     const MethodRow& row = methodRow(options.method);
-    const PairPattern& pattern =
-        options.validation == Validation::On ? row.validatedPattern : row.plainPattern;
+    const PairFilter filter(options.validation == Validation::On ? row.validatedPattern : row.plainPattern);
     host.setMessage(row.startMessage);
     SourceCloser closer{state};
     try {
@@ -239,8 +238,8 @@ std::optional<platform::FileError> runSearch(const SearchOptions& options, Searc
                 const Position from = std::max(state.ScanPos == 1 ? 1 : state.ScanPos + 1, span.first);
                 const Position to = std::min(state.ScanPos + stride, span.last);
                 if (from <= to) {
-                    forEachPair(pattern, chunks.data(), static_cast<std::size_t>(from - chunkStart),
-                                static_cast<std::size_t>(to - chunkStart + 1), onPair, &scan);
+                    filter.forEach(chunks.data(), static_cast<std::size_t>(from - chunkStart),
+                                   static_cast<std::size_t>(to - chunkStart + 1), onPair, &scan);
                     lastTested = to;
                 }
                 state.ScanPos += stride;

@@ -4,6 +4,8 @@
 // to be saved around a call.
 #include "engine/pair_filter.h"
 
+#include <optional>
+
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
 #define IMSIFT_X86 1
@@ -33,21 +35,25 @@ void plainRange(const PairPattern& pattern, const std::uint8_t* data, std::size_
 // Room for the indices of a few vectors' worth of hits; the loop stops early when it may fill.
 constexpr std::size_t kHitRoom = 256;
 
-// Tables for testing a byte's membership in the firsts by its two nibbles: each distinct high
-// nibble gets a bit; the low table marks, for each low nibble, the high nibbles it pairs with.
-// Exact for up to eight distinct high nibbles, which five firsts never exceed.
-struct NibbleTables {
-    alignas(16) std::array<std::uint8_t, 16> lo{};
-    alignas(16) std::array<std::uint8_t, 16> hi{};
-};
+using LowNibbleTables = PairFilter::LowNibbleTables;
 
-NibbleTables nibbleTables(const PairPattern& pattern) {
-    NibbleTables t;
-    int bits = 0;
+// Tables for testing a byte's membership in the firsts with one lookup by its low nibble each:
+// a byte that equals its entry is one of them. Two tables hold two firsts per low nibble; an
+// entry with no first holds a value whose low nibble differs, which no byte looked up there can
+// equal. Nothing when the firsts do not fit: one of 0x80 or more (the lookup gives 0 for those
+// bytes), or three sharing a low nibble.
+std::optional<LowNibbleTables> lowNibbleTables(const PairPattern& pattern) {
+    LowNibbleTables t;
+    std::array<int, 16> used{};
+    for (std::size_t n = 0; n < 16; ++n) t.one[n] = t.two[n] = static_cast<std::uint8_t>(n ^ 1);
     for (std::size_t k = 0; k < pattern.firstCount; ++k) {
-        const std::uint8_t h = pattern.firsts[k] >> 4;
-        if (t.hi[h] == 0) t.hi[h] = static_cast<std::uint8_t>(1u << bits++);
-        t.lo[pattern.firsts[k] & 0x0F] |= t.hi[h];
+        const std::uint8_t f = pattern.firsts[k];
+        const std::size_t n = f & 0x0F;
+        if (f >= 0x80) return std::nullopt;
+        if (used[n] > 0 && (t.one[n] == f || (used[n] > 1 && t.two[n] == f))) continue;
+        if (used[n] == 2) return std::nullopt;
+        (used[n] == 0 ? t.one : t.two)[n] = f;
+        ++used[n];
     }
     return t;
 }
@@ -64,8 +70,8 @@ inline std::size_t appendHits(unsigned bits, std::size_t base, std::size_t* out,
 // Scans whole vectors from `from` while they fit before `to` and the hit room lasts; returns the
 // index reached, with the hits found in out[0..count).
 template <bool Many, bool Zeros>
-std::size_t sse2Scan(const PairPattern& pattern, const std::uint8_t* data, std::size_t from, std::size_t to,
-                     std::size_t* out, std::size_t& count) {
+std::size_t sse2Scan(const PairPattern& pattern, const LowNibbleTables&, const std::uint8_t* data,
+                     std::size_t from, std::size_t to, std::size_t* out, std::size_t& count) {
     const __m128i second = _mm_set1_epi8(static_cast<char>(pattern.second));
     __m128i firsts[5];
     for (std::size_t k = 0; k < 5; ++k) firsts[k] = _mm_set1_epi8(static_cast<char>(pattern.firsts[k]));
@@ -92,16 +98,14 @@ std::size_t sse2Scan(const PairPattern& pattern, const std::uint8_t* data, std::
 // One vector's match of the pattern at data + i; `after` is where the bytes after the first match.
 template <bool Many>
 __attribute__((target("avx2"))) inline unsigned avx2Match(const std::uint8_t* at, __m256i after,
-                                                          __m256i first, __m256i loTable, __m256i hiTable,
-                                                          __m256i nibble) {
+                                                          __m256i first, __m256i tableOne, __m256i tableTwo) {
     const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
     __m256i match;
     if constexpr (Many) {
-        // Set membership by nibbles, with no branch whatever the data.
-        const __m256i lo = _mm256_shuffle_epi8(loTable, _mm256_and_si256(a, nibble));
-        const __m256i hi = _mm256_shuffle_epi8(hiTable, _mm256_and_si256(_mm256_srli_epi16(a, 4), nibble));
-        const __m256i none = _mm256_cmpeq_epi8(_mm256_and_si256(lo, hi), _mm256_setzero_si256());
-        match = _mm256_andnot_si256(none, after);
+        // Set membership by two lookups, with no branch whatever the data.
+        const __m256i isOne = _mm256_cmpeq_epi8(_mm256_shuffle_epi8(tableOne, a), a);
+        const __m256i isTwo = _mm256_cmpeq_epi8(_mm256_shuffle_epi8(tableTwo, a), a);
+        match = _mm256_and_si256(_mm256_or_si256(isOne, isTwo), after);
     } else {
         match = _mm256_and_si256(_mm256_cmpeq_epi8(a, first), after);
     }
@@ -122,28 +126,27 @@ __attribute__((target("avx2"))) inline __m256i avx2After(const std::uint8_t* at,
 }
 
 template <bool Many, bool Zeros>
-__attribute__((target("avx2"))) std::size_t avx2Scan(const PairPattern& pattern, const std::uint8_t* data,
+__attribute__((target("avx2"))) std::size_t avx2Scan(const PairPattern& pattern,
+                                                     const LowNibbleTables& tables, const std::uint8_t* data,
                                                      std::size_t from, std::size_t to, std::size_t* out,
                                                      std::size_t& count) {
     const __m256i second = _mm256_set1_epi8(static_cast<char>(pattern.second));
     const __m256i first = _mm256_set1_epi8(static_cast<char>(pattern.firsts[0]));
-    const NibbleTables tables = nibbleTables(pattern);
-    const __m256i loTable =
-        _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(tables.lo.data())));
-    const __m256i hiTable =
-        _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(tables.hi.data())));
-    const __m256i nibble = _mm256_set1_epi8(0x0F);
+    const __m256i tableOne =
+        _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(tables.one.data())));
+    const __m256i tableTwo =
+        _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(tables.two.data())));
     std::size_t i = from;
     for (; i + 32 <= to && count + 32 <= kHitRoom; i += 32) {
         const __m256i after = avx2After<Zeros>(data + i, second);
-        const unsigned bits = avx2Match<Many>(data + i, after, first, loTable, hiTable, nibble);
+        const unsigned bits = avx2Match<Many>(data + i, after, first, tableOne, tableTwo);
         if (bits != 0) count = appendHits(bits, i, out, count);
     }
     return i;
 }
 
-using ScanFn = std::size_t (*)(const PairPattern&, const std::uint8_t*, std::size_t, std::size_t,
-                               std::size_t*, std::size_t&);
+using ScanFn = std::size_t (*)(const PairPattern&, const LowNibbleTables&, const std::uint8_t*, std::size_t,
+                               std::size_t, std::size_t*, std::size_t&);
 
 struct Kernels {
     ScanFn scans[2][2];  // [many firsts][two zeros after]
@@ -168,27 +171,43 @@ const Kernels& kernels() {
 
 }  // namespace
 
-void forEachPair(const PairPattern& pattern, const std::uint8_t* data, std::size_t from, std::size_t to,
-                 PairHit hit, void* context) {
+PairFilter::PairFilter(const PairPattern& pattern) : m_pattern(pattern) {
+    // Unused slots repeat the first, so the five-first kernels can compare against all five.
+    for (std::size_t j = pattern.firstCount; j < m_pattern.firsts.size(); ++j)
+        m_pattern.firsts[j] = pattern.firsts[0];
+    const std::optional<LowNibbleTables> tables = lowNibbleTables(pattern);
+    m_vectorTest = pattern.firstCount == 1 || tables.has_value();
+    if (tables) m_tables = *tables;
+}
+
+void PairFilter::forEach(const std::uint8_t* data, std::size_t from, std::size_t to, PairHit hit,
+                         void* context) const {
     if (from >= to) return;
 #ifdef IMSIFT_X86
     const Kernels& k = kernels();
-    // Unused slots repeat the first, so the five-first kernels can compare against all five.
-    PairPattern padded = pattern;
-    for (std::size_t j = pattern.firstCount; j < padded.firsts.size(); ++j)
-        padded.firsts[j] = pattern.firsts[0];
-    const ScanFn scan = k.scans[pattern.firstCount > 1 ? 1 : 0][pattern.twoZerosAfter ? 1 : 0];
+    const bool many = m_pattern.firstCount > 1;
+    // Firsts the vector test cannot tell apart are left to the plain loop.
+    if (!m_vectorTest && k.width == 32) {
+        plainRange(m_pattern, data, from, to, hit, context);
+        return;
+    }
+    const ScanFn scan = k.scans[many ? 1 : 0][m_pattern.twoZerosAfter ? 1 : 0];
     std::size_t found[kHitRoom];
     std::size_t i = from;
     while (i + k.width <= to) {
         std::size_t count = 0;
-        i = scan(padded, data, i, to, found, count);
+        i = scan(m_pattern, m_tables, data, i, to, found, count);
         for (std::size_t h = 0; h < count; ++h) hit(context, found[h]);
     }
-    plainRange(pattern, data, i, to, hit, context);
+    plainRange(m_pattern, data, i, to, hit, context);
 #else
-    plainRange(pattern, data, from, to, hit, context);
+    plainRange(m_pattern, data, from, to, hit, context);
 #endif
+}
+
+void forEachPair(const PairPattern& pattern, const std::uint8_t* data, std::size_t from, std::size_t to,
+                 PairHit hit, void* context) {
+    PairFilter(pattern).forEach(data, from, to, hit, context);
 }
 
 void forEachPairPlain(const PairPattern& pattern, const std::uint8_t* data, std::size_t from, std::size_t to,

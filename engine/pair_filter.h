@@ -31,6 +31,29 @@ void forEachPair(const PairPattern& pattern, const std::uint8_t* data, std::size
 void forEachPairPlain(const PairPattern& pattern, const std::uint8_t* data, std::size_t from, std::size_t to,
                       PairHit hit, void* context);
 
+// A pair filter made once for a pattern and run over many blocks: what the vector test needs
+// is worked out here, not for each block.
+class PairFilter {
+  public:
+    explicit PairFilter(const PairPattern& pattern);
+
+    // What forEachPair does, for this filter's pattern.
+    void forEach(const std::uint8_t* data, std::size_t from, std::size_t to, PairHit hit,
+                 void* context) const;
+
+    // For the vector test of several firsts: entry n of `one` and `two` is a first whose low
+    // nibble is n, or a value with another low nibble where there is none.
+    struct LowNibbleTables {
+        alignas(16) std::array<std::uint8_t, 16> one{};
+        alignas(16) std::array<std::uint8_t, 16> two{};
+    };
+
+  private:
+    PairPattern m_pattern;  // unused firsts repeat the first
+    LowNibbleTables m_tables;
+    bool m_vectorTest = true;  // false when the firsts do not fit the tables
+};
+
 // Which vector width the filter chose for this processor: "avx2", "sse2" or "plain".
 const char* pairFilterKind();
 

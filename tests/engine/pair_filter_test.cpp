@@ -22,9 +22,17 @@ std::vector<std::size_t> hits(const PairPattern& pattern, const std::vector<std:
 
 TEST(PairFilter, MatchesThePlainLoopAtEveryAlignment) {
     const PairPattern patterns[] = {
-        {{'B'}, 1, 'M'}, {{0x28, 0x34, 0x38, 0x6C, 0x7C}, 5, 0x00}, {{0x28, 0x6C}, 2, 0}};
+        {{'B'}, 1, 'M'},
+        {{0x28}, 1, 0x00, true},
+        {{0x28, 0x34, 0x38, 0x6C, 0x7C}, 5, 0x00},
+        {{0x28, 0x34, 0x38, 0x6C, 0x7C}, 5, 0x00, true},
+        {{0x28, 0x6C}, 2, 0},
+        // Firsts the vector test cannot tell apart: three sharing a low nibble, and one past 0x7F.
+        {{0x28, 0x38, 0x48}, 3, 0, true},
+        {{0x28, 0xA8}, 2, 0},
+    };
     for (const PairPattern& pattern : patterns) {
-        // A pair at each offset 0..95 of a 96-byte window, alone and then two overlapping ones.
+        // Patterns at each offset 0..95 of a 96-byte window, at both ends of the range tested.
         for (std::size_t at = 0; at < 96; ++at) {
             std::vector<std::uint8_t> data(160, 0x11);  // 0x11 is no first byte
             // Two patterns back to back, then one whose third byte breaks the two zeros.
