@@ -181,22 +181,33 @@ CandidateSpan candidateSpan(const SearchOptions& options, std::int64_t length) {
 // ends holding the last header read, as a byte-by-byte search leaves it.
 void storeLastHeader(const MethodRow& row, SearchMethod method, SearchState& state, SourceChunks& chunks,
                      CandidateSpan span, Position lastTested) {
-    constexpr std::size_t kPiece = 64 * 1024;
     std::array<std::uint8_t, kInfoHeaderSize> header{};
-    std::vector<std::uint8_t> piece(kPiece);
-    for (Position end = std::min(lastTested, span.last); end >= span.first;) {
+    const auto store = [&](Position at) {
+        chunks.read(at - 1, header);
+        if (method == SearchMethod::FileHeader) {
+            state.FileHeader = readFileHeader(std::span(header).first<kFileHeaderSize>());
+        } else {
+            state.InfoHeader = readInfoHeader(header);
+        }
+    };
+    Position end = std::min(lastTested, span.last);
+    // Almost always in the chunk still loaded; only a chunk without the byte sends it further back.
+    if (chunks.start() > 0 && end >= chunks.start()) {
+        const Position begin = std::max(span.first, chunks.start());
+        const std::uint8_t* data = chunks.data();
+        for (Position at = end; at >= begin; --at) {
+            if (data[at - chunks.start()] == row.trigger) return store(at);
+        }
+        end = begin - 1;
+    }
+    constexpr std::size_t kPiece = 64 * 1024;
+    std::vector<std::uint8_t> piece;
+    while (end >= span.first) {
         const Position begin = std::max<Position>(span.first, end - static_cast<Position>(kPiece) + 1);
-        const auto count = static_cast<std::size_t>(end - begin + 1);
-        chunks.read(begin - 1, std::span(piece).first(count));
-        for (std::size_t i = count; i-- > 0;) {
-            if (piece[i] != row.trigger) continue;
-            chunks.read(begin - 1 + static_cast<std::int64_t>(i), header);
-            if (method == SearchMethod::FileHeader) {
-                state.FileHeader = readFileHeader(std::span(header).first<kFileHeaderSize>());
-            } else {
-                state.InfoHeader = readInfoHeader(header);
-            }
-            return;
+        piece.resize(static_cast<std::size_t>(end - begin + 1));
+        chunks.read(begin - 1, piece);
+        for (std::size_t i = piece.size(); i-- > 0;) {
+            if (piece[i] == row.trigger) return store(begin + static_cast<Position>(i));
         }
         end = begin - 1;
     }
