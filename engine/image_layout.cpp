@@ -30,13 +30,17 @@ std::uint16_t u16(std::span<const std::uint8_t> b, std::size_t at) {
 
 }  // namespace
 
-FoundImage plainFileImage(Position candidate, const BITMAPFILEHEADER& file, const BITMAPINFOHEADER& info,
-                          std::int64_t sourceLength) {
+namespace {
+
+// An image the plain tests accepted: described by its information header, `extent` bytes of the
+// source from the candidate, cut at the source's end.
+FoundImage plainImage(Position candidate, ImageKind kind, std::int64_t size, std::int64_t extent,
+                      const BITMAPINFOHEADER& info, std::int64_t sourceLength) {
     FoundImage image;
     image.candidate = candidate;
-    image.size = file.bfSize;
-    image.kind = ImageKind::File;
-    image.extent = cutAtEnd(candidate, file.bfSize, sourceLength);
+    image.size = size;
+    image.kind = kind;
+    image.extent = cutAtEnd(candidate, extent, sourceLength);
     image.headerSize = info.biSize;
     image.width = info.biWidth;
     image.height = info.biHeight;
@@ -47,22 +51,18 @@ FoundImage plainFileImage(Position candidate, const BITMAPFILEHEADER& file, cons
     return image;
 }
 
+}  // namespace
+
+FoundImage plainFileImage(Position candidate, const BITMAPFILEHEADER& file, const BITMAPINFOHEADER& info,
+                          std::int64_t sourceLength) {
+    return plainImage(candidate, ImageKind::File, file.bfSize, file.bfSize, info, sourceLength);
+}
+
 FoundImage plainInfoImage(Position candidate, const BITMAPINFOHEADER& info, std::int64_t sourceLength) {
     const BITMAPFILEHEADER made = makeFileHeader(info);
-    FoundImage image;
-    image.candidate = candidate;
-    image.size = info.biSizeImage;
-    image.kind = ImageKind::Bitmap;
     const std::int64_t extent = static_cast<std::int64_t>(made.bfOffBits) -
                                 static_cast<std::int64_t>(kFileHeaderSize) + info.biSizeImage;
-    image.extent = cutAtEnd(candidate, extent, sourceLength);
-    image.headerSize = info.biSize;
-    image.width = info.biWidth;
-    image.height = info.biHeight;
-    image.bitCount = info.biBitCount;
-    image.compression = info.biCompression;
-    image.sourceStart = candidate;
-    image.sourceBytes = image.extent;
+    FoundImage image = plainImage(candidate, ImageKind::Bitmap, info.biSizeImage, extent, info, sourceLength);
     appendFileHeader(image.made, static_cast<std::int64_t>(kFileHeaderSize) + image.extent, made.bfOffBits);
     return image;
 }
