@@ -2,7 +2,6 @@
 // a failure to write an image stops the whole run.
 #include "cli/scan_host.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "cli/failure_text.h"
@@ -62,9 +61,7 @@ void ScanHost::imageFound(const engine::FoundImage& image) {
     PendingImage pending{summaryOf(image), {}};
     try {
         pending.file = platform::NewFile::create(*m_folder, m_folder->path());
-        // A stride no longer than the image, so a small image needs no large buffer.
-        const std::int64_t stride = std::clamp<std::int64_t>(image.sourceBytes, 1, kImageCopyStride);
-        engine::writeImage(m_state.SourceFileNo, image, pending.file.file(), stride, [] {});
+        engine::writeImage(m_state.SourceFileNo, image, pending.file.file(), kImageCopyStride, {});
     } catch (const platform::FileError& error) {
         if (isReadFailure(error)) throw;
         m_results.writeFailed(error);

@@ -5,11 +5,13 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "engine/bitmap_records.h"
+
 namespace engine::dib {
 
 // DIB header sizes (biSize).
 inline constexpr std::int64_t kCoreHeader = 12;  // OS/2 1.x: u16 dimensions, 3-byte palette entries
-inline constexpr std::int64_t kInfoHeader = 40;
+inline constexpr std::int64_t kInfoHeader = static_cast<std::int64_t>(kInfoHeaderSize);
 inline constexpr std::int64_t kV2Header = 52;  // adds the RGB masks
 inline constexpr std::int64_t kV3Header = 56;  // adds the alpha mask
 inline constexpr std::int64_t kOs2Header = 64;
@@ -17,14 +19,14 @@ inline constexpr std::int64_t kV4Header = 108;  // adds the colour space
 inline constexpr std::int64_t kV5Header = 124;  // adds the intent and the ICC profile
 
 // The file header in front of a BMP file: "BM", bfSize, two reserved u16, bfOffBits.
-inline constexpr std::int64_t kFileHeader = 14;
+inline constexpr std::int64_t kFileHeader = static_cast<std::int64_t>(kFileHeaderSize);
 
 // biCompression values.
 inline constexpr std::uint32_t kCompRgb = 0;
 inline constexpr std::uint32_t kCompRle8 = 1;
 inline constexpr std::uint32_t kCompRle4 = 2;
-inline constexpr std::uint32_t kCompBitfields = 3;
-inline constexpr std::uint32_t kCompAlphaBitfields = 6;
+inline constexpr std::uint32_t kCompBitfields = kCompressionBitfields;
+inline constexpr std::uint32_t kCompAlphaBitfields = kCompressionAlphaBitfields;
 
 // Colour-space types (bV4CSType), the two device spaces of the first V4 writers among them.
 inline constexpr std::uint32_t kSpaceCalibrated = 0;

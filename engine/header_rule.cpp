@@ -58,7 +58,7 @@ bool isHeaderlessSize(std::int64_t bs) {
 
 enum class Candidate { InFile, Headerless };
 
-// Conditions 1 and 2: planes and bit count, from the first 16 bytes of the DIB header.
+// Planes and bit count, from the first 16 bytes of the DIB header: most false candidates fail here.
 bool planesAndBitCountHold(const HeaderBytes& b, std::int64_t bs) {
     if (bs == kCoreHeader) {
         const auto bpp = u16At(b, kCoreBitCountAt);
@@ -103,7 +103,7 @@ DibFields readFields(const HeaderBytes& b, std::int64_t bs) {
     return f;
 }
 
-// Conditions 3 to 6: compression, dimensions, colour counts, resolution.
+// Compression, dimensions, colour counts and resolution.
 bool fieldsHold(const DibFields& f) {
     const bool compOk = f.comp == kCompRgb || (f.comp == kCompRle8 && f.bpp == 8) ||
                         (f.comp == kCompRle4 && f.bpp == 4) ||
@@ -125,7 +125,7 @@ bool maskIsRun(std::uint32_t mask, std::int64_t bpp) {
     return (run & (run + 1)) == 0;
 }
 
-// What conditions 1 to 10 found of a DIB header.
+// What the tests found of a DIB header.
 struct Dib {
     DibFields f;
     std::int64_t rows = 0;
@@ -139,7 +139,7 @@ struct Dib {
     bool icon = false;
 };
 
-// Condition 7: the pixel bytes and whether the header is an icon's; false when no case fits.
+// The pixel bytes and whether the header is an icon's; false when no case fits.
 bool choosePixels(Dib& d, Candidate candidate, std::int64_t q, std::int64_t length) {
     const DibFields& f = d.f;
     const std::int64_t s1 = stride(f.w, 1);
@@ -154,31 +154,28 @@ bool choosePixels(Dib& d, Candidate candidate, std::int64_t q, std::int64_t leng
     const std::int64_t half = f.h / 2;
     const std::int64_t tableEnd = q + kInfoHeader + d.pal;
     const bool square = f.h == 2 * f.w;
+    // An icon's colour rows are the upper half; an AND mask of 1-bit rows follows them.
+    const auto asIcon = [&] {
+        d.icon = true;
+        d.pix = d.s * half;
+        d.andm = s1 * half;
+        return true;
+    };
     if (iconShape) {
         const bool b =
             f.si == 0 && (square || tableEnd + full > length) && tableEnd + (d.s + s1) * half <= length;
         const bool c = f.bpp == 1 && square && f.si == full;
-        if (b || c) {
-            d.icon = true;
-            d.pix = d.s * half;
-            d.andm = s1 * half;
-            return true;
-        }
+        if (b || c) return asIcon();
     }
     if (f.si == 0 || (f.si >= full && f.si <= full + kMaxSizeImageSlack)) {
         d.pix = std::max(full, f.si);
         return true;
     }
-    if (iconShape && (f.si == d.s * half || f.si == (d.s + s1) * half)) {
-        d.icon = true;
-        d.pix = d.s * half;
-        d.andm = s1 * half;
-        return true;
-    }
+    if (iconShape && (f.si == d.s * half || f.si == (d.s + s1) * half)) return asIcon();
     return false;
 }
 
-// Condition 8: the colour space of a V4 or V5 header, and where its profile ends.
+// The colour space of a V4 or V5 header, and where its profile ends.
 bool colourSpaceHolds(Dib& d, const HeaderBytes& b) {
     if (d.f.bs < kV4Header) return true;
     const auto space = u32At(b, kColourSpaceAt);
@@ -200,7 +197,7 @@ bool colourSpaceHolds(Dib& d, const HeaderBytes& b) {
     return true;
 }
 
-// Condition 9: the colour masks of a bit-fields image.
+// The colour masks of a bit-fields image.
 bool masksHold(Dib& d, const HeaderBytes& b, std::int64_t q, std::int64_t length) {
     if (!hasMasks(d.f.comp)) return true;
     const std::int64_t count = d.f.comp == kCompAlphaBitfields || d.f.bs >= kV3Header ? 4 : 3;
@@ -220,7 +217,7 @@ bool masksHold(Dib& d, const HeaderBytes& b, std::int64_t q, std::int64_t length
     return true;
 }
 
-// Conditions 1 to 9 on the DIB header at `q`, of size `bs`, whose first 16 bytes are in `b`;
+// Every test of the DIB header at `q`, of size `bs`, whose first 16 bytes are in `b`;
 // reads the rest of the header itself.
 std::optional<Dib> checkDib(const SourceView& source, std::int64_t q, std::int64_t bs, HeaderBytes& b,
                             Candidate candidate, std::int64_t length) {

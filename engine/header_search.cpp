@@ -37,7 +37,6 @@ std::int64_t chunkBlocks(std::int64_t stride) {
 struct MethodRow {
     std::uint8_t trigger;
     std::int64_t stride;
-    std::size_t headerSize;
     PairPattern plainPattern;
     PairPattern validatedPattern;
     void (*extract)(SearchState& state, SearchHost& host, const FoundImage& image);
@@ -51,7 +50,6 @@ constexpr PairPattern kHeaderlessSizes{{0x28, 0x34, 0x38, 0x6C, 0x7C}, 5, 0x00, 
 const MethodRow& methodRow(SearchMethod method) {
     static const MethodRow fileHeader{0x42,
                                       32000,
-                                      kFileHeaderSize,
                                       PairPattern{{'B'}, 1, 'M'},
                                       PairPattern{{'B'}, 1, 'M'},
                                       ExtractByFileHeader,
@@ -59,7 +57,6 @@ const MethodRow& methodRow(SearchMethod method) {
                                       "ファイルヘッダ処理中"};
     static const MethodRow infoHeader{0x28,
                                       4096,
-                                      kInfoHeaderSize,
                                       PairPattern{{0x28}, 1, 0x00, true},
                                       kHeaderlessSizes,
                                       ExtractByInfoHeader,
@@ -241,6 +238,7 @@ std::optional<platform::FileError> runSearch(const SearchOptions& options, Searc
         const double spanLength = static_cast<double>(std::max<std::int64_t>(span.last - span.first + 1, 1));
         state.ScanPos = 1 + firstBlock * stride;
         Position lastTested = 0;
+        bool stopped = false;
         try {
             for (std::int64_t block = firstBlock; block <= lastBlock && state.ScanPos < length; ++block) {
                 if (block == firstBlock || (block - firstBlock) % blocksPerChunk == 0)
@@ -262,17 +260,16 @@ std::optional<platform::FileError> runSearch(const SearchOptions& options, Searc
                 if (host.stopRequested()) throw SearchStopped{};
             }
         } catch (const SearchStopped&) {
-            if (options.validation == Validation::Off)
-                storeLastHeader(row, options.method, state, chunks, span, lastTested);
-            state.WorkFileNo = platform::BinaryFile{};
-            state.SourceFileNo = platform::BinaryFile{};
-            if (host.extractsImages()) ClearWorkFile(state);
-            host.setMessage(kSearchStopped);
-            return std::nullopt;
+            stopped = true;
         }
         if (options.validation == Validation::Off)
             storeLastHeader(row, options.method, state, chunks, span, lastTested);
-        host.setMessage(kSearchFinished);
+        if (stopped) {
+            state.WorkFileNo = platform::BinaryFile{};
+            state.SourceFileNo = platform::BinaryFile{};
+            if (host.extractsImages()) ClearWorkFile(state);
+        }
+        host.setMessage(stopped ? kSearchStopped : kSearchFinished);
         return std::nullopt;
     } catch (const platform::FileError& error) {
         // Nothing half-copied may stay behind as if it were an image.

@@ -36,7 +36,7 @@ void extractToWorkFile(SearchState& state, SearchHost& host, const FoundImage& i
                                   "No private folder for the work file");
     }
     state.WorkFileNo = platform::createInWorkDirectory(kWorkFileName);
-    if (!image.made.empty() && image.made.size() >= kFileHeaderSize) {
+    if (image.made.size() >= kFileHeaderSize) {
         state.FileHeader = readFileHeader(std::span(image.made).first<kFileHeaderSize>());
     }
     writeImage(state.SourceFileNo, image, state.WorkFileNo, kCopyStride, [&host] {

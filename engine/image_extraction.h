@@ -28,8 +28,8 @@ void ExtractByInfoHeader(SearchState& state, SearchHost& host, const FoundImage&
 
 // Writes `image` as a stand-alone BMP file into `target` from its first byte: the made bytes, then
 // the image's bytes of `source` moved in transfers of stride + 1 bytes that advance by `stride`,
-// calling `afterStride` after each full stride but the last. A source that gives fewer bytes than
-// the image needs has changed since its length was taken: throws platform::FileError (FileOp::Changed).
+// calling `afterStride` (when given) after each full stride but the last. A source that gives fewer bytes
+// than the image needs has changed since its length was taken: throws platform::FileError (FileOp::Changed).
 void writeImage(platform::BinaryFile& source, const FoundImage& image, platform::BinaryFile& target,
                 std::int64_t stride, const std::function<void()>& afterStride);
 

@@ -4,12 +4,11 @@
 
 #include <algorithm>
 
+#include "engine/dib_layout.h"
 #include "engine/image_extraction.h"
 
 namespace engine {
 namespace {
-
-inline constexpr std::int32_t kCoreHeaderSize = 12;
 
 std::int64_t cutAtEnd(Position candidate, std::int64_t extent, std::int64_t sourceLength) {
     return std::clamp<std::int64_t>(extent, 0, std::max<std::int64_t>(sourceLength - (candidate - 1), 0));
@@ -23,14 +22,6 @@ void appendFileHeader(std::vector<std::uint8_t>& out, std::int64_t fileLength, s
     const auto bytes = writeFileHeader(h);
     out.insert(out.end(), bytes.begin(), bytes.end());
 }
-
-std::uint16_t u16(std::span<const std::uint8_t> b, std::size_t at) {
-    return static_cast<std::uint16_t>(b[at] | (b[at + 1] << 8));
-}
-
-}  // namespace
-
-namespace {
 
 // An image the plain tests accepted: described by its information header, `extent` bytes of the
 // source from the candidate, cut at the source's end.
@@ -68,17 +59,18 @@ FoundImage plainInfoImage(Position candidate, const BITMAPINFOHEADER& info, std:
 }
 
 BITMAPINFOHEADER viewedInfoHeader(const FoundImage& image,
-                                  std::span<const std::uint8_t, kInfoHeaderSize> dib) {
+                                  std::span<const std::uint8_t, kInfoHeaderSize> dibBytes) {
     BITMAPINFOHEADER h;
-    if (image.headerSize == kCoreHeaderSize) {
-        h.biSize = kCoreHeaderSize;
-        h.biWidth = u16(dib, 4);
-        h.biHeight = u16(dib, 6);
-        h.biPlanes = static_cast<std::int16_t>(u16(dib, 8));
-        h.biBitCount = static_cast<std::int16_t>(u16(dib, 10));
+    if (image.headerSize == dib::kCoreHeader) {
+        // A core header has no more fields than the rule has already read.
+        h.biSize = image.headerSize;
+        h.biWidth = image.width;
+        h.biHeight = image.height;
+        h.biPlanes = 1;
+        h.biBitCount = image.bitCount;
         return h;
     }
-    h = readInfoHeader(dib);
+    h = readInfoHeader(dibBytes);
     h.biHeight = image.height;
     return h;
 }

@@ -8,10 +8,10 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <random>
 #include <utility>
 
 #include "platform/cleanup_on_signals.h"
+#include "platform/random_name.h"
 
 namespace platform {
 namespace {
@@ -32,14 +32,7 @@ void makeFolders(const std::string& path) {
 }
 
 // ".imsift-" and eight random letters or digits: 16 bytes, whatever the final name's length.
-std::string shortRandomName() {
-    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    thread_local std::mt19937_64 generator{std::random_device{}()};
-    std::string name = ".imsift-";
-    std::uniform_int_distribution<std::size_t> pick(0, sizeof kLetters - 2);
-    for (int i = 0; i < 8; ++i) name += kLetters[pick(generator)];
-    return name;
-}
+std::string shortRandomName() { return ".imsift-" + randomNameEnding(8); }
 
 // Linking an unnamed file needs /proc (linkat with AT_EMPTY_PATH needs a privilege we do not ask for).
 bool canLinkUnnamedFiles() {

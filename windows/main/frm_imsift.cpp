@@ -21,6 +21,27 @@
 
 namespace {
 
+// Raises `flag` for as long as it lives, however the scope is left, and lets the actions
+// follow at both ends.
+template <class Refresh>
+class RaisedFlag {
+  public:
+    RaisedFlag(bool& flag, Refresh refresh) : m_flag(flag), m_refresh(refresh) {
+        m_flag = true;
+        m_refresh();
+    }
+    ~RaisedFlag() {
+        m_flag = false;
+        m_refresh();
+    }
+    RaisedFlag(const RaisedFlag&) = delete;
+    RaisedFlag& operator=(const RaisedFlag&) = delete;
+
+  private:
+    bool& m_flag;
+    Refresh m_refresh;
+};
+
 constexpr std::uint32_t kLightGrey = 0x00C0C0C0;
 
 // Frame1's caption, which also tells at a glance whether Start validates headers.
@@ -150,17 +171,7 @@ void frmImsift::showMessage(const QString& text, const QString& path) {
 void frmImsift::ShowBMP() {
     // An image copied while the stop was on its way is not shown any more.
     if (!m_showBMP || m_stopRequested) return;
-    struct ShowingScope {
-        frmImsift& window;
-        explicit ShowingScope(frmImsift& w) : window(w) {
-            window.m_showingImage = true;
-            window.updateActions();
-        }
-        ~ShowingScope() {
-            window.m_showingImage = false;
-            window.updateActions();
-        }
-    } scope(*this);
+    const RaisedFlag showing(m_showingImage, [this] { updateActions(); });
     m_showBMP();
 }
 
@@ -218,17 +229,7 @@ void frmImsift::cmdGO_Click() {
     const engine::SearchOptions options{
         OptSerch(0).Value() ? engine::SearchMethod::FileHeader : engine::SearchMethod::InfoHeader,
         chosenValidation(), std::nullopt};
-    struct SearchingScope {
-        frmImsift& window;
-        explicit SearchingScope(frmImsift& w) : window(w) {
-            window.m_searching = true;
-            window.updateActions();
-        }
-        ~SearchingScope() {
-            window.m_searching = false;
-            window.updateActions();
-        }
-    } scope(*this);
+    const RaisedFlag searching(m_searching, [this] { updateActions(); });
     mainwindow::WindowSearchHost host(*this);
     // A failure is already shown in pnlMESG by the search, naming the file and the reason.
     (void)engine::runSearch(options, m_state, host);
