@@ -54,7 +54,7 @@ for ((r = 1; r <= rounds; r++)); do
 done
 
 echo "machine: $(nproc) cores, $(awk '/MemTotal/ {printf "%.0f GiB", $2 / 1048576}' /proc/meminfo)," \
-  "load $(cut -d' ' -f1-3 /proc/loadavg), pair filter $("$scan" --version 2>/dev/null | grep -o 'avx2\|sse2' || echo '?')," \
+  "load $(cut -d' ' -f1-3 /proc/loadavg), pair filter $("$scan" --version 2>/dev/null | grep -o "avx512bw\|avx2\|sse2" || echo '?')," \
   "$rounds rounds"
 awk -v rounds="$rounds" '
   { t[$1, $2, ++n[$1, $2]] = $3; if ($4 > m[$1, $2]) m[$1, $2] = $4; names[$2] = 1; files[$1] = 1 }
