@@ -30,25 +30,31 @@ std::int64_t maskBytes(const BITMAPINFOHEADER& info) {
 
 // Writes the image to a fresh work file, then shows it.
 void extractToWorkFile(SearchState& state, WorkFileHost& host, const FoundImage& image) {
+    // A made BMP file header is the one the state keeps for the image.
+    if (image.made.size() >= kFileHeaderSize && image.made[0] == 'B' && image.made[1] == 'M') {
+        state.FileHeader = readFileHeader(std::span(image.made).first<kFileHeaderSize>());
+    }
+    writeWorkFile(state, state.SourceFileNo, image, [&host] {
+        host.Yield();
+        if (host.stopRequested()) throw SearchStopped{};
+    });
+    if (host.stopRequested()) throw SearchStopped{};
+    host.ShowBMP(image);
+}
+
+}  // namespace
+
+void writeWorkFile(SearchState& state, platform::BinaryFile& source, const FoundImage& image,
+                   const std::function<void()>& afterStride) {
     ClearWorkFile(state);
     if (state.WorkPath.empty()) {
         throw platform::FileError(platform::FileOp::Create, kWorkFileName,
                                   "No private folder for the work file");
     }
     state.WorkFileNo = platform::createInWorkDirectory(kWorkFileName);
-    if (image.made.size() >= kFileHeaderSize) {
-        state.FileHeader = readFileHeader(std::span(image.made).first<kFileHeaderSize>());
-    }
-    writeImage(state.SourceFileNo, image, state.WorkFileNo, kCopyStride, [&host] {
-        host.Yield();
-        if (host.stopRequested()) throw SearchStopped{};
-    });
+    writeImage(source, image, state.WorkFileNo, kCopyStride, afterStride);
     state.WorkFileNo.close();
-    if (host.stopRequested()) throw SearchStopped{};
-    host.ShowBMP(image);
 }
-
-}  // namespace
 
 void writeImage(platform::BinaryFile& source, const FoundImage& image, platform::BinaryFile& target,
                 std::int64_t stride, const std::function<void()>& afterStride) {

@@ -36,6 +36,11 @@ void writeImage(platform::BinaryFile& source, const FoundImage& image, ImageSink
 void writeImage(platform::BinaryFile& source, const FoundImage& image, platform::BinaryFile& target,
                 std::int64_t stride, const std::function<void()>& afterStride);
 
+// Writes `image` from `source` into a fresh work file (state.WorkPath, emptied first by
+// ClearWorkFile) in strides, calling `afterStride` between them. Throws platform::FileError.
+void writeWorkFile(SearchState& state, platform::BinaryFile& source, const FoundImage& image,
+                   const std::function<void()>& afterStride);
+
 // The image's whole stand-alone file in memory, read from `source` (a thumbnail's bytes).
 std::vector<std::uint8_t> imageBytes(platform::BinaryFile& source, const FoundImage& image);
 
