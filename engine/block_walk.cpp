@@ -3,8 +3,6 @@
 
 #include <algorithm>
 
-#include "engine/image_extraction.h"
-
 namespace engine {
 
 BlockWalk::BlockWalk(SearchState& state, SearchHost& host, std::int64_t stride, std::int64_t length,

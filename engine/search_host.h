@@ -2,6 +2,8 @@
 // chance to let the windows breathe, each accepted image as a value, and a way to be stopped.
 #pragma once
 
+#include <cstdint>
+
 #include "engine/found_image.h"
 #include "engine/search_report.h"
 
