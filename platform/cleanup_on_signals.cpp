@@ -50,6 +50,9 @@ void installCleanupOnSignals() {
         if (previous.sa_handler == SIG_IGN) continue;
         ::sigaction(signal, &action, nullptr);
     }
+    // A write past a file-size limit then fails with EFBIG, which the normal error path reports,
+    // instead of ending the program without a word and leaving its files.
+    ::signal(SIGXFSZ, SIG_IGN);
     sweepStaleWorkFolders();
 }
 

@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <utility>
@@ -31,8 +33,11 @@ void makeFolders(const std::string& path) {
     }
 }
 
-// ".imsift-" and eight random letters or digits: 16 bytes, whatever the final name's length.
-std::string shortRandomName() { return ".imsift-" + randomNameEnding(8); }
+constexpr const char* kShortNamePrefix = ".imsift-";
+constexpr std::size_t kShortNameEnding = 8;
+
+// 16 bytes, whatever the final name's length.
+std::string shortRandomName() { return kShortNamePrefix + randomNameEnding(kShortNameEnding); }
 
 // Linking an unnamed file needs /proc (linkat with AT_EMPTY_PATH needs a privilege we do not ask for).
 bool canLinkUnnamedFiles() {
@@ -52,6 +57,13 @@ int renameNoReplace(int dirFd, const std::string& from, const std::string& to) {
 }
 
 }  // namespace
+
+bool isShortTemporaryName(const std::string& name) {
+    const std::string prefix = kShortNamePrefix;
+    if (name.size() != prefix.size() + kShortNameEnding || !name.starts_with(prefix)) return false;
+    return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
+                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+}
 
 OutputFolder::OutputFolder(OutputFolder&& other) noexcept { *this = std::move(other); }
 

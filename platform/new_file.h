@@ -46,6 +46,10 @@ class OutputFolder {
 // under a short random hidden name. Either way no temporary name is longer than 16 bytes.
 enum class TemporaryName { Unnamed, Short };
 
+// Whether `name` is one of the short hidden names a file is held under: ".imsift-" and eight
+// letters or digits.
+bool isShortTemporaryName(const std::string& name);
+
 enum class LinkResult { Linked, NameTaken };
 
 // A file being written in an OutputFolder. Until it is linked in nobody sees it under a real

@@ -26,6 +26,7 @@ struct WorkFolder {
     std::string name;
     std::string path;
     CleanupHold folderHold;
+    CleanupHold markerHold;
     std::map<std::string, CleanupHold> fileHolds;
 };
 
@@ -47,7 +48,7 @@ bool makeFolderIn(int baseFd, const std::string& basePath) {
         const int fd = ::openat(baseFd, settingUp.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         struct stat st {};
         const bool sound = fd >= 0 && ::fstat(fd, &st) == 0 && st.st_uid == ::geteuid() &&
-                           (st.st_mode & 077) == 0 && lockWorkFolder(fd);
+                           (st.st_mode & 077) == 0 && lockWorkFolder(fd) && markWorkFolder(fd);
         // Renamed only once locked, so a sweeper never takes a folder being set up for a dead one.
         bool renamed =
             sound && ::renameat2(baseFd, settingUp.c_str(), baseFd, name.c_str(), RENAME_NOREPLACE) == 0;
@@ -57,7 +58,10 @@ bool makeFolderIn(int baseFd, const std::string& basePath) {
         }
         if (!renamed) {
             const int err = errno;
-            if (fd >= 0) ::close(fd);
+            if (fd >= 0) {
+                ::unlinkat(fd, kWorkFolderMarker, 0);
+                ::close(fd);
+            }
             ::unlinkat(baseFd, settingUp.c_str(), AT_REMOVEDIR);
             if (sound && err == EEXIST) continue;
             return false;
@@ -67,6 +71,8 @@ bool makeFolderIn(int baseFd, const std::string& basePath) {
         g_folder.name = name;
         g_folder.path = basePath + "/" + name;
         g_folder.folderHold = CleanupHold(baseFd, name, CleanupKind::Folder);
+        // A file, so an ending signal removes it before the folder it would keep from going.
+        g_folder.markerHold = CleanupHold(fd, kWorkFolderMarker, CleanupKind::File);
         return true;
     }
     return false;
@@ -95,6 +101,7 @@ void removeLocked() {
     ::unlinkat(g_folder.baseFd, g_folder.name.c_str(), AT_REMOVEDIR);
     g_folder.fileHolds.clear();
     g_folder.folderHold.release();
+    g_folder.markerHold.release();
     ::close(g_folder.fd);
     ::close(g_folder.baseFd);
     g_folder = WorkFolder{};

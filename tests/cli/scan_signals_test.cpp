@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -86,6 +87,47 @@ TEST_P(ScanEndedBySignal, LeavesOnlyWholeImages) {
 
 INSTANTIATE_TEST_SUITE_P(Signals, ScanEndedBySignal, ::testing::Values(SIGINT, SIGTERM, SIGHUP, SIGPIPE),
                          [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
+
+// A file-size limit (ulimit -f) is a write error: status 1 with the system's words, and the lines
+// of the images saved before it, not an ending by SIGXFSZ.
+TEST(ScanUnderFileSizeLimit, ReportsTheFailureAndListsWhatWasSaved) {
+    const testsupport::WorkBases bases;
+    testsupport::TempFolder dir;
+    const samples::Bytes image = samples::makeBmpFile(8, 8, 24);
+    samples::Bytes source;
+    for (int i = 0; i < 5; ++i) samples::append(source, image);
+    // Past the limit below; the listing stays well under it.
+    samples::append(source, samples::makeBmpFile(64, 64, 24));
+    for (int i = 0; i < 5; ++i) samples::append(source, image);
+    const std::string sourcePath = dir.write("sample.bin", source);
+    const fs::path out = dir.path() / "out";
+    const std::string listing = (dir.path() / "listing").string();
+    const std::string errors = (dir.path() / "errors").string();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        bases.useInThisProcess();
+        ::dup2(::open(listing.c_str(), O_WRONLY | O_CREAT, 0600), STDOUT_FILENO);
+        ::dup2(::open(errors.c_str(), O_WRONLY | O_CREAT, 0600), STDERR_FILENO);
+        ::signal(SIGXFSZ, SIG_DFL);
+        const rlimit limit{4096, RLIM_INFINITY};  // ulimit -f 4
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        ::execl(IMSIFT_SCAN_PATH, "imsift-scan", "-q", "-o", out.c_str(), sourcePath.c_str(),
+                static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    const samples::Bytes err = testsupport::readAll(errors);
+    EXPECT_NE(std::string(err.begin(), err.end()).find("File too large"), std::string::npos);
+    const std::vector<std::string> saved = folderEntries(out.string());
+    EXPECT_EQ(saved.size(), 5u);
+    for (const std::string& name : saved) EXPECT_NE(name[0], '.') << "temporary file left: " << name;
+    const samples::Bytes lines = testsupport::readAll(listing);
+    EXPECT_EQ(static_cast<std::size_t>(std::count(lines.begin(), lines.end(), '\n')), saved.size());
+    EXPECT_EQ(folderEntries(bases.runtime()), std::vector<std::string>{});
+}
 
 }  // namespace
 }  // namespace cli
