@@ -46,6 +46,15 @@ class OutputFolder {
 // under a short random hidden name. Either way no temporary name is longer than 16 bytes.
 enum class TemporaryName { Unnamed, Short };
 
+// How files are held from now on when nobody asks (NewFile::create without `how`, and
+// openUnnamedFile): Short makes the program behave as on a file system without unnamed files.
+void setDefaultTemporaryName(TemporaryName how);
+
+// Opens a new file in the open folder `folderFd` that has no name: unnamed where the file system
+// allows it, else made under a short hidden name that is removed at once. `access` is O_WRONLY or
+// O_RDWR. Returns the descriptor. Throws FileError (FileOp::Create) naming `shownPath`.
+int openUnnamedFile(int folderFd, int access, const std::string& shownPath);
+
 // Whether `name` is one of the short hidden names a file is held under: ".imsift-" and eight
 // letters or digits.
 bool isShortTemporaryName(const std::string& name);

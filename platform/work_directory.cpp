@@ -13,6 +13,7 @@
 
 #include "platform/cleanup_on_signals.h"
 #include "platform/cleanup_registry.h"
+#include "platform/new_file.h"
 #include "platform/random_name.h"
 #include "platform/stale_work_folders.h"
 #include "platform/work_base.h"
@@ -151,6 +152,14 @@ BinaryFile createInWorkDirectory(const std::string& name) {
     BinaryFile file = BinaryFile::createForWritingIn(fd, name, g_folder.path + "/" + name);
     g_folder.fileHolds[name] = CleanupHold(fd, name, CleanupKind::File);
     return file;
+}
+
+BinaryFile unnamedFileInWorkDirectory(const std::string& shownPath) {
+    std::lock_guard lock(g_mutex);
+    const int folder = folderFd();
+    if (folder < 0) throw FileError(FileOp::Create, shownPath, "No private folder for the work file");
+    const int fd = openUnnamedFile(folder, O_RDWR, shownPath);
+    return BinaryFile::adoptForReading(fd, shownPath);
 }
 
 void deleteInWorkDirectory(const std::string& name) {

@@ -100,9 +100,10 @@ TEST(ScanOut, AWalkLeavesOutTheFolderImagesAreSavedIn) {
     std::filesystem::create_directories(tree);
     const std::string source = dir.write("tree/app.exe", twoImagesAndADib());
     const std::string out = tree + "/pictures";
-    const Outcome first = scan({"-r", "-o", out, tree});
+    // Validated, so that a saved image would be listed again if the walk went into its folder.
+    const Outcome first = scan({"-r", "--validate", "-o", out, tree});
     ASSERT_EQ(first.status, kExitFinished) << first.err;
-    const Outcome second = scan({"-r", "-o", out, tree});
+    const Outcome second = scan({"-r", "--validate", "-o", out, tree});
     ASSERT_EQ(second.status, kExitFinished) << second.err;
     EXPECT_EQ(std::count(second.out.begin(), second.out.end(), '\n'), 2) << second.out;
     EXPECT_EQ(second.out.rfind(source + "\t", 0), 0u) << second.out;

@@ -12,7 +12,11 @@
 #include <filesystem>
 #include <thread>
 
+#include "cli/console.h"
+#include "platform/cleanup_on_signals.h"
+#include "platform/new_file.h"
 #include "samples/bmp_maker.h"
+#include "tests/cli/scan_fixture.h"
 #include "tests/platform/work_folder_fixture.h"
 #include "tests/support/temp_folder.h"
 
@@ -86,6 +90,56 @@ TEST_P(ScanEndedBySignal, LeavesOnlyWholeImages) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, ScanEndedBySignal, ::testing::Values(SIGINT, SIGTERM, SIGHUP, SIGPIPE),
+                         [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
+
+// Where the file system has no unnamed files, every file being written has a hidden name: an
+// ending signal removes them all, whichever thread takes it and however many threads write.
+class ScanWithoutUnnamedFiles : public ::testing::TestWithParam<int> {};
+
+TEST_P(ScanWithoutUnnamedFiles, LeavesNoHiddenNameOnASignal) {
+    const int signal = GetParam();
+    const testsupport::WorkBases bases;
+    testsupport::TempFolder dir;
+    const std::string sourcePath = dir.write("many.bin", manyImages(3000, 12 << 20));
+    const fs::path out = dir.path() / "out";
+    int pipeFds[2];
+    ASSERT_EQ(::pipe(pipeFds), 0);
+    ::fcntl(pipeFds[0], F_SETPIPE_SZ, 4096);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        bases.useInThisProcess();
+        ::close(pipeFds[0]);
+        platform::installCleanupOnSignals();
+        platform::setDefaultTemporaryName(platform::TemporaryName::Short);
+        const int outFd = pipeFds[1];
+        const CommandStreams streams{[outFd](std::string_view text) {
+                                         // Blocks once the pipe is full: nobody reads it.
+                                         if (::write(outFd, text.data(), text.size()) < 0) ::_exit(3);
+                                     },
+                                     [](std::string_view) {}, ProgressBar::Hidden};
+        ::_exit(scanWith({"-j", "8", "-o", out.string(), sourcePath}, streams));
+    }
+    ::close(pipeFds[1]);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (folderEntries(out.string()).size() < 40 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    // Let the threads ahead of their turn fill up their files.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, WNOHANG), 0) << "the scan ended before the signal";
+    ::kill(pid, signal);
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ::close(pipeFds[0]);
+    ASSERT_TRUE(WIFSIGNALED(status)) << status;
+    EXPECT_EQ(WTERMSIG(status), signal);
+    const std::vector<std::string> written = folderEntries(out.string());
+    EXPECT_GE(written.size(), 40u);
+    for (const std::string& name : written) EXPECT_NE(name[0], '.') << "temporary file left: " << name;
+    EXPECT_EQ(folderEntries(bases.runtime()), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, ScanWithoutUnnamedFiles,
+                         ::testing::Values(SIGINT, SIGTERM, SIGHUP, SIGPIPE),
                          [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
 
 // A file-size limit (ulimit -f) is a write error: status 1 with the system's words, and the lines
