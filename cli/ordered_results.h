@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "cli/console.h"
-#include "cli/listing_line.h"
-#include "cli/save_names.h"
+#include "frontend/listing_line.h"
+#include "frontend/save_names.h"
 #include "platform/file_error.h"
 #include "platform/new_file.h"
 
@@ -24,7 +24,7 @@ namespace cli {
 
 // An image found by a unit under --out: what its line says, and its file, written but unnamed.
 struct PendingImage {
-    ImageSummary image;
+    frontend::ImageSummary image;
     platform::NewFile file;
 };
 
@@ -53,7 +53,7 @@ struct ResultLimits {
 
 class OrderedResults {
   public:
-    OrderedResults(const ListingStyle& style, ResultLimits limits, Console& console,
+    OrderedResults(const frontend::ListingStyle& style, ResultLimits limits, Console& console,
                    const platform::OutputFolder* folder);
 
     // Starts the next unit, numbered one past the last one started, on `source`.
@@ -110,11 +110,11 @@ class OrderedResults {
     void stopLocked(const platform::FileError& error);
     bool writeIsDue() const;
 
-    ListingStyle m_style;
+    frontend::ListingStyle m_style;
     ResultLimits m_limits;
     Console& m_console;
     const platform::OutputFolder* m_folder;
-    std::optional<SaveNames> m_names;
+    std::optional<frontend::SaveNames> m_names;
 
     mutable std::mutex m_lock;
     std::condition_variable m_turn;

@@ -70,7 +70,7 @@ struct Run {
     OrderedResults& results;
     Console& console;
     const platform::OutputFolder* folder;
-    const ListingStyle& style;
+    const frontend::ListingStyle& style;
 
     void work() {
         while (std::optional<TakenUnit> unit = feed.take()) scanUnit(*unit);
@@ -135,9 +135,9 @@ int runScanCommand(const std::vector<std::string>& args, const CommandStreams& s
         }
     }
 
-    const ListingStyle style{
-        options.format, options.validation == engine::Validation::On ? Columns::Validated : Columns::Plain,
-        listsSeveralSources(options) ? SourceColumn::Shown : SourceColumn::Hidden};
+    const frontend::ListingStyle style{
+        options.format, options.validation == engine::Validation::On ? frontend::Columns::Validated : frontend::Columns::Plain,
+        listsSeveralSources(options) ? frontend::SourceColumn::Shown : frontend::SourceColumn::Hidden};
     const ResultLimits limits{options.limit, shares.files, kQueuedLineBytes};
     OrderedResults results(style, limits, console, folder ? &*folder : nullptr);
     UnitFeed feed(options, {static_cast<int>(jobs), kUnitsAheadPerThread * shares.threads + 1}, results,
