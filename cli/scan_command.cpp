@@ -136,7 +136,9 @@ int runScanCommand(const std::vector<std::string>& args, const CommandStreams& s
     }
 
     const frontend::ListingStyle style{
-        options.format, options.validation == engine::Validation::On ? frontend::Columns::Validated : frontend::Columns::Plain,
+        options.format,
+        options.validation == engine::Validation::On ? frontend::Columns::Validated
+                                                     : frontend::Columns::Plain,
         listsSeveralSources(options) ? frontend::SourceColumn::Shown : frontend::SourceColumn::Hidden};
     const ResultLimits limits{options.limit, shares.files, kQueuedLineBytes};
     OrderedResults results(style, limits, console, folder ? &*folder : nullptr);

@@ -53,7 +53,8 @@ bool ScanHost::stopRequested() const {
 void ScanHost::imageFound(const engine::FoundImage& image) {
     if (stopRequested()) return;
     if (m_folder == nullptr) {
-        frontend::appendListingLine(m_lines.text, m_style, frontend::summaryOf(image), m_state.SourcePath, nullptr);
+        frontend::appendListingLine(m_lines.text, m_style, frontend::summaryOf(image), m_state.SourcePath,
+                                    nullptr);
         m_lines.lineEnds.push_back(m_lines.text.size());
         ++m_found;
         if (m_lines.text.size() >= kLinesHandedOver) handOverLines();
