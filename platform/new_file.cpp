@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cctype>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <utility>
 
@@ -130,6 +131,11 @@ void OutputFolder::syncAll() const {
 
 void OutputFolder::syncNames() const {
     if (::fsync(m_fd) != 0 && errno != EINVAL) throw systemError(FileOp::Write, m_path, errno);
+}
+
+std::size_t OutputFolder::nameLimit() const {
+    const long limit = ::fpathconf(m_fd, _PC_NAME_MAX);
+    return limit > 0 ? static_cast<std::size_t>(limit) : std::size_t{NAME_MAX};
 }
 
 std::string OutputFolder::pathOf(const std::string& name) const {

@@ -33,6 +33,8 @@ class OutputFolder {
     void syncNames() const;
 
     const std::string& path() const { return m_path; }
+    // The longest name, in bytes, that the folder's file system takes.
+    std::size_t nameLimit() const;
     // The path of `name` inside the folder, for messages.
     std::string pathOf(const std::string& name) const;
     int descriptor() const { return m_fd; }
