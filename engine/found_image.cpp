@@ -11,6 +11,8 @@ const char* kindName(ImageKind kind) {
             return "bitmap";
         case ImageKind::Icon:
             return "icon";
+        case ImageKind::Png:
+            return "png";
     }
     return "file";
 }

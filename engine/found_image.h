@@ -11,9 +11,9 @@ namespace engine {
 
 using platform::Position;
 
-// A BMP file with its own file header, a bitmap known by its information header alone, or an
-// icon or cursor (a bitmap of double height with an AND mask).
-enum class ImageKind { File, Bitmap, Icon };
+// A BMP file with its own file header, a bitmap known by its information header alone, an
+// icon or cursor (a bitmap of double height with an AND mask), or a PNG-coded picture.
+enum class ImageKind { File, Bitmap, Icon, Png };
 
 struct FoundImage {
     Position candidate = 0;  // 1-based position of the header the method found
@@ -37,7 +37,7 @@ struct FoundImage {
     std::int64_t offset() const { return candidate - 1; }
 };
 
-// The listing's word for a kind: "file", "bitmap" or "icon".
+// The listing's word for a kind: "file", "bitmap", "icon" or "png".
 const char* kindName(ImageKind kind);
 
 }  // namespace engine

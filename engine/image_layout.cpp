@@ -75,6 +75,30 @@ BITMAPINFOHEADER viewedInfoHeader(const FoundImage& image,
     return h;
 }
 
+FoundImage pngImage(Position candidate, const ValidatedPng& png) {
+    FoundImage image;
+    image.candidate = candidate;
+    image.size = png.extent;
+    image.kind = ImageKind::Png;
+    image.extent = png.extent;
+    image.width = png.width;
+    image.height = png.height;
+    image.bitCount = png.bitCount;
+    image.sourceStart = candidate;
+    image.sourceBytes = png.extent;
+    return image;
+}
+
+BITMAPINFOHEADER viewedPngHeader(const FoundImage& image) {
+    BITMAPINFOHEADER h;
+    h.biSize = static_cast<std::int32_t>(kInfoHeaderSize);
+    h.biWidth = image.width;
+    h.biHeight = image.height;
+    h.biPlanes = 1;
+    h.biBitCount = image.bitCount;
+    return h;
+}
+
 FoundImage validatedImage(Position candidate, const ValidatedImage& rule,
                           std::span<const std::uint8_t, kInfoHeaderSize> dib) {
     FoundImage image;
@@ -88,6 +112,7 @@ FoundImage validatedImage(Position candidate, const ValidatedImage& rule,
     image.bitCount = rule.bitCount;
     image.compression = rule.compression;
     switch (rule.kind) {
+        case ImageKind::Png:  // never given by the header rule; like a file, its bytes as they lie
         case ImageKind::File:
             image.sourceStart = candidate;
             image.sourceBytes = rule.extent;

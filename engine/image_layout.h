@@ -8,6 +8,7 @@
 #include "engine/bitmap_records.h"
 #include "engine/found_image.h"
 #include "engine/header_rule.h"
+#include "engine/png_rule.h"
 
 namespace engine {
 
@@ -23,6 +24,13 @@ FoundImage plainInfoImage(Position candidate, const BITMAPINFOHEADER& info, std:
 // otherwise); `dib` holds the first 40 bytes of its DIB header as they lie in the source.
 FoundImage validatedImage(Position candidate, const ValidatedImage& rule,
                           std::span<const std::uint8_t, kInfoHeaderSize> dib);
+
+// A picture that passed the PNG rule at `candidate`: its bytes as they lie, nothing made.
+FoundImage pngImage(Position candidate, const ValidatedPng& png);
+
+// The information header a viewer sizes itself from for a PNG: IHDR's width and height, so the
+// viewer needs no case of its own for it.
+BITMAPINFOHEADER viewedPngHeader(const FoundImage& image);
 
 // The information header a viewer sizes itself from for a validated image: the header's fields
 // (a 12-byte core header widened), with an icon's real height and colour size.
