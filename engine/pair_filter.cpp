@@ -22,8 +22,7 @@ bool isFirst(const PairPattern& pattern, std::uint8_t byte) {
 }
 
 bool isFurther(const PairPattern& pattern, const std::uint8_t* at) {
-    return pattern.hasFurther && at[0] == pattern.further[0] && at[1] == pattern.further[1] &&
-           at[2] == pattern.further[2] && at[3] == pattern.further[3];
+    return pattern.hasFurther && at[0] == pattern.further[0] && at[1] == pattern.further[1];
 }
 
 void plainRange(const PairPattern& pattern, const std::uint8_t* data, std::size_t from, std::size_t to,
@@ -80,8 +79,8 @@ std::size_t sse2Scan(const PairPattern& pattern, const LowNibbleTables&, const s
     const __m128i second = _mm_set1_epi8(static_cast<char>(pattern.second));
     __m128i firsts[5];
     for (std::size_t k = 0; k < 5; ++k) firsts[k] = _mm_set1_epi8(static_cast<char>(pattern.firsts[k]));
-    __m128i further[4];
-    for (std::size_t k = 0; k < 4; ++k) further[k] = _mm_set1_epi8(static_cast<char>(pattern.further[k]));
+    const __m128i furtherFirst = _mm_set1_epi8(static_cast<char>(pattern.further[0]));
+    const __m128i furtherSecond = _mm_set1_epi8(static_cast<char>(pattern.further[1]));
     std::size_t i = from;
     for (; i + 16 <= to && count + 16 <= kHitRoom; i += 16) {
         const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
@@ -91,16 +90,14 @@ std::size_t sse2Scan(const PairPattern& pattern, const LowNibbleTables&, const s
             for (std::size_t k = 1; k < 5; ++k) match = _mm_or_si128(match, _mm_cmpeq_epi8(a, firsts[k]));
         }
         match = _mm_and_si128(match, _mm_cmpeq_epi8(b, second));
-        if constexpr (Zeros || Further) {
+        if constexpr (Zeros) {
             const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i + 2));
             const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i + 3));
-            if constexpr (Zeros)
-                match = _mm_and_si128(match, _mm_cmpeq_epi8(_mm_or_si128(c, d), _mm_setzero_si128()));
-            if constexpr (Further) {
-                const __m128i ab = _mm_and_si128(_mm_cmpeq_epi8(a, further[0]), _mm_cmpeq_epi8(b, further[1]));
-                const __m128i cd = _mm_and_si128(_mm_cmpeq_epi8(c, further[2]), _mm_cmpeq_epi8(d, further[3]));
-                match = _mm_or_si128(match, _mm_and_si128(ab, cd));
-            }
+            match = _mm_and_si128(match, _mm_cmpeq_epi8(_mm_or_si128(c, d), _mm_setzero_si128()));
+        }
+        if constexpr (Further) {
+            match = _mm_or_si128(match, _mm_and_si128(_mm_cmpeq_epi8(a, furtherFirst),
+                                                      _mm_cmpeq_epi8(b, furtherSecond)));
         }
         const auto bits = static_cast<unsigned>(_mm_movemask_epi8(match));
         if (bits != 0) count = appendHits(bits, i, out, count);
@@ -110,8 +107,8 @@ std::size_t sse2Scan(const PairPattern& pattern, const LowNibbleTables&, const s
 
 // One vector's match of the pattern at data + i; `after` is where the bytes after the first match.
 template <bool Many>
-__attribute__((target("avx2"))) inline unsigned avx2Match(const std::uint8_t* at, __m256i after,
-                                                          __m256i first, __m256i tableOne, __m256i tableTwo) {
+__attribute__((target("avx2"))) inline __m256i avx2Match(const std::uint8_t* at, __m256i after,
+                                                         __m256i first, __m256i tableOne, __m256i tableTwo) {
     const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
     __m256i match;
     if constexpr (Many) {
@@ -122,7 +119,7 @@ __attribute__((target("avx2"))) inline unsigned avx2Match(const std::uint8_t* at
     } else {
         match = _mm256_and_si256(_mm256_cmpeq_epi8(a, first), after);
     }
-    return static_cast<unsigned>(_mm256_movemask_epi8(match));
+    return match;
 }
 
 // Where the bytes after the first match: `second`, then two zeros when asked.
@@ -138,14 +135,12 @@ __attribute__((target("avx2"))) inline __m256i avx2After(const std::uint8_t* at,
     return after;
 }
 
-// One vector's match of the further four bytes at data + i.
-__attribute__((target("avx2"))) inline unsigned avx2Further(const std::uint8_t* at, const __m256i* further) {
-    __m256i match = _mm256_set1_epi8(-1);
-    for (std::size_t k = 0; k < 4; ++k) {
-        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + k));
-        match = _mm256_and_si256(match, _mm256_cmpeq_epi8(v, further[k]));
-    }
-    return static_cast<unsigned>(_mm256_movemask_epi8(match));
+// One vector's match of the further pair at data + i.
+__attribute__((target("avx2"))) inline __m256i avx2Further(const std::uint8_t* at, __m256i first,
+                                                           __m256i second) {
+    const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+    const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 1));
+    return _mm256_and_si256(_mm256_cmpeq_epi8(a, first), _mm256_cmpeq_epi8(b, second));
 }
 
 template <bool Many, bool Zeros, bool Further>
@@ -159,14 +154,14 @@ __attribute__((target("avx2"))) std::size_t avx2Scan(const PairPattern& pattern,
         _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(tables.one.data())));
     const __m256i tableTwo =
         _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(tables.two.data())));
-    __m256i further[4];
-    for (std::size_t k = 0; k < 4; ++k)
-        further[k] = _mm256_set1_epi8(static_cast<char>(pattern.further[k]));
+    const __m256i furtherFirst = _mm256_set1_epi8(static_cast<char>(pattern.further[0]));
+    const __m256i furtherSecond = _mm256_set1_epi8(static_cast<char>(pattern.further[1]));
     std::size_t i = from;
     for (; i + 32 <= to && count + 32 <= kHitRoom; i += 32) {
         const __m256i after = avx2After<Zeros>(data + i, second);
-        unsigned bits = avx2Match<Many>(data + i, after, first, tableOne, tableTwo);
-        if constexpr (Further) bits |= avx2Further(data + i, further);
+        __m256i match = avx2Match<Many>(data + i, after, first, tableOne, tableTwo);
+        if constexpr (Further) match = _mm256_or_si256(match, avx2Further(data + i, furtherFirst, furtherSecond));
+        const auto bits = static_cast<unsigned>(_mm256_movemask_epi8(match));
         if (bits != 0) count = appendHits(bits, i, out, count);
     }
     return i;

@@ -10,8 +10,9 @@
 
 namespace engine {
 
-// The first four bytes of a PNG's signature: what the search's filter looks for.
-inline constexpr std::array<std::uint8_t, 4> kPngSignatureStart{0x89, 'P', 'N', 'G'};
+// The first two bytes of a PNG's signature: the pair the search's filter looks for. Two cost the
+// filter a tenth of what four would; the few more candidates that gives are refused at once.
+inline constexpr std::array<std::uint8_t, 2> kPngSignatureStart{0x89, 'P'};
 
 // The largest width and height taken: libpng's default limit, past which the common decoders
 // (Qt's among them) refuse the picture.

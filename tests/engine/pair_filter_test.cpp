@@ -63,11 +63,12 @@ TEST(PairFilter, FindsTheFurtherFourBytesInTheSamePass) {
     // The validated information search: headerless header sizes, and a PNG signature's start.
     PairPattern pattern{{0x28, 0x34, 0x38, 0x6C, 0x7C}, 5, 0x00, true};
     pattern.hasFurther = true;
-    pattern.further = {0x89, 'P', 'N', 'G'};
+    pattern.further = {0x89, 'P'};
     for (std::size_t at = 0; at < 96; ++at) {
         std::vector<std::uint8_t> data(160, 0x11);
-        // The four bytes, a pair right after them, then the four bytes with their last one wrong.
-        const std::uint8_t bytes[] = {0x89, 'P', 'N', 'G', 0x6C, 0, 0, 0, 0x89, 'P', 'N', 'g'};
+        // The further pair (no zeros after it), a pair right after it, then the further pair's
+        // first byte with another second, and a first with the further pair's second.
+        const std::uint8_t bytes[] = {0x89, 'P', 'N', 'G', 0x6C, 0, 0, 0, 0x89, 'p', 0x6C, 'P'};
         std::copy(std::begin(bytes), std::end(bytes), data.begin() + static_cast<std::ptrdiff_t>(at));
         for (std::size_t from : {std::size_t{0}, at, at + 1}) {
             for (std::size_t to : {at, at + 1, at + 5, at + 9, std::size_t{96}, std::size_t{128}}) {
@@ -91,7 +92,7 @@ TEST(PairFilter, MatchesThePlainLoopOnDenseRandomBytes) {
     for (auto& b : data) b = alphabet[random() % 4];
     PairPattern withFurther{{0x28, 0x34, 0x38, 0x6C, 0x7C}, 5, 0x00, true};
     withFurther.hasFurther = true;
-    withFurther.further = {'B', 0x28, 'M', 0x00};
+    withFurther.further = {'B', 0x28};
     const PairPattern patterns[] = {{{'B'}, 1, 'M'}, {{0x28, 0x34, 0x38, 0x6C, 0x7C}, 5, 0x00, true}, withFurther};
     for (const PairPattern& pattern : patterns) {
         for (std::size_t from = 0; from < 40; from += 3) {
