@@ -30,7 +30,7 @@ inline constexpr const char* kHelp =
     "      --validate        accept only headers that pass the full header rule:\n"
     "                        exact extents, icons at their real size; adds the\n"
     "                        columns above; with --method=info also finds PNG\n"
-    "                        pictures, saved byte for byte as they are\n"
+    "                        pictures, saved as they are (\"FILE BMP01.png\")\n"
     "  -o, --out=DIR         also save each image in DIR (made if missing) as\n"
     "                        \"FILE BMP01.bmp\", \"FILE BMP02.bmp\", ...; an existing\n"
     "                        file is never replaced: the next free number is taken\n"

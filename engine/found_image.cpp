@@ -17,4 +17,16 @@ const char* kindName(ImageKind kind) {
     return "file";
 }
 
+const char* fileEnding(ImageKind kind) {
+    switch (kind) {
+        case ImageKind::File:
+        case ImageKind::Bitmap:
+        case ImageKind::Icon:
+            return ".bmp";
+        case ImageKind::Png:
+            return ".png";
+    }
+    return ".bmp";
+}
+
 }  // namespace engine

@@ -37,9 +37,29 @@ FoundImage plainImage(Position candidate, ImageKind kind, std::int64_t size, std
     image.height = info.biHeight;
     image.bitCount = info.biBitCount;
     image.compression = info.biCompression;
+    image.header = info;
     image.sourceStart = candidate;
     image.sourceBytes = image.extent;
     return image;
+}
+
+// The information header a viewer sizes itself from for a validated image: the header's fields
+// (a 12-byte core header widened), with an icon's real height and colour size.
+BITMAPINFOHEADER viewedInfoHeader(const FoundImage& image,
+                                  std::span<const std::uint8_t, kInfoHeaderSize> dibBytes) {
+    BITMAPINFOHEADER h;
+    if (image.headerSize == dib::kCoreHeader) {
+        // A core header has no more fields than the rule has already read.
+        h.biSize = image.headerSize;
+        h.biWidth = image.width;
+        h.biHeight = image.height;
+        h.biPlanes = 1;
+        h.biBitCount = image.bitCount;
+        return h;
+    }
+    h = readInfoHeader(dibBytes);
+    h.biHeight = image.height;
+    return h;
 }
 
 }  // namespace
@@ -58,23 +78,6 @@ FoundImage plainInfoImage(Position candidate, const BITMAPINFOHEADER& info, std:
     return image;
 }
 
-BITMAPINFOHEADER viewedInfoHeader(const FoundImage& image,
-                                  std::span<const std::uint8_t, kInfoHeaderSize> dibBytes) {
-    BITMAPINFOHEADER h;
-    if (image.headerSize == dib::kCoreHeader) {
-        // A core header has no more fields than the rule has already read.
-        h.biSize = image.headerSize;
-        h.biWidth = image.width;
-        h.biHeight = image.height;
-        h.biPlanes = 1;
-        h.biBitCount = image.bitCount;
-        return h;
-    }
-    h = readInfoHeader(dibBytes);
-    h.biHeight = image.height;
-    return h;
-}
-
 FoundImage pngImage(Position candidate, const ValidatedPng& png) {
     FoundImage image;
     image.candidate = candidate;
@@ -84,19 +87,15 @@ FoundImage pngImage(Position candidate, const ValidatedPng& png) {
     image.width = png.width;
     image.height = png.height;
     image.bitCount = png.bitCount;
+    // The viewer sizes a PNG like any picture of its width and height; no header size is listed.
+    image.header.biSize = static_cast<std::int32_t>(kInfoHeaderSize);
+    image.header.biWidth = png.width;
+    image.header.biHeight = png.height;
+    image.header.biPlanes = 1;
+    image.header.biBitCount = png.bitCount;
     image.sourceStart = candidate;
     image.sourceBytes = png.extent;
     return image;
-}
-
-BITMAPINFOHEADER viewedPngHeader(const FoundImage& image) {
-    BITMAPINFOHEADER h;
-    h.biSize = static_cast<std::int32_t>(kInfoHeaderSize);
-    h.biWidth = image.width;
-    h.biHeight = image.height;
-    h.biPlanes = 1;
-    h.biBitCount = image.bitCount;
-    return h;
 }
 
 FoundImage validatedImage(Position candidate, const ValidatedImage& rule,
@@ -111,6 +110,7 @@ FoundImage validatedImage(Position candidate, const ValidatedImage& rule,
     image.height = rule.kind == ImageKind::Icon ? rule.storedHeight / 2 : rule.storedHeight;
     image.bitCount = rule.bitCount;
     image.compression = rule.compression;
+    image.header = viewedInfoHeader(image, dib);
     switch (rule.kind) {
         case ImageKind::Png:  // never given by the header rule; like a file, its bytes as they lie
         case ImageKind::File:

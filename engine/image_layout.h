@@ -25,16 +25,8 @@ FoundImage plainInfoImage(Position candidate, const BITMAPINFOHEADER& info, std:
 FoundImage validatedImage(Position candidate, const ValidatedImage& rule,
                           std::span<const std::uint8_t, kInfoHeaderSize> dib);
 
-// A picture that passed the PNG rule at `candidate`: its bytes as they lie, nothing made.
+// A picture that passed the PNG rule at `candidate`: its bytes as they lie, nothing made, and
+// an information header of IHDR's width and height for the viewer to size itself from.
 FoundImage pngImage(Position candidate, const ValidatedPng& png);
-
-// The information header a viewer sizes itself from for a PNG: IHDR's width and height, so the
-// viewer needs no case of its own for it.
-BITMAPINFOHEADER viewedPngHeader(const FoundImage& image);
-
-// The information header a viewer sizes itself from for a validated image: the header's fields
-// (a 12-byte core header widened), with an icon's real height and colour size.
-BITMAPINFOHEADER viewedInfoHeader(const FoundImage& image,
-                                  std::span<const std::uint8_t, kInfoHeaderSize> dib);
 
 }  // namespace engine

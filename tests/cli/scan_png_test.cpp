@@ -48,6 +48,8 @@ TEST(ScanPng, ListsAPictureWithItsDimensionsAndSavesItsOwnBytes) {
     const std::string listed = "5000\t" + size + "\t48\t40\t32\t" + size + "\tpng\t0\t";
     ASSERT_EQ(lines[1].substr(0, listed.size()), listed);
     const std::string saved = lines[1].substr(listed.size());
+    EXPECT_EQ(saved, out + "/app.exe BMP02.png") << "the same counter as the bitmap's, the PNG's own ending";
+    EXPECT_EQ(lines[0].substr(lines[0].rfind('\t') + 1), out + "/app.exe BMP01.bmp");
     EXPECT_EQ(readAll(saved), s.png);
     EXPECT_EQ(readAll(saved), Bytes(s.bytes.begin() + 5'000, s.bytes.begin() + 5'000 + s.png.size()));
 }
