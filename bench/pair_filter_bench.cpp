@@ -39,7 +39,7 @@ struct Pattern {
 const Pattern kPatterns[] = {
     {"file", {{'B'}, 1, 'M'}},
     {"info", {{0x28}, 1, 0x00, true}},
-    {"info-validate", {{0x28, 0x34, 0x38, 0x6C, 0x7C}, 5, 0x00, true}},
+    {"info-validate", {{0x28, 0x34, 0x38, 0x6C, 0x7C}, 5, 0x00, true, true, {0x89, 'P'}}},
 };
 
 void runFilter(benchmark::State& state, const std::vector<std::uint8_t>& data,

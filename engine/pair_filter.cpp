@@ -22,12 +22,16 @@ bool isFirst(const PairPattern& pattern, std::uint8_t byte) {
     return false;
 }
 
+bool isFurther(const PairPattern& pattern, const std::uint8_t* at) {
+    return pattern.hasFurther && at[0] == pattern.further[0] && at[1] == pattern.further[1];
+}
+
 void plainRange(const PairPattern& pattern, const std::uint8_t* data, std::size_t from, std::size_t to,
                 PairHit hit, void* context) {
     for (std::size_t i = from; i < to; ++i) {
-        if (data[i + 1] != pattern.second || !isFirst(pattern, data[i])) continue;
-        if (pattern.twoZerosAfter && (data[i + 2] != 0 || data[i + 3] != 0)) continue;
-        hit(context, i);
+        const bool pair = data[i + 1] == pattern.second && isFirst(pattern, data[i]) &&
+                          (!pattern.twoZerosAfter || (data[i + 2] == 0 && data[i + 3] == 0));
+        if (pair || isFurther(pattern, data + i)) hit(context, i);
     }
 }
 
@@ -48,14 +52,14 @@ std::optional<LowNibbleTables> lowNibbleTables(const PairPattern& pattern) {
     return t;
 }
 
-VectorLoop vectorLoop(PairKernel kernel, PairFilter::FirstsTest test, bool zeros) {
+VectorLoop vectorLoop(PairKernel kernel, const pair_kernels::LoopKind& kind) {
     switch (kernel) {
         case PairKernel::Sse2:
-            return pair_kernels::sse2Loop(test, zeros);
+            return pair_kernels::sse2Loop(kind);
         case PairKernel::Avx2:
-            return pair_kernels::avx2Loop(test, zeros);
+            return pair_kernels::avx2Loop(kind);
         case PairKernel::Avx512bw:
-            return pair_kernels::avx512Loop(test, zeros);
+            return pair_kernels::avx512Loop(kind);
         case PairKernel::Plain:
             break;
     }
@@ -123,7 +127,8 @@ PairFilter::PairFilter(const PairPattern& pattern, PairKernel kernel) : m_patter
 void PairFilter::forEach(const std::uint8_t* data, std::size_t from, std::size_t to, PairHit hit,
                          void* context) const {
     if (from >= to) return;
-    const VectorLoop loop = vectorLoop(m_kernel, m_firstsTest, m_pattern.twoZerosAfter);
+    const VectorLoop loop =
+        vectorLoop(m_kernel, {m_firstsTest, m_pattern.twoZerosAfter, m_pattern.hasFurther});
     std::size_t i = from;
     if (loop.scan != nullptr) {
         std::size_t found[kHitRoom];

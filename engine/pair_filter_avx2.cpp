@@ -11,7 +11,7 @@ namespace engine::pair_kernels {
 #if defined(__x86_64__)
 namespace {
 
-template <PairFilter::FirstsTest Test, bool Zeros>
+template <PairFilter::FirstsTest Test, bool Zeros, bool Further>
 struct Avx2 {
     __attribute__((target("avx2"))) static std::size_t scan(const PairPattern& pattern,
                                                             const PairFilter::LowNibbleTables& tables,
@@ -32,6 +32,8 @@ struct Avx2 {
             _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(tables.one.data())));
         const __m256i tableTwo =
             _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(tables.two.data())));
+        const __m256i furtherFirst = _mm256_set1_epi8(static_cast<char>(pattern.further[0]));
+        const __m256i furtherSecond = _mm256_set1_epi8(static_cast<char>(pattern.further[1]));
         std::size_t i = from;
         for (; i + 32 <= to && count + 32 <= kHitRoom; i += 32) {
             const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + i));
@@ -57,6 +59,10 @@ struct Avx2 {
                     any = _mm256_or_si256(any, _mm256_cmpeq_epi8(a, firsts[k]));
                 match = _mm256_and_si256(match, any);
             }
+            if constexpr (Further) {
+                match = _mm256_or_si256(match, _mm256_and_si256(_mm256_cmpeq_epi8(a, furtherFirst),
+                                                                _mm256_cmpeq_epi8(b, furtherSecond)));
+            }
             const auto bits = static_cast<unsigned>(_mm256_movemask_epi8(match));
             if (bits != 0) count = appendHits(bits, i, out, count);
         }
@@ -67,11 +73,11 @@ struct Avx2 {
 
 }  // namespace
 
-VectorLoop avx2Loop(PairFilter::FirstsTest test, bool zeros) { return chooseLoop<Avx2>(test, zeros, 32); }
+VectorLoop avx2Loop(const LoopKind& kind) { return chooseLoop<Avx2>(kind, 32); }
 
 #else
 
-VectorLoop avx2Loop(PairFilter::FirstsTest, bool) { return {}; }
+VectorLoop avx2Loop(const LoopKind&) { return {}; }
 
 #endif
 

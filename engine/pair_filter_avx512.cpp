@@ -19,7 +19,7 @@ __attribute__((target("avx512f"))) inline __m512i broadcast(const std::uint8_t* 
                                        _mm_load_si128(reinterpret_cast<const __m128i*>(table)));
 }
 
-template <PairFilter::FirstsTest Test, bool Zeros>
+template <PairFilter::FirstsTest Test, bool Zeros, bool Further>
 struct Avx512 {
     __attribute__((target("avx512f,avx512bw"))) static std::size_t scan(
         const PairPattern& pattern, const PairFilter::LowNibbleTables& tables, const std::uint8_t* data,
@@ -36,6 +36,8 @@ struct Avx512 {
         const __m512i lowNibble = _mm512_set1_epi8(0x0F);
         const __m512i tableOne = broadcast(tables.one.data());
         const __m512i tableTwo = broadcast(tables.two.data());
+        const __m512i furtherFirst = _mm512_set1_epi8(static_cast<char>(pattern.further[0]));
+        const __m512i furtherSecond = _mm512_set1_epi8(static_cast<char>(pattern.further[1]));
         std::size_t i = from;
         for (; i + 64 <= to && count + 64 <= kHitRoom; i += 64) {
             const __m512i a = _mm512_loadu_si512(data + i);
@@ -58,6 +60,10 @@ struct Avx512 {
                 for (std::size_t k = 1; k < kFirsts; ++k) any |= _mm512_cmpeq_epi8_mask(a, firsts[k]);
                 match &= any;
             }
+            if constexpr (Further) {
+                match |=
+                    _mm512_mask_cmpeq_epi8_mask(_mm512_cmpeq_epi8_mask(a, furtherFirst), b, furtherSecond);
+            }
             const auto bits = static_cast<std::uint64_t>(match);
             if (bits != 0) count = appendHits(bits, i, out, count);
         }
@@ -68,11 +74,11 @@ struct Avx512 {
 
 }  // namespace
 
-VectorLoop avx512Loop(PairFilter::FirstsTest test, bool zeros) { return chooseLoop<Avx512>(test, zeros, 64); }
+VectorLoop avx512Loop(const LoopKind& kind) { return chooseLoop<Avx512>(kind, 64); }
 
 #else
 
-VectorLoop avx512Loop(PairFilter::FirstsTest, bool) { return {}; }
+VectorLoop avx512Loop(const LoopKind&) { return {}; }
 
 #endif
 

@@ -19,16 +19,23 @@ using ScanFn = std::size_t (*)(const PairPattern& pattern, const PairFilter::Low
                                const std::uint8_t* data, std::size_t from, std::size_t to, std::size_t* out,
                                std::size_t& count);
 
-// A kernel's loop for one way of telling the firsts, with or without the two zeros after, and
-// the bytes it takes at a time; a null loop where the build has none.
+// A kernel's loop and the bytes it takes at a time; a null loop where the build has none.
 struct VectorLoop {
     ScanFn scan = nullptr;
     std::size_t width = 0;
 };
 
-VectorLoop sse2Loop(PairFilter::FirstsTest test, bool zeros);
-VectorLoop avx2Loop(PairFilter::FirstsTest test, bool zeros);
-VectorLoop avx512Loop(PairFilter::FirstsTest test, bool zeros);
+// What a loop tests: how it tells the firsts, whether two zeros follow the pair, and whether the
+// further pair makes a hit too.
+struct LoopKind {
+    PairFilter::FirstsTest firsts = PairFilter::FirstsTest::One;
+    bool zeros = false;
+    bool further = false;
+};
+
+VectorLoop sse2Loop(const LoopKind& kind);
+VectorLoop avx2Loop(const LoopKind& kind);
+VectorLoop avx512Loop(const LoopKind& kind);
 
 // Appends the set bits of `bits`, as indices from `base`, to `out`.
 template <typename Bits>
@@ -40,19 +47,25 @@ inline std::size_t appendHits(Bits bits, std::size_t base, std::size_t* out, std
     return count;
 }
 
-// Picks the instance of a loop template for a test and a zeros flag, at run time.
-template <template <PairFilter::FirstsTest, bool> class Loop>
-VectorLoop chooseLoop(PairFilter::FirstsTest test, bool zeros, std::size_t width) {
+// Picks the instance of a loop template for a kind of loop, at run time.
+template <template <PairFilter::FirstsTest, bool, bool> class Loop, PairFilter::FirstsTest Test>
+ScanFn loopFor(const LoopKind& kind) {
+    if (kind.zeros) return kind.further ? Loop<Test, true, true>::scan : Loop<Test, true, false>::scan;
+    return kind.further ? Loop<Test, false, true>::scan : Loop<Test, false, false>::scan;
+}
+
+template <template <PairFilter::FirstsTest, bool, bool> class Loop>
+VectorLoop chooseLoop(const LoopKind& kind, std::size_t width) {
     using T = PairFilter::FirstsTest;
-    switch (test) {
+    switch (kind.firsts) {
         case T::One:
-            return {zeros ? Loop<T::One, true>::scan : Loop<T::One, false>::scan, width};
+            return {loopFor<Loop, T::One>(kind), width};
         case T::Tables:
-            return {zeros ? Loop<T::Tables, true>::scan : Loop<T::Tables, false>::scan, width};
+            return {loopFor<Loop, T::Tables>(kind), width};
         case T::EachFirst:
             break;
     }
-    return {zeros ? Loop<T::EachFirst, true>::scan : Loop<T::EachFirst, false>::scan, width};
+    return {loopFor<Loop, T::EachFirst>(kind), width};
 }
 
 }  // namespace engine::pair_kernels

@@ -11,7 +11,7 @@ namespace engine::pair_kernels {
 #if defined(__x86_64__)
 namespace {
 
-template <PairFilter::FirstsTest Test, bool Zeros>
+template <PairFilter::FirstsTest Test, bool Zeros, bool Further>
 struct Sse2 {
     static std::size_t scan(const PairPattern& pattern, const PairFilter::LowNibbleTables& /*tables*/,
                             const std::uint8_t* data, std::size_t from, std::size_t to, std::size_t* out,
@@ -24,6 +24,8 @@ struct Sse2 {
         __m128i firsts[kFirsts];
         for (std::size_t k = 0; k < kFirsts; ++k)
             firsts[k] = _mm_set1_epi8(static_cast<char>(pattern.firsts[k]));
+        const __m128i furtherFirst = _mm_set1_epi8(static_cast<char>(pattern.further[0]));
+        const __m128i furtherSecond = _mm_set1_epi8(static_cast<char>(pattern.further[1]));
         std::size_t i = from;
         for (; i + 16 <= to && count + 16 <= kHitRoom; i += 16) {
             const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
@@ -40,6 +42,10 @@ struct Sse2 {
                 const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i + 3));
                 match = _mm_and_si128(match, _mm_cmpeq_epi8(_mm_or_si128(c, d), _mm_setzero_si128()));
             }
+            if constexpr (Further) {
+                match = _mm_or_si128(
+                    match, _mm_and_si128(_mm_cmpeq_epi8(a, furtherFirst), _mm_cmpeq_epi8(b, furtherSecond)));
+            }
             const auto bits = static_cast<unsigned>(_mm_movemask_epi8(match));
             if (bits != 0) count = appendHits(bits, i, out, count);
         }
@@ -50,11 +56,11 @@ struct Sse2 {
 
 }  // namespace
 
-VectorLoop sse2Loop(PairFilter::FirstsTest test, bool zeros) { return chooseLoop<Sse2>(test, zeros, 16); }
+VectorLoop sse2Loop(const LoopKind& kind) { return chooseLoop<Sse2>(kind, 16); }
 
 #else
 
-VectorLoop sse2Loop(PairFilter::FirstsTest, bool) { return {}; }
+VectorLoop sse2Loop(const LoopKind&) { return {}; }
 
 #endif
 

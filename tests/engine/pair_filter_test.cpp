@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <random>
 #include <vector>
 
@@ -73,6 +75,30 @@ TEST_P(PairFilterKernel, MatchesThePlainLoopAtEveryAlignment) {
     }
 }
 
+TEST_P(PairFilterKernel, FindsTheFurtherPairInTheSamePass) {
+    // The validated information search: headerless header sizes, and a PNG signature's start.
+    PairPattern pattern{{0x28, 0x34, 0x38, 0x6C, 0x7C}, 5, 0x00, true};
+    pattern.hasFurther = true;
+    pattern.further = {0x89, 'P'};
+    for (std::size_t at = 0; at < 160; ++at) {
+        std::vector<std::uint8_t> data(240, 0x11);
+        // The further pair (no zeros after it), a pair right after it, then the further pair's
+        // first byte with another second, and a first with the further pair's second.
+        const std::uint8_t bytes[] = {0x89, 'P', 'N', 'G', 0x6C, 0, 0, 0, 0x89, 'p', 0x6C, 'P'};
+        std::copy(std::begin(bytes), std::end(bytes), data.begin() + static_cast<std::ptrdiff_t>(at));
+        for (std::size_t from : {std::size_t{0}, at, at + 1}) {
+            for (std::size_t to :
+                 {at, at + 1, at + 5, at + 9, std::size_t{96}, std::size_t{128}, std::size_t{200}}) {
+                std::vector<std::size_t> expected;
+                for (std::size_t i : {at, at + 4})
+                    if (i >= from && i < to) expected.push_back(i);
+                EXPECT_EQ(hits(pattern, data, from, to, GetParam()), expected)
+                    << "bytes at " << at << " range " << from << ".." << to;
+            }
+        }
+    }
+}
+
 TEST_P(PairFilterKernel, MatchesThePlainLoopOnDenseRandomBytes) {
     // Bytes from a small alphabet, so that triggers and pairs are everywhere: more hits than a
     // kernel's room for them holds at once.
@@ -80,8 +106,13 @@ TEST_P(PairFilterKernel, MatchesThePlainLoopOnDenseRandomBytes) {
     std::vector<std::uint8_t> data(8192 + 3);
     const std::uint8_t alphabet[] = {'B', 'M', 0x28, 0x00, 0x00, 0x89};
     for (auto& b : data) b = alphabet[random() % 6];
-    const PairPattern patterns[] = {
-        {{'B'}, 1, 'M'}, {{0x28, 0x34, 0x38, 0x6C, 0x7C, 0x89}, 6, 0x00, true}, {{0x28, 0x38, 0x48}, 3, 0}};
+    PairPattern withFurther{{0x28, 0x34, 0x38, 0x6C, 0x7C}, 5, 0x00, true};
+    withFurther.hasFurther = true;
+    withFurther.further = {'B', 0x28};
+    const PairPattern patterns[] = {{{'B'}, 1, 'M'},
+                                    {{0x28, 0x34, 0x38, 0x6C, 0x7C, 0x89}, 6, 0x00, true},
+                                    {{0x28, 0x38, 0x48}, 3, 0},
+                                    withFurther};
     for (const PairPattern& pattern : patterns) {
         for (std::size_t from = 0; from < 70; from += 3) {
             const auto found = hits(pattern, data, from, 8192, GetParam());
