@@ -1,7 +1,8 @@
 # shellcheck shell=bash
 # A real sshd for one test, on 127.0.0.1 and a free unprivileged port, with keys, config and pid
 # file all in a folder of the test's own; sourced by the tests that run commands over ssh.
-# startLocalSshd DIR HOST... writes DIR/ssh_config, where each HOST is an alias of this machine.
+# startLocalSshd DIR HOST... writes DIR/ssh_config, where each HOST is an alias of this machine;
+# what runs there keeps its cache (imsift-scan's work folder) in DIR/cache, not in the user's.
 
 # Where sshd would be, or nothing; the tests skip without it.
 localSshdProgram() {
@@ -78,6 +79,7 @@ X11Forwarding no
 AllowTcpForwarding no
 MaxStartups 64:30:128
 LogLevel ERROR
+SetEnv XDG_CACHE_HOME=$dir/cache
 EOF
         : >"$dir/sshd.log"
         launchSshd "$sshd" "$dir/sshd_config" "$dir/sshd.log"

@@ -24,8 +24,8 @@ trap cleanup EXIT
 trap 'exit 129' HUP
 trap 'exit 130' INT
 trap 'exit 143' TERM
-# The test's own parallel settings, none of the user's.
-export PARALLEL_HOME=$tmp/parallel-home
+# The test's own parallel settings and cache, none of the user's.
+export PARALLEL_HOME=$tmp/parallel-home XDG_CACHE_HOME=$tmp/cache
 unset PARALLEL
 
 startLocalSshd "$tmp" alpha beta || { echo "FAIL: the test's sshd did not start"; exit 1; }
