@@ -48,8 +48,15 @@ fail() {
     exit 1
 }
 
+# A decimal number of bytes up to 2^63 - 1, as imsift-scan takes them; bash's arithmetic holds it.
 wholeNumber() {
-    [[ $1 =~ ^[0-9]+$ ]] && [ ${#1} -le 18 ]
+    case $1 in
+        '' | *[!0-9]*) return 1 ;;
+    esac
+    local digits=${1#"${1%%[!0]*}"}
+    # Compared as text: at 19 digits the order of the strings is the order of the numbers.
+    # shellcheck disable=SC2071
+    [ ${#digits} -lt 19 ] || { [ ${#digits} -eq 19 ] && [[ ! $digits > 9223372036854775807 ]]; }
 }
 
 # The host part of a GNU parallel sshlogin, as parallel gives it to a job in PARALLEL_SSHHOST:
@@ -102,11 +109,26 @@ while true; do
     esac
 done
 
-[ ${#hosts[@]} -gt 0 ] || usageError "no hosts: give them with -S"
+hostCount=0
+for list in ${hosts[@]+"${hosts[@]}"}; do
+    IFS=, read -r -a logins <<<"$list"
+    for login in ${logins[@]+"${logins[@]}"}; do
+        [ -z "$login" ] || hostCount=$((hostCount + 1))
+    done
+done
+[ "$hostCount" -ge 1 ] || usageError "no hosts: give them with -S"
 [ $# -ge 1 ] || usageError "no SOURCE"
 [ $# -eq 1 ] || usageError "one SOURCE at a time: '$2'"
 source=$1
 [ -n "$source" ] || usageError "an empty SOURCE"
+if [ -n "$range" ]; then
+    askedOffset=${range%%:*}
+    askedLength=${range#*:}
+    if [ "$askedOffset" = "$range" ] || ! wholeNumber "$askedOffset" || ! wholeNumber "$askedLength" ||
+        [ "$((10#$askedLength))" -gt $((9223372036854775807 - 10#$askedOffset)) ]; then
+        usageError "--range wants OFFSET:LENGTH in bytes: '$range'"
+    fi
+fi
 # Every host reads the same path, so a relative one is made absolute here, where it was meant.
 [[ $source == /* ]] || source=$PWD/$source
 if [ -n "$outDir" ]; then
@@ -123,30 +145,19 @@ if [ -z "$size" ]; then
     fi
     size=$(stat -c %s -- "$source") || fail "$source: cannot read its length"
 fi
+size=$((10#$size))
 
 # The part to cut: the whole source, or the --range asked for, cut at the source's end as
 # imsift-scan cuts it.
 offset=0
 length=$size
 if [ -n "$range" ]; then
-    if ! [[ $range =~ ^([0-9]+):([0-9]+)$ ]] || ! wholeNumber "${BASH_REMATCH[1]}" ||
-        ! wholeNumber "${BASH_REMATCH[2]}"; then
-        usageError "--range wants OFFSET:LENGTH in bytes: '$range'"
-    fi
-    offset=$((10#${BASH_REMATCH[1]}))
-    length=$((10#${BASH_REMATCH[2]}))
+    offset=$((10#$askedOffset))
+    length=$((10#$askedLength))
     [ "$offset" -le "$size" ] || offset=$size
     [ "$length" -le $((size - offset)) ] || length=$((size - offset))
 fi
 
-hostCount=0
-for list in "${hosts[@]}"; do
-    IFS=, read -r -a logins <<<"$list"
-    for login in "${logins[@]}"; do
-        [ -z "$login" ] || hostCount=$((hostCount + 1))
-    done
-done
-[ "$hostCount" -ge 1 ] || usageError "no hosts in -S"
 pieces=$((hostCount * perHost))
 [ "$pieces" -le "$length" ] || pieces=$length
 [ "$pieces" -ge 1 ] || pieces=1
