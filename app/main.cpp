@@ -24,7 +24,9 @@ int main(int argc, char** argv) {
 
     engine::SearchState state;
     frmImsift window(state);
-    window.setShowBMP([&] { frmBMP::ShowBMP(window, state, [&] { window.stop_Click(); }); });
+    window.setShowBMP([&](const engine::FoundImage& image) {
+        frmBMP::ShowBMP(window, state, image, state.SourceFileNo, [&] { window.stop_Click(); });
+    });
     window.setShowAbout([&] { ShowAbout(window); });
     // Load shows the window and stays in its drop loop until the program ends.
     window.Show();

@@ -15,7 +15,7 @@ constexpr auto kWriteInterval = std::chrono::milliseconds(100);
 
 }  // namespace
 
-OrderedResults::OrderedResults(const ScanPlan& plan, const ListingStyle& style, ResultLimits limits,
+OrderedResults::OrderedResults(const ScanPlan& plan, const frontend::ListingStyle& style, ResultLimits limits,
                                Console& console, const platform::OutputFolder* folder)
     : m_plan(plan),
       m_style(style),
@@ -95,13 +95,13 @@ void OrderedResults::commitLocked(std::size_t unit, PendingImage& image) {
     std::string saved;
     if (m_names) {
         try {
-            saved = m_names->save(image.file, path);
+            saved = m_names->save(image.file, path, engine::fileEnding(image.image.kind));
         } catch (const platform::FileError& error) {
             stopLocked(error);
             return;
         }
     }
-    appendListingLine(m_text, m_style, image.image, path, m_names ? &saved : nullptr);
+    frontend::appendListingLine(m_text, m_style, image.image, path, m_names ? &saved : nullptr);
     m_hasText = true;
     if (m_limits.imagesPerSource && ++source.listed >= *m_limits.imagesPerSource) source.complete = true;
     if (m_text.size() >= kWriteSize) flushLocked();

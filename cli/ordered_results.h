@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "cli/console.h"
-#include "cli/listing_line.h"
-#include "cli/save_names.h"
+#include "frontend/listing_line.h"
+#include "frontend/save_names.h"
 #include "cli/scan_plan.h"
 #include "platform/new_file.h"
 
@@ -23,7 +23,7 @@ namespace cli {
 
 // An image found by a unit under --out: what its line says, and its file, written but unnamed.
 struct PendingImage {
-    ImageSummary image;
+    frontend::ImageSummary image;
     platform::NewFile file;
 };
 
@@ -42,7 +42,7 @@ struct ResultLimits {
 
 class OrderedResults {
   public:
-    OrderedResults(const ScanPlan& plan, const ListingStyle& style, ResultLimits limits, Console& console,
+    OrderedResults(const ScanPlan& plan, const frontend::ListingStyle& style, ResultLimits limits, Console& console,
                    const platform::OutputFolder* folder);
 
     // Hands over the next image that `unit` found. Returns once it is listed, or queued behind the
@@ -90,11 +90,11 @@ class OrderedResults {
     bool writeIsDue() const;
 
     const ScanPlan& m_plan;
-    ListingStyle m_style;
+    frontend::ListingStyle m_style;
     ResultLimits m_limits;
     Console& m_console;
     const platform::OutputFolder* m_folder;
-    std::optional<SaveNames> m_names;
+    std::optional<frontend::SaveNames> m_names;
 
     mutable std::mutex m_lock;
     std::condition_variable m_turn;

@@ -50,7 +50,7 @@ struct Run {
     OrderedResults& results;
     Console& console;
     const platform::OutputFolder* folder;
-    const ListingStyle& style;
+    const frontend::ListingStyle& style;
     std::atomic<std::size_t> next{0};
 
     void work() {
@@ -114,9 +114,9 @@ int runScanCommand(const std::vector<std::string>& args, const CommandStreams& s
         }
     }
 
-    const ListingStyle style{
-        options.format, options.validation == engine::Validation::On ? Columns::Validated : Columns::Plain,
-        plan.severalSources ? SourceColumn::Shown : SourceColumn::Hidden};
+    const frontend::ListingStyle style{
+        options.format, options.validation == engine::Validation::On ? frontend::Columns::Validated : frontend::Columns::Plain,
+        plan.severalSources ? frontend::SourceColumn::Shown : frontend::SourceColumn::Hidden};
     const ResultLimits limits{
         options.limit, std::max<std::size_t>(4, kQueuedFilesForAllJobs / static_cast<std::size_t>(jobs)),
         kQueuedLineBytes};

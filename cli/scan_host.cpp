@@ -11,7 +11,7 @@ namespace cli {
 
 ScanHost::ScanHost(OrderedResults& results, Console& console, std::size_t unit, engine::SearchState& state,
                    const platform::OutputFolder* folder, std::int64_t span, std::optional<std::int64_t> limit,
-                   const ListingStyle& style)
+                   const frontend::ListingStyle& style)
     : m_results(results),
       m_console(console),
       m_unit(unit),
@@ -52,13 +52,13 @@ bool ScanHost::stopRequested() const {
 void ScanHost::imageFound(const engine::FoundImage& image) {
     if (stopRequested()) return;
     if (m_folder == nullptr) {
-        appendListingLine(m_lines.text, m_style, summaryOf(image), m_state.SourcePath, nullptr);
+        frontend::appendListingLine(m_lines.text, m_style, frontend::summaryOf(image), m_state.SourcePath, nullptr);
         m_lines.lineEnds.push_back(m_lines.text.size());
         ++m_found;
         if (m_lines.text.size() >= kLinesHandedOver) handOverLines();
         return;
     }
-    PendingImage pending{summaryOf(image), {}};
+    PendingImage pending{frontend::summaryOf(image), {}};
     try {
         pending.file = platform::NewFile::create(*m_folder, m_folder->path());
         engine::writeImage(m_state.SourceFileNo, image, pending.file.file(), kImageCopyStride, {});

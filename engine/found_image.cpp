@@ -15,4 +15,14 @@ const char* kindName(ImageKind kind) {
     return "file";
 }
 
+const char* fileEnding(ImageKind kind) {
+    switch (kind) {
+        case ImageKind::File:
+        case ImageKind::Bitmap:
+        case ImageKind::Icon:
+            return ".bmp";
+    }
+    return ".bmp";
+}
+
 }  // namespace engine

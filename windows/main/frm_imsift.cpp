@@ -168,11 +168,11 @@ void frmImsift::showMessage(const QString& text, const QString& path) {
     emit messageShown(text);
 }
 
-void frmImsift::ShowBMP() {
+void frmImsift::ShowBMP(const engine::FoundImage& image) {
     // An image copied while the stop was on its way is not shown any more.
     if (!m_showBMP || m_stopRequested) return;
     const RaisedFlag showing(m_showingImage, [this] { updateActions(); });
-    m_showBMP();
+    m_showBMP(image);
 }
 
 void frmImsift::open_Click() {

@@ -1,9 +1,9 @@
 // SaveNames: the running number per source name, raised past every name that is taken.
-#include "cli/save_names.h"
+#include "frontend/save_names.h"
 
-#include "engine/save_name.h"
+#include "frontend/save_name.h"
 
-namespace cli {
+namespace frontend {
 namespace {
 
 std::string fileNameOf(const std::string& path) {
@@ -13,11 +13,11 @@ std::string fileNameOf(const std::string& path) {
 
 }  // namespace
 
-std::string SaveNames::save(platform::NewFile& file, const std::string& sourcePath) {
+std::string SaveNames::save(platform::NewFile& file, const std::string& sourcePath, const char* ending) {
     const std::string base = fileNameOf(sourcePath);
     std::int64_t& number = m_nextNumber.try_emplace(base, 1).first->second;
     for (;; ++number) {
-        const std::string name = engine::proposedSaveName(base, number);
+        const std::string name = proposedSaveName(base, number, ending);
         if (file.linkAs(name) == platform::LinkResult::Linked) {
             ++number;
             ++m_saved;
@@ -26,4 +26,4 @@ std::string SaveNames::save(platform::NewFile& file, const std::string& sourcePa
     }
 }
 
-}  // namespace cli
+}  // namespace frontend
