@@ -16,8 +16,8 @@ while [ $# -gt 0 ] && [ "$1" != "--" ]; do jobs+=("$1"); shift; done
 folders=("$@")
 [ ${#folders[@]} -gt 0 ] || folders=(/usr/lib /usr/share)
 scan=$build/cli/imsift-scan
-default_jobs=$("$scan" --help | sed -n "s/.*at most \([0-9]*\).*/\1/p" | head -1 || true)
-[ -n "$default_jobs" ] || default_jobs=$(nproc)
+default_jobs=$("$scan" --help | tr -s ' \n' ' ' | sed -n 's/.*one per processor, at most \([0-9]*\).*/\1/p')
+default_jobs=$(( $(nproc) < ${default_jobs:-1024} ? $(nproc) : ${default_jobs:-1024} ))
 
 times=$(mktemp)
 rssfile=$(mktemp)
