@@ -207,7 +207,10 @@ std::optional<platform::FileError> runSearch(const SearchOptions& options, Searc
     host.report({SearchStage::Started, options.method, nullptr, nullptr});
     SourceCloser closer{state};
     try {
-        state.SourceFileNo = platform::BinaryFile::openForReading(state.SourcePath);
+        // A host may hand over the source already open (a copy of a stream, a file reached through
+        // its folder); else it is opened by its path.
+        if (!state.SourceFileNo.isOpen())
+            state.SourceFileNo = platform::BinaryFile::openForReading(state.SourcePath);
         const std::int64_t length = state.SourceLength;
         const std::int64_t stride = row.stride;
         const std::int64_t blocksPerChunk = chunkBlocks(stride);
