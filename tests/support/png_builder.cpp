@@ -52,6 +52,19 @@ Bytes ihdrData(const PngFields& f) {
     return data;
 }
 
+namespace {
+
+Bytes compressed(const Bytes& raw) {
+    uLongf size = compressBound(static_cast<uLong>(raw.size()));
+    Bytes packed(size);
+    if (compress(packed.data(), &size, raw.data(), static_cast<uLong>(raw.size())) != Z_OK)
+        throw std::runtime_error("zlib's compress failed");
+    packed.resize(size);
+    return packed;
+}
+
+}  // namespace
+
 Bytes idatData(const PngFields& f) {
     const std::size_t rowBytes = (static_cast<std::size_t>(f.width) * f.depth * channels(f.colourType) + 7) / 8;
     Bytes raw;
@@ -61,12 +74,7 @@ Bytes idatData(const PngFields& f) {
         for (std::size_t x = 0; x < rowBytes; ++x)
             raw.push_back(f.colourType == 3 ? 0 : static_cast<std::uint8_t>(x * 16 + y * 32));
     }
-    uLongf size = compressBound(static_cast<uLong>(raw.size()));
-    Bytes packed(size);
-    if (compress(packed.data(), &size, raw.data(), static_cast<uLong>(raw.size())) != Z_OK)
-        throw std::runtime_error("zlib's compress failed");
-    packed.resize(size);
-    return packed;
+    return compressed(raw);
 }
 
 std::vector<Bytes> pngChunks(const PngFields& fields) {
@@ -89,5 +97,17 @@ Bytes pngFromChunks(const std::vector<Bytes>& chunks) {
 }
 
 Bytes pngFile(const PngFields& fields) { return pngFromChunks(pngChunks(fields)); }
+
+Bytes rgbaPng(std::uint32_t width, std::uint32_t height, const Bytes& rgba) {
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
+    Bytes raw;
+    for (std::size_t y = 0; y < height; ++y) {
+        raw.push_back(0);
+        raw.insert(raw.end(), rgba.begin() + static_cast<std::ptrdiff_t>(y * rowBytes),
+                   rgba.begin() + static_cast<std::ptrdiff_t>((y + 1) * rowBytes));
+    }
+    const PngFields fields{.width = width, .height = height, .depth = 8, .colourType = 6};
+    return pngFromChunks({pngChunk("IHDR", ihdrData(fields)), pngChunk("IDAT", compressed(raw)), pngChunk("IEND", {})});
+}
 
 }  // namespace testsupport

@@ -42,6 +42,9 @@ Bytes pngFromChunks(const std::vector<Bytes>& chunks);
 // A picture that decodes: pngFromChunks(pngChunks(fields)).
 Bytes pngFile(const PngFields& fields = {});
 
+// An 8-bit RGBA picture of `rgba`'s pixels, four bytes each, rows from the top.
+Bytes rgbaPng(std::uint32_t width, std::uint32_t height, const Bytes& rgba);
+
 // Writes `value` big-endian at `at`, as PNG stores its numbers.
 void putU32BigEndian(Bytes& bytes, std::size_t at, std::uint32_t value);
 
