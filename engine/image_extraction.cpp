@@ -36,7 +36,8 @@ void extractToWorkFile(SearchState& state, SearchHost& host, const FoundImage& i
                                   "No private folder for the work file");
     }
     state.WorkFileNo = platform::createInWorkDirectory(kWorkFileName);
-    if (image.made.size() >= kFileHeaderSize) {
+    // Only a made file header is a FileHeader; an icon's ICO directory is not.
+    if (image.kind == ImageKind::Bitmap && image.made.size() >= kFileHeaderSize) {
         state.FileHeader = readFileHeader(std::span(image.made).first<kFileHeaderSize>());
     }
     writeImage(state.SourceFileNo, image, state.WorkFileNo, kCopyStride, [&host] {

@@ -1,13 +1,20 @@
 // Picture loading through Qt's image reader.
 #include "platform/gui/picture.h"
 
+#include <QFile>
 #include <QImageIOHandler>
 #include <QImageReader>
+
+#include "platform/gui/icon_mask.h"
 
 namespace platform {
 
 QImage LoadPicture(const QString& path) {
-    QImageReader reader(path);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return QImage();
+    // Named from the content (the reader's own format() stays empty when it decides that way).
+    const QByteArray kind = QImageReader::imageFormat(&file);
+    QImageReader reader(&file);
     reader.setDecideFormatFromContent(true);
     // Qt's BMP decoder leaves the pixels an RLE stream skips as the memory held them. Given an image of
     // the header's size and format it decodes into that one, so a cleared one makes them colour 0, the
@@ -19,7 +26,10 @@ QImage LoadPicture(const QString& path) {
         QImageIOHandler::allocateImage(size, format, &picture)) {
         picture.fill(0);
     }
-    if (!reader.read(&picture)) return QImage();
+    const bool read = reader.read(&picture);
+    // Qt's icon reader needs help with some icons (see icon_mask.h), also with some it cannot read.
+    if (kind == "ico") return withIconMask(read ? picture : QImage(), file);
+    if (!read) return QImage();
     return picture;
 }
 
