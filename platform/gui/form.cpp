@@ -177,6 +177,10 @@ void Form::Unload() {
 void Form::finishUnload() {
     const bool wasLoaded = m_loaded;
     m_loaded = false;
+    // As an owned window does, the owner takes the activation back, whatever the window manager does.
+    if (auto* owner = qobject_cast<Form*>(parentWidget()); owner != nullptr && owner->isVisible()) {
+        owner->activateWindow();
+    }
     if (m_modalLoop != nullptr) m_modalLoop->quit();
     if (wasLoaded) emit unloaded();
 }

@@ -10,6 +10,7 @@
 #include "platform/gui/bgr_color.h"
 #include "platform/gui/command_button.h"
 #include "platform/gui/image.h"
+#include "platform/gui/key_guard.h"
 #include "platform/gui/msg_box.h"
 #include "platform/gui/picture.h"
 #include "platform/gui/screen_area.h"
@@ -101,6 +102,7 @@ void frmBMP::keyPressEvent(QKeyEvent* event) {
     event->accept();
     if (m_stopSearch) m_stopSearch();
     if (isLoaded()) Unload();
+    platform::swallowKeyUntilReleased(Qt::Key_Escape);
 }
 
 void frmBMP::ShowBMP(platform::Form& owner, engine::SearchState& state, std::function<void()> stopSearch) {
