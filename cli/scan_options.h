@@ -8,11 +8,12 @@
 #include <vector>
 
 #include "engine/search_options.h"
+#include "frontend/listing_line.h"
 
 namespace cli {
 
 enum class Request { Scan, Help, Version };
-enum class ListingFormat { Tabs, JsonLines };
+using frontend::ListingFormat;
 enum class Recursion { Off, On };
 enum class Progress { WhenTerminal, Off };
 

@@ -1,4 +1,4 @@
-// The listing's names for the kinds of image.
+// The listing's names for the kinds of image, and the file ending each kind is saved with.
 #include "engine/found_image.h"
 
 namespace engine {
@@ -13,6 +13,18 @@ const char* kindName(ImageKind kind) {
             return "icon";
     }
     return "file";
+}
+
+const char* fileEnding(ImageKind kind) {
+    switch (kind) {
+        case ImageKind::File:
+        case ImageKind::Bitmap:
+            return ".bmp";
+        case ImageKind::Icon:
+            // Kept whole, with its mask, as a one-picture ICO file.
+            return ".ico";
+    }
+    return ".bmp";
 }
 
 }  // namespace engine

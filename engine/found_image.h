@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/bitmap_records.h"
 #include "platform/binary_file.h"
 
 namespace engine {
@@ -14,6 +15,12 @@ using platform::Position;
 // A BMP file with its own file header, a bitmap known by its information header alone, or an
 // icon or cursor (a bitmap of double height with an AND mask).
 enum class ImageKind { File, Bitmap, Icon };
+
+// The listing's word for a kind: "file", "bitmap" or "icon".
+const char* kindName(ImageKind kind);
+
+// The file ending a stand-alone file of this kind takes, dot included.
+const char* fileEnding(ImageKind kind);
 
 struct FoundImage {
     Position candidate = 0;  // 1-based position of the header the method found
@@ -25,6 +32,9 @@ struct FoundImage {
     std::int32_t height = 0;  // the picture's height: half the stored one for an icon; sign kept
     std::int16_t bitCount = 0;
     std::int32_t compression = 0;
+    // The information header a viewer sizes itself from: the header as read (a core header
+    // widened), with an icon's real height.
+    BITMAPINFOHEADER header;
     // The stand-alone file: `made` first (a made file header, or an icon's ICO directory), then
     // `sourceBytes` bytes of the source from `sourceStart`.
     std::vector<std::uint8_t> made;
@@ -35,9 +45,8 @@ struct FoundImage {
     std::int64_t fileLength() const { return static_cast<std::int64_t>(made.size()) + sourceBytes; }
     // The 0-based byte offset of the candidate, as dd and hexdump count.
     std::int64_t offset() const { return candidate - 1; }
+    // The file ending of the stand-alone file, dot included.
+    const char* fileEnding() const { return engine::fileEnding(kind); }
 };
-
-// The listing's word for a kind: "file", "bitmap" or "icon".
-const char* kindName(ImageKind kind);
 
 }  // namespace engine

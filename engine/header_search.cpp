@@ -10,12 +10,9 @@
 #include <span>
 
 #include "engine/header_rule.h"
-#include "engine/image_extraction.h"
 #include "engine/image_layout.h"
 #include "engine/pair_filter.h"
-#include "engine/search_messages.h"
 #include "engine/source_chunks.h"
-#include "engine/work_file.h"
 
 namespace engine {
 namespace {
@@ -39,9 +36,6 @@ struct MethodRow {
     std::int64_t stride;
     PairPattern plainPattern;
     PairPattern validatedPattern;
-    void (*extract)(SearchState& state, SearchHost& host, const FoundImage& image);
-    const char* startMessage;
-    const char* afterImageMessage;
 };
 
 // The first bytes of the DIB header sizes a headerless image can have: 40, 52, 56, 108, 124.
@@ -51,17 +45,11 @@ const MethodRow& methodRow(SearchMethod method) {
     static const MethodRow fileHeader{0x42,
                                       32000,
                                       PairPattern{{'B'}, 1, 'M'},
-                                      PairPattern{{'B'}, 1, 'M'},
-                                      ExtractByFileHeader,
-                                      "ファイルヘッダ処理を開始",
-                                      "ファイルヘッダ処理中"};
+                                      PairPattern{{'B'}, 1, 'M'}};
     static const MethodRow infoHeader{0x28,
                                       4096,
                                       PairPattern{{0x28}, 1, 0x00, true},
-                                      kHeaderlessSizes,
-                                      ExtractByInfoHeader,
-                                      "インフォヘッダ処理を開始",
-                                      "インフォヘッダ処理中"};
+                                      kHeaderlessSizes};
     return method == SearchMethod::FileHeader ? fileHeader : infoHeader;
 }
 
@@ -73,9 +61,8 @@ struct SourceCloser {
 
 class Scan {
   public:
-    Scan(const MethodRow& row, const SearchOptions& options, SearchState& state, SearchHost& host,
-         SourceChunks& chunks)
-        : m_row(row), m_options(options), m_state(state), m_host(host), m_chunks(chunks) {}
+    Scan(const SearchOptions& options, SearchState& state, SearchHost& host, SourceChunks& chunks)
+        : m_options(options), m_state(state), m_host(host), m_chunks(chunks) {}
 
     // Tests the candidate at index `index` of the loaded chunk.
     void test(std::size_t index) {
@@ -135,21 +122,18 @@ class Scan {
             m_chunks.read(offset, file);
             m_state.FileHeader = readFileHeader(file);
         }
-        m_state.InfoHeader = viewedInfoHeader(image, dib);
+        m_state.InfoHeader = image.header;
         accepted(image);
     }
 
     void accepted(const FoundImage& image) {
-        const bool messages = m_host.showsMessages();
-        if (messages) m_host.setMessage(foundMessage(image.size, image.candidate));
+        m_host.report({SearchStage::ImageFound, m_options.method, &image, nullptr});
         m_host.imageFound(image);
-        if (m_host.extractsImages()) m_row.extract(m_state, m_host, image);
-        if (messages) m_host.setMessage(m_row.afterImageMessage);
+        m_host.report({SearchStage::ImageDone, m_options.method, nullptr, nullptr});
         m_host.Yield();
         if (m_host.stopRequested()) throw SearchStopped{};
     }
 
-    const MethodRow& m_row;
     const SearchOptions& m_options;
     SearchState& m_state;
     SearchHost& m_host;
@@ -220,16 +204,19 @@ std::optional<platform::FileError> runSearch(const SearchOptions& options, Searc
                                              SearchHost& host) {
     const MethodRow& row = methodRow(options.method);
     const PairFilter filter(options.validation == Validation::On ? row.validatedPattern : row.plainPattern);
-    host.setMessage(row.startMessage);
+    host.report({SearchStage::Started, options.method, nullptr, nullptr});
     SourceCloser closer{state};
     try {
-        state.SourceFileNo = platform::BinaryFile::openForReading(state.SourcePath);
+        // A host may hand over the source already open (a copy of a stream, a file reached through
+        // its folder); else it is opened by its path.
+        if (!state.SourceFileNo.isOpen())
+            state.SourceFileNo = platform::BinaryFile::openForReading(state.SourcePath);
         const std::int64_t length = state.SourceLength;
         const std::int64_t stride = row.stride;
         const std::int64_t blocksPerChunk = chunkBlocks(stride);
         SourceChunks chunks(state.SourceFileNo, length, static_cast<std::size_t>(blocksPerChunk * stride),
                             kLookahead);
-        Scan scan(row, options, state, host, chunks);
+        Scan scan(options, state, host, chunks);
         const CandidateSpan span = candidateSpan(options, length);
         // Block b starts at ScanPos 1 + b * stride and tests the positions after it up to the next
         // block's; the first block also tests position 1.
@@ -265,19 +252,16 @@ std::optional<platform::FileError> runSearch(const SearchOptions& options, Searc
         if (options.validation == Validation::Off)
             storeLastHeader(row, options.method, state, chunks, span, lastTested);
         if (stopped) {
-            state.WorkFileNo = platform::BinaryFile{};
             state.SourceFileNo = platform::BinaryFile{};
-            if (host.extractsImages()) ClearWorkFile(state);
+            host.searchAbandoned();
         }
-        host.setMessage(stopped ? kSearchStopped : kSearchFinished);
+        host.report({stopped ? SearchStage::Stopped : SearchStage::Finished, options.method, nullptr, nullptr});
         return std::nullopt;
     } catch (const platform::FileError& error) {
         // Nothing half-copied may stay behind as if it were an image.
         state.SourceFileNo = platform::BinaryFile{};
-        state.WorkFileNo = platform::BinaryFile{};
-        // A host that writes no work file has none to clear, and needs no work folder made for it.
-        if (host.extractsImages()) ClearWorkFile(state);
-        host.setMessage(fileFailureMessage(error));
+        host.searchAbandoned();
+        host.report({SearchStage::Failed, options.method, nullptr, &error});
         return error;
     }
 }

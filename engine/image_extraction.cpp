@@ -29,30 +29,47 @@ std::int64_t maskBytes(const BITMAPINFOHEADER& info) {
 }
 
 // Writes the image to a fresh work file, then shows it.
-void extractToWorkFile(SearchState& state, SearchHost& host, const FoundImage& image) {
+void extractToWorkFile(SearchState& state, WorkFileHost& host, const FoundImage& image) {
+    // A made BMP file header is the one the state keeps for the image.
+    if (image.made.size() >= kFileHeaderSize && image.made[0] == 'B' && image.made[1] == 'M') {
+        state.FileHeader = readFileHeader(std::span(image.made).first<kFileHeaderSize>());
+    }
+    writeWorkFile(state, state.SourceFileNo, image, [&host] {
+        host.Yield();
+        if (host.stopRequested()) throw SearchStopped{};
+    });
+    if (host.stopRequested()) throw SearchStopped{};
+    host.ShowBMP(image);
+}
+
+}  // namespace
+
+void writeWorkFile(SearchState& state, platform::BinaryFile& source, const FoundImage& image,
+                   const std::function<void()>& afterStride) {
     ClearWorkFile(state);
     if (state.WorkPath.empty()) {
         throw platform::FileError(platform::FileOp::Create, kWorkFileName,
                                   "No private folder for the work file");
     }
     state.WorkFileNo = platform::createInWorkDirectory(kWorkFileName);
-    // Only a made file header is a FileHeader; an icon's ICO directory is not.
-    if (image.kind == ImageKind::Bitmap && image.made.size() >= kFileHeaderSize) {
-        state.FileHeader = readFileHeader(std::span(image.made).first<kFileHeaderSize>());
-    }
-    writeImage(state.SourceFileNo, image, state.WorkFileNo, kCopyStride, [&host] {
-        host.Yield();
-        if (host.stopRequested()) throw SearchStopped{};
-    });
+    writeImage(source, image, state.WorkFileNo, kCopyStride, afterStride);
     state.WorkFileNo.close();
-    if (host.stopRequested()) throw SearchStopped{};
-    host.ShowBMP();
 }
-
-}  // namespace
 
 void writeImage(platform::BinaryFile& source, const FoundImage& image, platform::BinaryFile& target,
                 std::int64_t stride, const std::function<void()>& afterStride) {
+    FileSink sink(target);
+    writeImage(source, image, sink, stride, afterStride);
+}
+
+std::vector<std::uint8_t> imageBytes(platform::BinaryFile& source, const FoundImage& image) {
+    MemorySink sink;
+    writeImage(source, image, sink, std::max<std::int64_t>(image.fileLength(), 1), {});
+    return sink.take();
+}
+
+void writeImage(platform::BinaryFile& source, const FoundImage& image, ImageSink& target, std::int64_t stride,
+                const std::function<void()>& afterStride) {
     Position out = 1;
     if (!image.made.empty()) {
         target.writeAt(out, image.made);
@@ -103,11 +120,11 @@ std::int64_t strideCount(std::int64_t imageSize, std::int64_t extent, std::int64
     return std::max(n, needed);
 }
 
-void ExtractByFileHeader(SearchState& state, SearchHost& host, const FoundImage& image) {
+void ExtractByFileHeader(SearchState& state, WorkFileHost& host, const FoundImage& image) {
     extractToWorkFile(state, host, image);
 }
 
-void ExtractByInfoHeader(SearchState& state, SearchHost& host, const FoundImage& image) {
+void ExtractByInfoHeader(SearchState& state, WorkFileHost& host, const FoundImage& image) {
     extractToWorkFile(state, host, image);
 }
 

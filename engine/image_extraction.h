@@ -6,32 +6,43 @@
 #include <functional>
 
 #include "engine/found_image.h"
-#include "engine/search_host.h"
+#include "engine/image_sink.h"
 #include "engine/search_state.h"
+#include "engine/work_file_host.h"
 
 namespace engine {
 
 inline constexpr std::int64_t kCopyStride = 4000;
 
-// Thrown out of an extraction, and caught by the search, when the host asks to stop.
-struct SearchStopped {};
 // Each transfer moves one byte more than a stride, so consecutive transfers overlap by one.
 inline constexpr std::int64_t kCopyTransfer = kCopyStride + 1;
 
 // Copies the image found by its file header (bfSize counts it, cut at the source's end) to the
 // work file and shows it. The source must be open in state.SourceFileNo. Throws platform::FileError.
-void ExtractByFileHeader(SearchState& state, SearchHost& host, const FoundImage& image);
+void ExtractByFileHeader(SearchState& state, WorkFileHost& host, const FoundImage& image);
 
 // Writes the image's made file header, then its header, colour table and pixels, to the work file
 // and shows it. Fills state.FileHeader with the made header. Throws platform::FileError.
-void ExtractByInfoHeader(SearchState& state, SearchHost& host, const FoundImage& image);
+void ExtractByInfoHeader(SearchState& state, WorkFileHost& host, const FoundImage& image);
 
-// Writes `image` as a stand-alone BMP file into `target` from its first byte: the made bytes, then
+// Writes `image` as a stand-alone file into `target` from its first byte: the made bytes, then
 // the image's bytes of `source` moved in transfers of stride + 1 bytes that advance by `stride`,
 // calling `afterStride` (when given) after each full stride but the last. A source that gives fewer bytes
 // than the image needs has changed since its length was taken: throws platform::FileError (FileOp::Changed).
+void writeImage(platform::BinaryFile& source, const FoundImage& image, ImageSink& target, std::int64_t stride,
+                const std::function<void()>& afterStride);
+
+// The same into a file, from its first byte.
 void writeImage(platform::BinaryFile& source, const FoundImage& image, platform::BinaryFile& target,
                 std::int64_t stride, const std::function<void()>& afterStride);
+
+// Writes `image` from `source` into a fresh work file (state.WorkPath, emptied first by
+// ClearWorkFile) in strides, calling `afterStride` between them. Throws platform::FileError.
+void writeWorkFile(SearchState& state, platform::BinaryFile& source, const FoundImage& image,
+                   const std::function<void()>& afterStride);
+
+// The image's whole stand-alone file in memory, read from `source` (a thumbnail's bytes).
+std::vector<std::uint8_t> imageBytes(platform::BinaryFile& source, const FoundImage& image);
 
 // The file header made for an image known only by its information header: pixels after the
 // headers, the colour table and any colour masks; size left 0.

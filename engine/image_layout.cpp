@@ -38,9 +38,29 @@ FoundImage plainImage(Position candidate, ImageKind kind, std::int64_t size, std
     image.height = info.biHeight;
     image.bitCount = info.biBitCount;
     image.compression = info.biCompression;
+    image.header = info;
     image.sourceStart = candidate;
     image.sourceBytes = image.extent;
     return image;
+}
+
+// The information header a viewer sizes itself from for a validated image: the header's fields
+// (a 12-byte core header widened), with an icon's real height and colour size.
+BITMAPINFOHEADER viewedInfoHeader(const FoundImage& image,
+                                  std::span<const std::uint8_t, kInfoHeaderSize> dibBytes) {
+    BITMAPINFOHEADER h;
+    if (image.headerSize == dib::kCoreHeader) {
+        // A core header has no more fields than the rule has already read.
+        h.biSize = image.headerSize;
+        h.biWidth = image.width;
+        h.biHeight = image.height;
+        h.biPlanes = 1;
+        h.biBitCount = image.bitCount;
+        return h;
+    }
+    h = readInfoHeader(dibBytes);
+    h.biHeight = image.height;
+    return h;
 }
 
 }  // namespace
@@ -59,23 +79,6 @@ FoundImage plainInfoImage(Position candidate, const BITMAPINFOHEADER& info, std:
     return image;
 }
 
-BITMAPINFOHEADER viewedInfoHeader(const FoundImage& image,
-                                  std::span<const std::uint8_t, kInfoHeaderSize> dibBytes) {
-    BITMAPINFOHEADER h;
-    if (image.headerSize == dib::kCoreHeader) {
-        // A core header has no more fields than the rule has already read.
-        h.biSize = image.headerSize;
-        h.biWidth = image.width;
-        h.biHeight = image.height;
-        h.biPlanes = 1;
-        h.biBitCount = image.bitCount;
-        return h;
-    }
-    h = readInfoHeader(dibBytes);
-    h.biHeight = image.height;
-    return h;
-}
-
 FoundImage validatedImage(Position candidate, const ValidatedImage& rule,
                           std::span<const std::uint8_t, kInfoHeaderSize> dib) {
     FoundImage image;
@@ -88,6 +91,7 @@ FoundImage validatedImage(Position candidate, const ValidatedImage& rule,
     image.height = rule.kind == ImageKind::Icon ? rule.storedHeight / 2 : rule.storedHeight;
     image.bitCount = rule.bitCount;
     image.compression = rule.compression;
+    image.header = viewedInfoHeader(image, dib);
     switch (rule.kind) {
         case ImageKind::File:
             image.sourceStart = candidate;

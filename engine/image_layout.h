@@ -24,9 +24,4 @@ FoundImage plainInfoImage(Position candidate, const BITMAPINFOHEADER& info, std:
 FoundImage validatedImage(Position candidate, const ValidatedImage& rule,
                           std::span<const std::uint8_t, kInfoHeaderSize> dib);
 
-// The information header a viewer sizes itself from for a validated image: the header's fields
-// (a 12-byte core header widened), with an icon's real height and colour size.
-BITMAPINFOHEADER viewedInfoHeader(const FoundImage& image,
-                                  std::span<const std::uint8_t, kInfoHeaderSize> dib);
-
 }  // namespace engine

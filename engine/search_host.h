@@ -1,11 +1,9 @@
-// What a search needs from whoever runs it: a status line, a progress percentage, a chance to
-// let the windows breathe, a way to show each extracted image, and a way to be stopped.
+// What a search needs from whoever runs it: where its reports go, a progress percentage, a
+// chance to let the windows breathe, each accepted image as a value, and a way to be stopped.
 #pragma once
 
-#include <cstdint>
-#include <string>
-
 #include "engine/found_image.h"
+#include "engine/search_report.h"
 
 namespace engine {
 
@@ -13,26 +11,23 @@ class SearchHost {
   public:
     virtual ~SearchHost() = default;
 
-    // Shows one line of status text (UTF-8).
-    virtual void setMessage(const std::string& text) = 0;
+    // Told how the search goes: its start, each image found and done with, its end.
+    virtual void report(const SearchReport& /*report*/) {}
     // Shows the search's progress, 0 to 100, fractions allowed.
     virtual void setProgress(double percent) = 0;
     // Handles whatever events are waiting, then returns.
     virtual void Yield() = 0;
-    // Shows the image just written to the work file; returns when the user is done with it.
-    virtual void ShowBMP() = 0;
-
-    // Told of each accepted image, after its found message and before its extraction.
-    virtual void imageFound(const FoundImage& /*image*/) {}
-    // Whether accepted images are extracted to the work file and shown. A host that only lists
-    // what is found, or writes the images elsewhere itself, answers false.
-    virtual bool extractsImages() const { return true; }
-    // Whether status texts are wanted at all; a host that never shows them answers false and
-    // the search builds none.
-    virtual bool showsMessages() const { return true; }
-    // Asked after every block and every image: true ends the search there, as if finished
-    // early, with the source closed and the work file cleared.
+    // Given each accepted image, once, between its ImageFound and ImageDone reports; the host
+    // decides where its bytes go. May throw SearchStopped to end the search there.
+    virtual void imageFound(const FoundImage& image) = 0;
+    // Asked after every block and every image: true ends the search there, as if finished early.
     virtual bool stopRequested() const { return false; }
+    // Called once when the search is stopped or fails, before that last report, so the host can
+    // drop what it holds of an image that was not seen to the end.
+    virtual void searchAbandoned() {}
 };
+
+// Thrown out of a host's imageFound, and caught by the search, when the host asks to stop.
+struct SearchStopped {};
 
 }  // namespace engine

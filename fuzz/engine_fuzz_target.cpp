@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "engine/header_search.h"
-#include "engine/search_host.h"
+#include "engine/work_file_host.h"
 #include "engine/search_options.h"
 #include "engine/search_state.h"
 #include "platform/binary_file.h"
@@ -38,12 +38,11 @@ std::uint32_t littleEndian32(const std::uint8_t* bytes) {
 }
 
 // Extraction on: each image is written to the work file, which ShowBMP reads back and compares.
-class FuzzHost : public engine::SearchHost {
+class FuzzHost : public engine::WorkFileHost {
   public:
     FuzzHost(engine::SearchState& state, std::span<const std::uint8_t> source, bool stopAfterFirst)
-        : m_state(state), m_source(source), m_stopAfterFirst(stopAfterFirst) {}
+        : engine::WorkFileHost(state), m_state(state), m_source(source), m_stopAfterFirst(stopAfterFirst) {}
 
-    void setMessage(const std::string& /*text*/) override {}
     void setProgress(double percent) override {
         if (!(percent >= 0.0 && percent <= 100.0)) broken("progress within 0 to 100");
     }
@@ -55,8 +54,9 @@ class FuzzHost : public engine::SearchHost {
             (image.sourceBytes > 0 && image.sourceStart - 1 + image.sourceBytes > length))
             broken("an image's bytes inside the source");
         m_image = image;
+        engine::WorkFileHost::imageFound(image);
     }
-    void ShowBMP() override {
+    void ShowBMP(const engine::FoundImage& /*image*/) override {
         platform::BinaryFile work = platform::BinaryFile::openForReading(m_state.WorkPath);
         std::vector<std::uint8_t> got(static_cast<std::size_t>(m_image.fileLength()) + 1);
         const std::size_t length = work.readAt(1, got);

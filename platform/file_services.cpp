@@ -52,6 +52,19 @@ void copyFile(const std::string& from, const std::string& to, Overwrite overwrit
         throw systemError(FileOp::Copy, to, EEXIST);
     }
     BinaryFile source = BinaryFile::openForReading(from);
+    writeWholeFile(to, overwrite, [&source](BinaryFile& target) {
+        std::vector<std::uint8_t> buffer(1 << 16);
+        for (Position pos = 1;;) {
+            const std::size_t got = source.readAt(pos, buffer);
+            if (got == 0) break;
+            target.writeAt(pos, std::span(buffer).first(got));
+            pos += static_cast<Position>(got);
+        }
+    });
+}
+
+void writeWholeFile(const std::string& to, Overwrite overwrite, const std::function<void(BinaryFile&)>& fill) {
+    if (isDirectory(to)) throw systemError(FileOp::Copy, to, EISDIR);
     const OutputFolder folder = [&] {
         try {
             return OutputFolder::open(folderOf(to), CreateFolder::Never);
@@ -61,13 +74,7 @@ void copyFile(const std::string& from, const std::string& to, Overwrite overwrit
     }();
     // Unnamed (or under a short name) until complete, so a target of any length can be written.
     NewFile temp = NewFile::create(folder, to);
-    std::vector<std::uint8_t> buffer(1 << 16);
-    for (Position pos = 1;;) {
-        const std::size_t got = source.readAt(pos, buffer);
-        if (got == 0) break;
-        temp.file().writeAt(pos, std::span(buffer).first(got));
-        pos += static_cast<Position>(got);
-    }
+    fill(temp.file());
     temp.sync();
     try {
         if (overwrite == Overwrite::Replace) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "platform/file_error.h"
@@ -25,5 +26,12 @@ enum class Overwrite { Replace, Never };
 // is flushed and then renamed to the target, so a failure leaves any old target intact and no
 // partial file. With Overwrite::Never an existing target is an error. Throws FileError.
 void copyFile(const std::string& from, const std::string& to, Overwrite overwrite);
+
+class BinaryFile;
+
+// Makes the file `to` from what `fill` writes into it (positions from 1), in the same way as
+// copyFile: nothing is seen under `to` until it is complete and flushed. Throws FileError, and
+// whatever `fill` throws, leaving no trace of the new file.
+void writeWholeFile(const std::string& to, Overwrite overwrite, const std::function<void(BinaryFile&)>& fill);
 
 }  // namespace platform

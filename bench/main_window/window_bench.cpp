@@ -129,7 +129,7 @@ int main(int argc, char** argv) {
     frmImsift window(state);
     window.setDropLoop(DropLoop::Manual);
     int imagesShown = 0;
-    window.setShowBMP([&] { ++imagesShown; });
+    window.setShowBMP([&](const engine::FoundImage&) { ++imagesShown; });
     window.Show();
     if (!window.SelectSource(source)) {
         std::fprintf(stderr, "%s\n", window.pnlMESG.caption().toStdString().c_str());

@@ -8,7 +8,7 @@
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
-#include "engine/search_messages.h"
+#include "windows/status_texts/search_messages.h"
 #include "platform/gui/form.h"
 #include "platform/gui/help_engine.h"
 #include "platform/gui/help_window.h"
@@ -73,8 +73,8 @@ TEST(HelpFile, QuotesTheMessagesAsTheProgramShowsThem) {
     const QString text = helpText();
     const char* const messages[] = {"ファイルを開いてください",
                                     "ファイルを確認してください",
-                                    engine::kSearchFinished,
-                                    engine::kSearchStopped,
+                                    mainwindow::kSearchFinished,
+                                    mainwindow::kSearchStopped,
                                     "検索を中止(S)",
                                     "ヘッダを検証する(V)",
                                     "ｻｰﾁ方式 (ﾍｯﾀﾞ検証)",

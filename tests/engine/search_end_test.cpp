@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "engine/search_messages.h"
+#include "windows/status_texts/search_messages.h"
 #include "tests/support/search_fixture.h"
 
 namespace engine {
@@ -14,6 +14,8 @@ using samples::Bytes;
 using samples::fileHeaderBytes;
 using samples::filler;
 using samples::infoHeaderBytes;
+using mainwindow::kSearchFinished;
+using mainwindow::kSearchStopped;
 using testsupport::placeAt;
 using testsupport::SearchRun;
 using testsupport::TempFolder;

@@ -18,7 +18,7 @@ QString found(std::int64_t size, std::int64_t position) {
 class Searching : public WindowTest {
   protected:
     Searching() {
-        window.setShowBMP([this] {
+        window.setShowBMP([this](const engine::FoundImage&) {
             shownAt.push_back(state.FileHeader.bfSize);
             if (duringImage) duringImage();
         });

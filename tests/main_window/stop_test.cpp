@@ -19,7 +19,7 @@ const QString kFinished = QStringLiteral("処理が終了しました");
 class Stopping : public WindowTest {
   protected:
     Stopping() {
-        window.setShowBMP([this] {
+        window.setShowBMP([this](const engine::FoundImage&) {
             ++shownImages;
             workFileWhileShown = std::filesystem::exists(state.WorkPath);
             if (duringImage) duringImage();

@@ -56,7 +56,7 @@ struct ValidationSource {
 class Validating : public WindowTest {
   protected:
     Validating() {
-        window.setShowBMP([this] {
+        window.setShowBMP([this](const engine::FoundImage&) {
             shownImages.push_back(
                 {state.InfoHeader.biWidth, state.InfoHeader.biHeight, state.InfoHeader.biBitCount});
             if (duringImage) duringImage();

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/search_host.h"
 #include "engine/search_state.h"
+#include "engine/work_file_host.h"
 
 namespace testsupport {
 
@@ -17,19 +17,20 @@ struct ShownImage {
     std::vector<std::uint8_t> workFile;
 };
 
-class RecordingHost : public engine::SearchHost {
+// Records the window's texts for the reports, so a test reads the messages a user would see.
+class RecordingHost : public engine::WorkFileHost {
   public:
-    explicit RecordingHost(engine::SearchState& state) : m_state(state) {}
+    explicit RecordingHost(engine::SearchState& state) : engine::WorkFileHost(state), m_state(state) {}
 
-    void setMessage(const std::string& text) override { messages.push_back(text); }
+    void report(const engine::SearchReport& report) override;
     void setProgress(double percent) override { progress.push_back(percent); }
     void Yield() override {
         ++yields;
         if (onYield) onYield();
     }
-    void ShowBMP() override;
+    void ShowBMP(const engine::FoundImage& image) override;
     void imageFound(const engine::FoundImage& image) override;
-    bool extractsImages() const override { return extracts; }
+    void searchAbandoned() override;
     bool stopRequested() const override { return stop; }
 
     // Whether images are extracted and shown; a listing host says no.

@@ -33,7 +33,9 @@ int main(int argc, char** argv) {
     engine::SearchState state;
     frmImsift window(state);
     window.setDropLoop(DropLoop::Manual);
-    window.setShowBMP([&] { frmBMP::ShowBMP(window, state, [&] { window.stop_Click(); }); });
+    window.setShowBMP([&](const engine::FoundImage& image) {
+        frmBMP::ShowBMP(window, state, image, state.SourceFileNo, [&] { window.stop_Click(); });
+    });
     window.Show();
     if (!window.SelectSource(sourcePath)) return 3;
     frmBMP::setShownHandlerForTesting([&](frmBMP&) {

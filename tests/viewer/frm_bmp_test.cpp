@@ -43,7 +43,7 @@ class FrmBmpTest : public ::testing::Test, public ViewerFixture {
 };
 
 TEST_F(FrmBmpTest, DesignLayoutTextsAndColours) {
-    frmBMP viewer(state);
+    frmBMP viewer(state, image, source);
     EXPECT_EQ(viewer.caption(), QStringLiteral("抽出したBMP"));
     EXPECT_EQ(viewer.cmdSAVE->caption(), QStringLiteral("&Save"));
     EXPECT_EQ(viewer.cmdCLOSE->caption(), QStringLiteral("&Close"));
@@ -64,14 +64,14 @@ TEST_F(FrmBmpTest, TheIconSetForViewersIsCarriedByEachNewOne) {
     QPixmap pixmap(16, 16);
     pixmap.fill(Qt::red);
     frmBMP::setDefaultIcon(QIcon(pixmap));
-    frmBMP viewer(state);
+    frmBMP viewer(state, image, source);
     frmBMP::setDefaultIcon(QIcon());
     EXPECT_FALSE(viewer.windowIcon().isNull());
 }
 
 TEST_F(FrmBmpTest, SmallImageKeepsTheDesignSizeWithThePictureStretched) {
     setPicture(32, 32);
-    frmBMP viewer(state);
+    frmBMP viewer(state, image, source);
     viewer.ensureLoaded();
     EXPECT_EQ(viewer.Width(), kDesignWindow.width);
     EXPECT_EQ(viewer.Height(), kDesignWindow.height);
@@ -93,7 +93,7 @@ TEST_F(FrmBmpTest, SmallImageKeepsTheDesignSizeWithThePictureStretched) {
 TEST_F(FrmBmpTest, LargeImageGrowsTheWindowAndTheNextSmallOneIsShownAtDesignSizeAgain) {
     setPicture(640, 480);
     {
-        frmBMP viewer(state);
+        frmBMP viewer(state, image, source);
         viewer.ensureLoaded();
         EXPECT_EQ(viewer.Width(), 10240);
         EXPECT_EQ(viewer.Height(), 7980);
@@ -104,7 +104,7 @@ TEST_F(FrmBmpTest, LargeImageGrowsTheWindowAndTheNextSmallOneIsShownAtDesignSize
         viewer.Unload();
     }
     setPicture(32, 32);
-    frmBMP viewer(state);
+    frmBMP viewer(state, image, source);
     viewer.ensureLoaded();
     EXPECT_EQ(viewer.Width(), kDesignWindow.width);
     EXPECT_EQ(viewer.Height(), kDesignWindow.height);
@@ -127,7 +127,7 @@ TEST_F(FrmBmpTest, UndecodableOrMissingWorkFileLeavesThePictureEmptyWithoutAMess
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         setWorkFile(c.bytes, 640, 480);
-        frmBMP viewer(state);
+        frmBMP viewer(state, image, source);
         viewer.ensureLoaded();
         EXPECT_FALSE(viewer.imgBMP->hasPicture());
         // The other steps still run.
@@ -135,7 +135,7 @@ TEST_F(FrmBmpTest, UndecodableOrMissingWorkFileLeavesThePictureEmptyWithoutAMess
         EXPECT_EQ(viewer.cmdCLOSE->Top(), 7130);
     }
     state.WorkPath = (folder.path() / "gone.tmp").string();
-    frmBMP viewer(state);
+    frmBMP viewer(state, image, source);
     viewer.ensureLoaded();
     EXPECT_FALSE(viewer.imgBMP->hasPicture());
     EXPECT_TRUE(messages.empty());
@@ -145,7 +145,7 @@ TEST_F(FrmBmpTest, CloseButtonAndCloseBoxBothUnload) {
     setPicture(32, 32);
     for (const bool byCloseBox : {false, true}) {
         SCOPED_TRACE(byCloseBox ? "close box" : "Close button");
-        frmBMP viewer(state);
+        frmBMP viewer(state, image, source);
         viewer.Show();
         ASSERT_TRUE(viewer.isLoaded());
         if (byCloseBox) {
@@ -178,7 +178,7 @@ TEST_F(FrmBmpTest, ShowBmpPlacesTheViewerAtTheOwnersCornerShowsItOverTheOwnerAnd
         EXPECT_EQ(viewer.focusWidget(), viewer.cmdCLOSE);
         QTest::mouseClick(viewer.cmdCLOSE, Qt::LeftButton);
     });
-    frmBMP::ShowBMP(owner, state);
+    frmBMP::ShowBMP(owner, state, image, source);
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
@@ -219,7 +219,7 @@ TEST_F(FrmBmpTest, AViewerTooLargeForTheScreenFitsItWithItsButtonsReachable) {
                         static_cast<double>(std::max(c.width, c.height)));
             QTest::mouseClick(viewer.cmdCLOSE, Qt::LeftButton);
         });
-        frmBMP::ShowBMP(owner, state);
+        frmBMP::ShowBMP(owner, state, image, source);
         EXPECT_EQ(shown, 1);
     }
     platform::setScreenAreaForTesting(std::nullopt);

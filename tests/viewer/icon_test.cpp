@@ -57,7 +57,8 @@ TEST_P(IconKeptWhole, IsShownTransparentAndSavedAsAnIcoFileWithItsMask) {
     engine::SearchState state;
     frmImsift window(state);
     window.setDropLoop(DropLoop::Manual);
-    window.setShowBMP([&] { frmBMP::ShowBMP(window, state); });
+    window.setShowBMP(
+        [&](const engine::FoundImage& image) { frmBMP::ShowBMP(window, state, image, state.SourceFileNo); });
     window.Show();
     ASSERT_TRUE(window.SelectSource(sourcePath));
     window.mode_info_Click();
@@ -65,6 +66,7 @@ TEST_P(IconKeptWhole, IsShownTransparentAndSavedAsAnIcoFileWithItsMask) {
 
     std::vector<QString> proposals;
     platform::CommonDialog::setChooserForTesting([&](const platform::DialogRequest& r) {
+        EXPECT_EQ(r.filter, QStringLiteral("Icon file(*.ICO)|*.ICO|All Files(*.*)|*.*"));
         proposals.push_back(r.fileName);
         return std::optional<QString>(r.fileName);
     });
@@ -85,6 +87,7 @@ TEST_P(IconKeptWhole, IsShownTransparentAndSavedAsAnIcoFileWithItsMask) {
     ASSERT_EQ(shown, 1);
     EXPECT_TRUE(boxes.empty());
     ASSERT_EQ(proposals.size(), 1u);
+    EXPECT_EQ(proposals[0].toStdString(), sourcePath + " BMP01.ico");
     const samples::Bytes saved = readAll(QFile::encodeName(proposals[0]).toStdString());
     ASSERT_EQ(saved.size(), 22 + icon.size());
     const auto u16 = [&](std::size_t at) { return saved[at] | (saved[at + 1] << 8); };

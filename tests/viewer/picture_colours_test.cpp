@@ -7,6 +7,7 @@
 #include <QPixmap>
 
 #include "engine/header_search.h"
+#include "engine/work_file_host.h"
 #include "platform/gui/image.h"
 #include "tests/support/search_fixture.h"
 #include "windows/viewer/frm_bmp.h"
@@ -17,17 +18,15 @@ using samples::Bytes;
 using samples::RowOrder;
 
 // A host that shows each extracted image in a real viewer and keeps what imgBMP displays.
-class ViewingHost : public engine::SearchHost {
+class ViewingHost : public engine::WorkFileHost {
   public:
-    explicit ViewingHost(engine::SearchState& state) : m_state(state) {}
-    void setMessage(const std::string&) override {}
+    explicit ViewingHost(engine::SearchState& state) : engine::WorkFileHost(state), m_state(state) {}
     void setProgress(double) override {}
     void Yield() override {}
-    void imageFound(const engine::FoundImage& image) override { m_candidate = image.candidate; }
-    void ShowBMP() override {
-        frmBMP viewer(m_state);
+    void ShowBMP(const engine::FoundImage& image) override {
+        frmBMP viewer(m_state, image, m_state.SourceFileNo);
         viewer.ensureLoaded();
-        shown.push_back({m_candidate, viewer.imgBMP->hasPicture(), viewer.imgBMP->grab().toImage()});
+        shown.push_back({image.candidate, viewer.imgBMP->hasPicture(), viewer.imgBMP->grab().toImage()});
     }
 
     struct Shown {
@@ -39,7 +38,6 @@ class ViewingHost : public engine::SearchHost {
 
   private:
     engine::SearchState& m_state;
-    platform::Position m_candidate = 0;
 };
 
 struct ColourCase {

@@ -50,7 +50,9 @@ class ReturnKey : public ::testing::Test {
             samples::append(source, samples::filler(5000, static_cast<std::uint8_t>(3 + i)));
         }
         window.setDropLoop(DropLoop::Manual);
-        window.setShowBMP([this] { frmBMP::ShowBMP(window, state, [this] { window.stop_Click(); }); });
+        window.setShowBMP([this](const engine::FoundImage& image) {
+            frmBMP::ShowBMP(window, state, image, state.SourceFileNo, [this] { window.stop_Click(); });
+        });
         platform::setEndHandlerForTesting([this](int status) { endStatuses.push_back(status); });
         window.Show();
         EXPECT_TRUE(becomesActive(&window));

@@ -1,5 +1,5 @@
-// Save from the viewer: the dialog's settings, the proposed names and SaveCount, the copy of the work
-// file, and failures that keep the old file, say why, and leave the viewer open for another try.
+// Save from the viewer: the dialog's settings, the proposed names and SaveCount, the image written from
+// the source, and failures that keep the old file, say why, and leave the viewer open for another try.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -50,9 +50,9 @@ class SaveTest : public ::testing::Test, public ViewerFixture {
     }
 
     // Presses Save on a viewer of the work file; tells whether the viewer is still open afterwards.
-    bool pressSave() { return pressSave(state); }
-    bool pressSave(engine::SearchState& on) {
-        frmBMP viewer(on);
+    bool pressSave() { return pressSave(*this); }
+    bool pressSave(ViewerFixture& on) {
+        frmBMP viewer(on.state, on.image, on.source);
         viewer.Show();
         QTest::mouseClick(viewer.cmdSAVE, Qt::LeftButton);
         return viewer.isLoaded();
@@ -74,7 +74,7 @@ class SaveTest : public ::testing::Test, public ViewerFixture {
 
 TEST_F(SaveTest, AsksWithTheSaveDialogsSettings) {
     confirmProposal();
-    frmBMP viewer(state);
+    frmBMP viewer(state, image, source);
     viewer.Show();
     QTest::mouseClick(viewer.cmdSAVE, Qt::LeftButton);
     ASSERT_EQ(requests.size(), 1u);
@@ -151,7 +151,7 @@ std::map<fs::path, samples::Bytes> contentsOf(const fs::path& folder) {
 struct FailureCase {
     const char* what;
     std::function<fs::path(ViewerFixture&)> arrange;  // returns the target
-    int reason;                                       // errno whose text the message must carry
+    const char* reason;                               // the system's text the message must carry
     bool bindsRoot = true;                            // false: root passes the check, so the case cannot fail
 };
 
@@ -163,15 +163,15 @@ const FailureCase kFailures[] = {
          fs::create_directory(f.folder.path() / "kept.bmp");
          return f.folder.path() / "kept.bmp";
      },
-     EISDIR},
+     std::strerror(EISDIR)},
     {"the target's folder does not exist",
-     [](ViewerFixture& f) { return f.folder.path() / "none" / "kept.bmp"; }, ENOENT},
+     [](ViewerFixture& f) { return f.folder.path() / "none" / "kept.bmp"; }, std::strerror(ENOENT)},
     {"the target's folder is a file",
      [](ViewerFixture& f) {
          f.folder.write("plain", kOld);
          return f.folder.path() / "plain" / "kept.bmp";
      },
-     ENOTDIR},
+     std::strerror(ENOTDIR)},
     {"the folder cannot be written",
      [](ViewerFixture& f) {
          fs::create_directory(f.folder.path() / "locked");
@@ -179,14 +179,15 @@ const FailureCase kFailures[] = {
          ::chmod((f.folder.path() / "locked").c_str(), 0500);
          return f.folder.path() / "locked" / "kept.bmp";
      },
-     EACCES, false},
-    {"the work file has gone",
+     std::strerror(EACCES), false},
+    // The image's bytes come from the source, which must still hold them.
+    {"the source has been cut short since the search",
      [](ViewerFixture& f) {
-         fs::remove(f.state.WorkPath);
+         fs::resize_file(f.sourceFolder.path() / "source.bin", 100);
          f.folder.write("kept.bmp", kOld);
          return f.folder.path() / "kept.bmp";
      },
-     ENOENT},
+     platform::kChangedWhileReading},
 };
 
 TEST_F(SaveTest, AFailedSaveKeepsTheOldFileSaysWhyAndLeavesTheViewerOpen) {
@@ -202,7 +203,7 @@ TEST_F(SaveTest, AFailedSaveKeepsTheOldFileSaysWhyAndLeavesTheViewerOpen) {
         messages.clear();
         choose(target);
 
-        EXPECT_TRUE(pressSave(f.state));
+        EXPECT_TRUE(pressSave(f));
         EXPECT_EQ(f.state.SaveCount, 4);
         EXPECT_EQ(contentsOf(f.folder.path()), before);
         ASSERT_EQ(messages.size(), 1u);
@@ -210,7 +211,7 @@ TEST_F(SaveTest, AFailedSaveKeepsTheOldFileSaysWhyAndLeavesTheViewerOpen) {
         EXPECT_EQ(messages[0].style, platform::MsgBoxStyle::Exclamation);
         const std::string text = messages[0].text.toStdString();
         EXPECT_TRUE(messages[0].text.contains(qpath(target))) << text;
-        EXPECT_TRUE(messages[0].text.contains(QString::fromLocal8Bit(std::strerror(c.reason)))) << text;
+        EXPECT_TRUE(messages[0].text.contains(QString::fromLocal8Bit(c.reason))) << text;
         ::chmod((f.folder.path() / "locked").c_str(), 0700);
     }
 }
@@ -240,7 +241,7 @@ TEST_F(SaveTest, AfterAFailureSaveCanBePressedAgainWithTheSameProposal) {
         // The first try picks a folder; the second takes the proposal.
         return std::optional<QString>(requests.size() == 1 ? qpath(folder.path()) : r.fileName);
     };
-    frmBMP viewer(state);
+    frmBMP viewer(state, image, source);
     viewer.Show();
     QTest::mouseClick(viewer.cmdSAVE, Qt::LeftButton);
     EXPECT_TRUE(viewer.isLoaded());

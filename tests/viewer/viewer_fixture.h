@@ -1,10 +1,13 @@
-// A search state as the extraction leaves it for the viewer: a work file in a fresh folder and the
-// information header of the image in it; plus the design sizes the viewer starts from.
+// A search state as the extraction leaves it for the viewer: a work file in a fresh folder, the
+// found image it holds and an open source with the same bytes; plus the design sizes the viewer
+// starts from.
 #pragma once
 
 #include <string>
 
+#include "engine/found_image.h"
 #include "engine/search_state.h"
+#include "platform/binary_file.h"
 #include "platform/gui/twips.h"
 #include "samples/bmp_maker.h"
 #include "tests/support/temp_folder.h"
@@ -21,14 +24,28 @@ inline constexpr viewer::Extent kDesignWindow{kDesignClient.width + platform::kF
 
 struct ViewerFixture {
     testsupport::TempFolder folder;
+    testsupport::TempFolder sourceFolder;
     engine::SearchState state;
+    // The image shown: the whole source, a BMP file from its first byte.
+    engine::FoundImage image;
+    platform::BinaryFile source;
 
-    // Writes `workFile` as the work file and sets InfoHeader to `width` × `height`.
+    // Writes `workFile` as the work file and as the source of `image`, sized `width` × `height`.
     void setWorkFile(const samples::Bytes& workFile, int width, int height) {
         state.WorkPath = folder.write("imsift.tmp", workFile);
         state.InfoHeader.biSize = 40;
         state.InfoHeader.biWidth = width;
         state.InfoHeader.biHeight = height;
+        image = engine::FoundImage{};
+        image.candidate = 1;
+        image.size = static_cast<std::int64_t>(workFile.size());
+        image.extent = image.size;
+        image.header = state.InfoHeader;
+        image.width = width;
+        image.height = height;
+        image.sourceStart = 1;
+        image.sourceBytes = image.size;
+        source = platform::BinaryFile::openForReading(sourceFolder.write("source.bin", workFile));
     }
 
     // A real picture as the work file, with the source bytes that follow it, as the extraction copies them.

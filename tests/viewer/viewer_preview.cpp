@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/header_search.h"
+#include "engine/work_file_host.h"
 #include "samples/bmp_maker.h"
 #include "tests/support/dib_builder.h"
 #include "tests/support/temp_folder.h"
@@ -46,20 +47,21 @@ bool parsePicture(const QString& text, PictureArg& picture) {
 }
 
 // Shows each extracted image: through ShowBMP when it is the only one, otherwise modelessly at `slot`.
-class PreviewHost : public engine::SearchHost {
+class PreviewHost : public engine::WorkFileHost {
   public:
     PreviewHost(engine::SearchState& state, platform::Form& owner, int slot, bool single)
-        : m_state(state), m_owner(owner), m_slot(slot), m_single(single) {}
-    void setMessage(const std::string&) override {}
+        : engine::WorkFileHost(state), m_state(state), m_owner(owner), m_slot(slot), m_single(single) {}
     void setProgress(double) override {}
     void Yield() override {}
-    void ShowBMP() override {
+    void ShowBMP(const engine::FoundImage& image) override {
         if (m_shown++ > 0) return;  // only the planted image, not chance matches inside it
         if (m_single) {
-            frmBMP::ShowBMP(m_owner, m_state);
+            frmBMP::ShowBMP(m_owner, m_state, image, m_state.SourceFileNo);
             return;
         }
-        auto* viewer = new frmBMP(m_state);
+        // Kept past the search, with the source it saves from.
+        m_images.push_back(std::make_unique<engine::FoundImage>(image));
+        auto* viewer = new frmBMP(m_state, *m_images.back(), m_state.SourceFileNo);
         viewer->ensureLoaded();
         viewer->setLeft(600 + (m_slot % 4) * 3750);
         viewer->setTop(300 + (m_slot / 4) * 2900);
@@ -72,6 +74,7 @@ class PreviewHost : public engine::SearchHost {
     int m_slot;
     bool m_single;
     int m_shown = 0;
+    std::vector<std::unique_ptr<engine::FoundImage>> m_images;
 };
 
 // The picture as an icon: a disc on a transparent ground, its header's height doubled and its AND mask

@@ -31,7 +31,9 @@ TEST(WholePath, StartShowsEachPictureSavesTheFirstClosesTheSecondAndFinishes) {
     engine::SearchState state;
     frmImsift window(state);
     window.setDropLoop(DropLoop::Manual);
-    window.setShowBMP([&] { frmBMP::ShowBMP(window, state, [&] { window.stop_Click(); }); });
+    window.setShowBMP([&](const engine::FoundImage& image) {
+        frmBMP::ShowBMP(window, state, image, state.SourceFileNo, [&] { window.stop_Click(); });
+    });
     window.Show();
     ASSERT_TRUE(window.SelectSource(sourcePath));
 

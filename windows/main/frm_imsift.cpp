@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QKeySequence>
 #include <optional>
+#include <utility>
 
 #include "engine/header_search.h"
 #include "engine/search_options.h"
@@ -140,6 +141,8 @@ void frmImsift::Load() {
     m_state.EndFlag.clear();
     Show(platform::ShowMode::Modeless);
     platform::DragAcceptFiles(hWnd(), true);
+    // Taken once the window shows, so a refusal's message lands where the user sees it.
+    if (m_startupSource) SelectSource(*std::exchange(m_startupSource, std::nullopt));
     if (m_dropLoop == DropLoop::Run) WaitForDrops();
 }
 
@@ -168,11 +171,11 @@ void frmImsift::showMessage(const QString& text, const QString& path) {
     emit messageShown(text);
 }
 
-void frmImsift::ShowBMP() {
+void frmImsift::ShowBMP(const engine::FoundImage& image) {
     // An image copied while the stop was on its way is not shown any more.
     if (!m_showBMP || m_stopRequested) return;
     const RaisedFlag showing(m_showingImage, [this] { updateActions(); });
-    m_showBMP();
+    m_showBMP(image);
 }
 
 void frmImsift::open_Click() {

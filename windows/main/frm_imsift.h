@@ -6,8 +6,10 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
 #include <string>
 
+#include "engine/found_image.h"
 #include "engine/search_options.h"
 #include "engine/search_state.h"
 #include "platform/gui/command_button.h"
@@ -36,11 +38,14 @@ class frmImsift : public platform::Form {
     const std::string& helpFilePath() const { return m_helpFile; }
 
     // Sets what the search's ShowBMP runs for each extracted image (by default nothing).
-    void setShowBMP(std::function<void()> showBMP) { m_showBMP = std::move(showBMP); }
+    void setShowBMP(std::function<void(const engine::FoundImage&)> showBMP) { m_showBMP = std::move(showBMP); }
     // Sets what the about menu item runs (by default nothing).
     void setShowAbout(std::function<void()> showAbout) { m_showAbout = std::move(showAbout); }
     // Chooses whether Load stays in WaitForDrops; must be set before the window is first shown.
     void setDropLoop(DropLoop loop) { m_dropLoop = loop; }
+    // Makes start-up choose the file at `path` once the window is shown, through SelectSource as Open
+    // does (the program's FILE argument); must be set before the window is first shown.
+    void setStartupSource(std::string path) { m_startupSource = std::move(path); }
 
     // Takes the file at path as the source and resets progress, SaveCount and the message; a file that
     // cannot be taken leaves the selection whole and shows why in pnlMESG. Returns whether it was taken.
@@ -53,9 +58,9 @@ class frmImsift : public platform::Form {
     // Sets pnlMESG's text (and tells messageShown). Where the text names `path`, or else the source or the
     // work file, that path is what is shortened when the text does not fit; the full text is the tooltip.
     void showMessage(const QString& text, const QString& path = {});
-    // Runs the ShowBMP hook for the image in the work file and returns when it is done; Start, Open and
+    // Runs the ShowBMP hook for `image`, in the work file, and returns when it is done; Start, Open and
     // the method wait meanwhile. Shows nothing once the search has been asked to stop.
-    void ShowBMP();
+    void ShowBMP(const engine::FoundImage& image);
     // Tells whether a search is running.
     bool isSearching() const { return m_searching; }
     // Tells whether the running search has been asked to stop (by Stop or by Close).
@@ -122,9 +127,10 @@ class frmImsift : public platform::Form {
 
     engine::SearchState& m_state;
     std::string m_helpFile;
-    std::function<void()> m_showBMP;
+    std::function<void(const engine::FoundImage&)> m_showBMP;
     std::function<void()> m_showAbout;
     DropLoop m_dropLoop = DropLoop::Run;
+    std::optional<std::string> m_startupSource;
     bool m_sourceTaken = false;
     bool m_searching = false;
     bool m_stopRequested = false;

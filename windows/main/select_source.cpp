@@ -2,7 +2,7 @@
 // changes, so a file that cannot be taken leaves the previous selection whole and says why.
 #include <QFile>
 
-#include "engine/search_messages.h"
+#include "windows/status_texts/search_messages.h"
 #include "platform/binary_file.h"
 #include "platform/file_error.h"
 #include "platform/file_services.h"
@@ -17,7 +17,7 @@ bool frmImsift::SelectSource(const std::string& path) {
         // when Start is pressed.
         (void)platform::BinaryFile::openForReading(path);
     } catch (const platform::FileError& error) {
-        showMessage(QString::fromStdString(engine::fileFailureMessage(error)),
+        showMessage(QString::fromStdString(mainwindow::fileFailureMessage(error)),
                     QFile::decodeName(QByteArray::fromStdString(path)));
         return false;
     }

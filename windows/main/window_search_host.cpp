@@ -3,15 +3,16 @@
 
 #include "platform/gui/event_loop.h"
 #include "windows/main/frm_imsift.h"
+#include "windows/status_texts/search_messages.h"
 
 namespace mainwindow {
 
 // The first Yield always processes events, so the start message is painted at once.
 WindowSearchHost::WindowSearchHost(frmImsift& window)
-    : m_window(window), m_lastYield(std::chrono::steady_clock::now() - kYieldInterval) {}
+    : engine::WorkFileHost(window.state()), m_window(window), m_lastYield(std::chrono::steady_clock::now() - kYieldInterval) {}
 
-void WindowSearchHost::setMessage(const std::string& text) {
-    m_window.showMessage(QString::fromStdString(text));
+void WindowSearchHost::report(const engine::SearchReport& report) {
+    m_window.showMessage(QString::fromStdString(statusText(report)));
 }
 
 WindowSearchHost::~WindowSearchHost() { showProgress(); }
@@ -35,9 +36,9 @@ void WindowSearchHost::Yield() {
     m_lastYield = std::chrono::steady_clock::now();
 }
 
-void WindowSearchHost::ShowBMP() {
+void WindowSearchHost::ShowBMP(const engine::FoundImage& image) {
     showProgress();
-    m_window.ShowBMP();
+    m_window.ShowBMP(image);
 }
 
 bool WindowSearchHost::stopRequested() const { return m_window.isStopRequested(); }

@@ -1,11 +1,12 @@
-// The search host behind Start: the search's status goes to pnlMESG, its progress to pnlExec, each
-// image to the window's ShowBMP, and its Yield lets the windows run, at most once per short interval
-// so that a search over a large source is not slowed by event processing.
+// The search host behind Start: the search's reports go to pnlMESG in the window's words, its progress
+// to pnlExec, each image through the work file to the window's ShowBMP, and its Yield lets the windows
+// run, at most once per short interval so that a search over a large source is not slowed by event
+// processing.
 #pragma once
 
 #include <chrono>
 
-#include "engine/search_host.h"
+#include "engine/work_file_host.h"
 
 class frmImsift;
 
@@ -14,7 +15,7 @@ namespace mainwindow {
 // How often at most a search's Yield processes window events; well under what a person notices.
 inline constexpr std::chrono::milliseconds kYieldInterval{16};
 
-class WindowSearchHost : public engine::SearchHost {
+class WindowSearchHost : public engine::WorkFileHost {
   public:
     explicit WindowSearchHost(frmImsift& window);
     // Leaves pnlExec showing the last progress the search reported.
@@ -22,15 +23,15 @@ class WindowSearchHost : public engine::SearchHost {
     WindowSearchHost(const WindowSearchHost&) = delete;
     WindowSearchHost& operator=(const WindowSearchHost&) = delete;
 
-    // Shows the status text in the window's pnlMESG.
-    void setMessage(const std::string& text) override;
+    // Shows the report's status text in the window's pnlMESG.
+    void report(const engine::SearchReport& report) override;
     // Keeps the progress for pnlExec, which gets it when events are next processed (and at the
     // end): thousands of blocks a second need not each touch the panel.
     void setProgress(double percent) override;
     // Processes waiting window events when kYieldInterval has passed since it last did; else returns.
     void Yield() override;
     // Shows the progress so far, then runs the window's ShowBMP and returns when it is done.
-    void ShowBMP() override;
+    void ShowBMP(const engine::FoundImage& image) override;
     // Tells whether the user has stopped the search (Stop, Esc, or Close).
     bool stopRequested() const override;
 

@@ -6,6 +6,7 @@
 #include <QMetaObject>
 #include <algorithm>
 
+#include "engine/found_image.h"
 #include "engine/search_state.h"
 #include "platform/gui/bgr_color.h"
 #include "platform/gui/command_button.h"
@@ -31,14 +32,16 @@ std::function<void(frmBMP&)>& shownHandler() {
 
 }  // namespace
 
-frmBMP::frmBMP(engine::SearchState& state)
+frmBMP::frmBMP(engine::SearchState& state, const engine::FoundImage& image, platform::BinaryFile& source)
     : platform::Form(platform::BorderStyle::FixedSingle),
       imgBMP(new platform::Image(this, 0, 0, 3195, 2235, platform::Stretch::On)),
       // Made after imgBMP, so the buttons lie over the lower part of the picture.
       cmdSAVE(new platform::CommandButton(this, QStringLiteral("&Save"), 60, 1800, 1215, 435)),
       cmdCLOSE(new platform::CommandButton(this, QStringLiteral("&Close"), 1860, 1800, 1275, 435)),
       CMDialog1(this),
-      m_state(state) {
+      m_state(state),
+      m_image(image),
+      m_source(source) {
     setObjectName(QStringLiteral("frmBMP"));
     imgBMP->setObjectName(QStringLiteral("imgBMP"));
     cmdSAVE->setObjectName(QStringLiteral("cmdSAVE"));
@@ -63,7 +66,7 @@ frmBMP::~frmBMP() = default;
 void frmBMP::Load() {
     const platform::ScreenArea screen = platform::availableScreenArea(this);
     const viewer::ViewerLayout layout =
-        viewer::viewerLayout(m_state.InfoHeader, {Width(), Height()}, {imgBMP->Width(), imgBMP->Height()},
+        viewer::viewerLayout(m_image.header, {Width(), Height()}, {imgBMP->Width(), imgBMP->Height()},
                              {screen.width, screen.height});
     setWidth(layout.window.width);
     imgBMP->setWidth(layout.image.width);
@@ -76,7 +79,7 @@ void frmBMP::Load() {
 }
 
 void frmBMP::cmdSAVE_Click() {
-    const viewer::SaveAttempt attempt = viewer::saveWorkFile(CMDialog1, m_state);
+    const viewer::SaveAttempt attempt = viewer::saveImage(CMDialog1, m_state, m_image, m_source);
     switch (attempt.outcome) {
         case viewer::SaveOutcome::Saved:
             Unload();
@@ -105,8 +108,9 @@ void frmBMP::keyPressEvent(QKeyEvent* event) {
     platform::swallowKeyUntilReleased(Qt::Key_Escape);
 }
 
-void frmBMP::ShowBMP(platform::Form& owner, engine::SearchState& state, std::function<void()> stopSearch) {
-    frmBMP viewer(state);
+void frmBMP::ShowBMP(platform::Form& owner, engine::SearchState& state, const engine::FoundImage& image,
+                    platform::BinaryFile& source, std::function<void()> stopSearch) {
+    frmBMP viewer(state, image, source);
     viewer.m_stopSearch = std::move(stopSearch);
     viewer.setOwner(owner);
     // Reaching the viewer loads it, so it is placed after Load has sized it.

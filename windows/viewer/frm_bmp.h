@@ -1,6 +1,6 @@
-// The viewer window frmBMP: shows the image just written to the work file, sized from its information
-// header, with Save and Close; Esc stops the search. ShowBMP loads a fresh viewer for each image and
-// returns only when it is gone, so the search waits until the user is done with the picture.
+// The viewer window frmBMP: shows one found image, whose stand-alone file is in the work file, sized
+// from its information header, with Save and Close; Esc stops the search. ShowBMP loads a fresh viewer
+// for each image and returns only when it is gone, so the search waits until the user is done with it.
 #pragma once
 
 #include <QIcon>
@@ -10,9 +10,11 @@
 #include "platform/gui/form.h"
 
 namespace engine {
+struct FoundImage;
 struct SearchState;
-}
+}  // namespace engine
 namespace platform {
+class BinaryFile;
 class CommandButton;
 class Image;
 }  // namespace platform
@@ -21,16 +23,17 @@ class frmBMP : public platform::Form {
     Q_OBJECT
 
   public:
-    // Builds the viewer in its design layout; nothing is read from `state` until Load.
-    explicit frmBMP(engine::SearchState& state);
+    // Builds the viewer of `image`, whose bytes Save reads from `source`, in its design layout;
+    // nothing is read until Load. Both must outlive the viewer.
+    frmBMP(engine::SearchState& state, const engine::FoundImage& image, platform::BinaryFile& source);
     ~frmBMP() override;
 
-    // Loads a viewer for the work file's image, places it at the owner's Top and Left (moved back just
+    // Loads a viewer for `image`, in the work file, places it at the owner's Top and Left (moved back just
     // enough to stay on the screen), shows it over the owner and returns once it has been unloaded (by
     // Close, the close box, a successful Save, Esc, or the owner's unloadOwnedForms). The owner stays
     // live; it is up to the owner to hold what must wait. Esc runs `stopSearch` and closes the viewer.
-    static void ShowBMP(platform::Form& owner, engine::SearchState& state,
-                        std::function<void()> stopSearch = {});
+    static void ShowBMP(platform::Form& owner, engine::SearchState& state, const engine::FoundImage& image,
+                        platform::BinaryFile& source, std::function<void()> stopSearch = {});
 
     // Sets the window icon that every viewer made from now on carries.
     static void setDefaultIcon(const QIcon& icon);
@@ -45,7 +48,7 @@ class frmBMP : public platform::Form {
     platform::CommonDialog CMDialog1;
 
   protected:
-    // Sizes the window and imgBMP from InfoHeader, loads the work file's picture and moves the buttons;
+    // Sizes the window and imgBMP from the image's header, loads the work file's picture and moves the buttons;
     // a step that fails is skipped without a word.
     void Load() override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -57,5 +60,7 @@ class frmBMP : public platform::Form {
     void cmdCLOSE_Click();
 
     engine::SearchState& m_state;
+    const engine::FoundImage& m_image;
+    platform::BinaryFile& m_source;
     std::function<void()> m_stopSearch;
 };

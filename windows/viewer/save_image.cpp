@@ -1,4 +1,4 @@
-// saveWorkFile and its failure text.
+// saveImage and its failure text.
 #include "windows/viewer/save_image.h"
 
 #include <QDir>
@@ -7,13 +7,18 @@
 #include <exception>
 #include <limits>
 
-#include "engine/save_name.h"
+#include "engine/found_image.h"
+#include "engine/image_extraction.h"
 #include "engine/search_state.h"
+#include "frontend/save_name.h"
 #include "platform/file_services.h"
 #include "platform/gui/common_dialog.h"
 
 namespace viewer {
 namespace {
+
+// Saving needs no pauses: the user waits for it, and images are small.
+constexpr std::int64_t kSaveStride = std::int64_t{1} << 20;
 
 QString fromLocalPath(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
 
@@ -42,20 +47,26 @@ class CountTaker {
 
 }  // namespace
 
-SaveAttempt saveWorkFile(platform::CommonDialog& dialog, engine::SearchState& state) {
+SaveAttempt saveImage(platform::CommonDialog& dialog, engine::SearchState& state,
+                      const engine::FoundImage& image, platform::BinaryFile& source) {
     dialog.setFlags(platform::kFlagOverwritePrompt);
-    dialog.setFilter(QString::fromUtf8(kSaveFilter));
+    const bool icon = image.kind == engine::ImageKind::Icon;
+    dialog.setFilter(QString::fromUtf8(icon ? kIconSaveFilter : kSaveFilter));
     dialog.setCancelError(true);
-    dialog.setDialogTitle(QString::fromUtf8(kSaveTitle));
+    dialog.setDialogTitle(QString::fromUtf8(icon ? kIconSaveTitle : kSaveTitle));
 
     CountTaker count(state.SaveCount);
     SaveAttempt attempt;
-    attempt.fileName = fromLocalPath(engine::proposedSaveName(state.SourcePath, state.SaveCount));
+    attempt.fileName =
+        fromLocalPath(frontend::proposedSaveName(state.SourcePath, state.SaveCount, image.fileEnding()));
     dialog.setFileName(attempt.fileName);
     try {
         dialog.setAction(platform::DialogAction::SaveAs);
         attempt.fileName = dialog.FileName();
-        platform::copyFile(state.WorkPath, toLocalPath(attempt.fileName), platform::Overwrite::Replace);
+        platform::writeWholeFile(toLocalPath(attempt.fileName), platform::Overwrite::Replace,
+                                 [&](platform::BinaryFile& target) {
+                                     engine::writeImage(source, image, target, kSaveStride, {});
+                                 });
     } catch (const platform::DialogCancelled&) {
         attempt.outcome = SaveOutcome::Cancelled;
         return attempt;
@@ -80,7 +91,8 @@ QString saveFailureText(const SaveAttempt& attempt) {
     if (!attempt.failure) return text;
     const platform::FileError& error = *attempt.failure;
     const QString reason = QString::fromLocal8Bit(error.reason());
-    // The work file can be the one that failed; then say so rather than blame the chosen name.
+    // The source can be the one that failed (changed since it was searched); then say so rather than
+    // blame the chosen name.
     if (fromLocalPath(error.path()) == attempt.fileName) return text + QStringLiteral("\n(") + reason + u')';
     return text + u'\n' + QDir::toNativeSeparators(fromLocalPath(error.path())) + QStringLiteral(": ") +
            reason;

@@ -1,6 +1,6 @@
-// Keeping the shown image: the save dialog proposes the next name for the source, and the work file is
-// copied to the name the user confirms. The copy replaces an old file only once it is complete, so a
-// failure never costs the user an existing file.
+// Keeping the shown image: the save dialog proposes the next name for the source, and the image's bytes
+// are written from the source to the name the user confirms. The new file replaces an old one only once
+// it is complete, so a failure never costs the user an existing file.
 #pragma once
 
 #include <QString>
@@ -9,16 +9,21 @@
 #include "platform/file_error.h"
 
 namespace engine {
+struct FoundImage;
 struct SearchState;
-}
+}  // namespace engine
 namespace platform {
+class BinaryFile;
 class CommonDialog;
-}
+}  // namespace platform
 
 namespace viewer {
 
 inline constexpr const char* kSaveFilter = "BitMap file(*.BMP)|*.BMP|All Files(*.*)|*.*";
 inline constexpr const char* kSaveTitle = "ビットマップを保存する";
+// An icon is kept whole as an ICO file, so the dialog offers that kind.
+inline constexpr const char* kIconSaveFilter = "Icon file(*.ICO)|*.ICO|All Files(*.*)|*.*";
+inline constexpr const char* kIconSaveTitle = "アイコンを保存する";
 
 enum class SaveOutcome { Saved, Cancelled, Failed };
 
@@ -29,9 +34,10 @@ struct SaveAttempt {
     std::optional<platform::FileError> failure;
 };
 
-// Asks `dialog` for a name (proposing the next one for state.SourcePath) and copies state.WorkPath
-// there; SaveCount keeps its increment only when the copy succeeded.
-SaveAttempt saveWorkFile(platform::CommonDialog& dialog, engine::SearchState& state);
+// Asks `dialog` for a name (proposing the next one for state.SourcePath) and writes `image` there from
+// `source`, the same bytes the work file holds; SaveCount keeps its increment only when that succeeded.
+SaveAttempt saveImage(platform::CommonDialog& dialog, engine::SearchState& state,
+                      const engine::FoundImage& image, platform::BinaryFile& source);
 
 // The message box text for a failed save: the chosen file, and the failing file with the system's reason.
 QString saveFailureText(const SaveAttempt& attempt);

@@ -5,10 +5,11 @@
 #include <cstdint>
 #include <string>
 
-#include "cli/scan_options.h"
 #include "engine/found_image.h"
 
-namespace cli {
+namespace frontend {
+
+enum class ListingFormat { Tabs, JsonLines };
 
 // What a line tells of an image; a FoundImage without the bytes that make it.
 struct ImageSummary {
@@ -42,4 +43,4 @@ ImageSummary summaryOf(const engine::FoundImage& image);
 void appendListingLine(std::string& out, const ListingStyle& style, const ImageSummary& image,
                        const std::string& source, const std::string* saved);
 
-}  // namespace cli
+}  // namespace frontend

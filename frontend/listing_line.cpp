@@ -1,11 +1,11 @@
 // The listing's lines. Tab lines are built with to_chars into the caller's buffer; JSON lines go
 // through nlohmann::json, which escapes names and replaces bytes that are not UTF-8.
-#include "cli/listing_line.h"
+#include "frontend/listing_line.h"
 
 #include <charconv>
 #include <nlohmann/json.hpp>
 
-namespace cli {
+namespace frontend {
 namespace {
 
 void appendNumber(std::string& out, std::int64_t value) {
@@ -77,4 +77,4 @@ void appendListingLine(std::string& out, const ListingStyle& style, const ImageS
     }
 }
 
-}  // namespace cli
+}  // namespace frontend

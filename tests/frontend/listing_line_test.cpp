@@ -1,9 +1,9 @@
 // The listing's lines, column by column, for each style.
-#include "cli/listing_line.h"
+#include "frontend/listing_line.h"
 
 #include <gtest/gtest.h>
 
-namespace cli {
+namespace frontend {
 namespace {
 
 TEST(ListingLine, ColumnsForEachStyle) {
@@ -44,4 +44,4 @@ TEST(ListingLine, ColumnsForEachStyle) {
 }
 
 }  // namespace
-}  // namespace cli
+}  // namespace frontend
