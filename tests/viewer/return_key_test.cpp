@@ -8,13 +8,11 @@
 #include <QTest>
 
 #include "platform/gui/command_button.h"
-#include "platform/gui/program_end.h"
-#include "samples/bmp_maker.h"
-#include "tests/support/temp_folder.h"
-#include "windows/main/frm_imsift.h"
-#include "windows/viewer/frm_bmp.h"
+#include "tests/viewer/walk_fixture.h"
 
 namespace {
+
+using viewertest::becomesActive;
 
 // Presses `key` on whatever has the keyboard focus, as the window system would deliver it.
 // When a window closes, the next one is given the focus first.
@@ -34,46 +32,14 @@ void releaseOnFocus(Qt::Key key, bool autoRepeat = false) {
     QApplication::sendEvent(focus, &release);
 }
 
-// Waits until `window` is the active window itself (QWidget::isActiveWindow also says so of a window
-// whose owner is active).
-bool becomesActive(QWidget* window) {
-    return QTest::qWaitFor([window] { return QApplication::activeWindow() == window; });
-}
-
-// Three pictures in a source, each shown in a real viewer while the search waits.
-class ReturnKey : public ::testing::Test {
+class ReturnKey : public viewertest::ViewerWalk {
   protected:
-    ReturnKey() {
-        samples::Bytes source = samples::filler(1000);
-        for (int i = 0; i < 3; ++i) {
-            samples::append(source, samples::makeBmpFile(48, 32, 24));
-            samples::append(source, samples::filler(5000, static_cast<std::uint8_t>(3 + i)));
-        }
-        window.setDropLoop(DropLoop::Manual);
-        window.setShowBMP([this](const engine::FoundImage& image) {
-            frmBMP::ShowBMP(window, state, image, state.SourceFileNo, [this] { window.stop_Click(); });
-        });
-        platform::setEndHandlerForTesting([this](int status) { endStatuses.push_back(status); });
-        window.Show();
-        EXPECT_TRUE(becomesActive(&window));
-        EXPECT_TRUE(window.SelectSource(folder.write("tool.exe", source)));
-    }
-    ~ReturnKey() override {
-        frmBMP::setShownHandlerForTesting({});
-        platform::setEndHandlerForTesting({});
-    }
-
     // Starts the search from the keyboard: Return on Start, which has the focus once a source is chosen.
     void startWithReturn() {
         window.cmdGO.setFocus();
         pressOnFocus(Qt::Key_Return);
         releaseOnFocus(Qt::Key_Return);
     }
-
-    testsupport::TempFolder folder;
-    engine::SearchState state;
-    frmImsift window{state};
-    std::vector<int> endStatuses;
 };
 
 TEST_F(ReturnKey, ClosingTheLastViewerWithReturnAndOneMoreReturnKeepTheProgramAndItsResults) {
