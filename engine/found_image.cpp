@@ -11,6 +11,8 @@ const char* kindName(ImageKind kind) {
             return "bitmap";
         case ImageKind::Icon:
             return "icon";
+        case ImageKind::Png:
+            return "png";
     }
     return "file";
 }
@@ -23,6 +25,8 @@ const char* fileEnding(ImageKind kind) {
         case ImageKind::Icon:
             // Kept whole, with its mask, as a one-picture ICO file.
             return ".ico";
+        case ImageKind::Png:
+            return ".png";
     }
     return ".bmp";
 }

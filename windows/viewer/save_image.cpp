@@ -51,7 +51,10 @@ SaveAttempt saveImage(platform::CommonDialog& dialog, engine::SearchState& state
                       const engine::FoundImage& image, platform::BinaryFile& source) {
     dialog.setFlags(platform::kFlagOverwritePrompt);
     const bool icon = image.kind == engine::ImageKind::Icon;
-    dialog.setFilter(QString::fromUtf8(icon ? kIconSaveFilter : kSaveFilter));
+    const char* filter = icon                                   ? kIconSaveFilter
+                         : image.kind == engine::ImageKind::Png ? kPngSaveFilter
+                                                                : kSaveFilter;
+    dialog.setFilter(QString::fromUtf8(filter));
     dialog.setCancelError(true);
     dialog.setDialogTitle(QString::fromUtf8(icon ? kIconSaveTitle : kSaveTitle));
 
