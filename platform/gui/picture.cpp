@@ -1,6 +1,7 @@
-// Picture loading through Qt's image reader.
+// Picture loading through Qt's image reader, with an icon's mask applied where the reader needs help.
 #include "platform/gui/picture.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QImageIOHandler>
 #include <QImageReader>
@@ -9,12 +10,12 @@
 
 namespace platform {
 
-QImage LoadPicture(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return QImage();
+namespace {
+
+QImage readPicture(QIODevice& device) {
     // Named from the content (the reader's own format() stays empty when it decides that way).
-    const QByteArray kind = QImageReader::imageFormat(&file);
-    QImageReader reader(&file);
+    const QByteArray kind = QImageReader::imageFormat(&device);
+    QImageReader reader(&device);
     reader.setDecideFormatFromContent(true);
     // Qt's BMP decoder leaves the pixels an RLE stream skips as the memory held them. Given an image of
     // the header's size and format it decodes into that one, so a cleared one makes them colour 0, the
@@ -28,9 +29,24 @@ QImage LoadPicture(const QString& path) {
     }
     const bool read = reader.read(&picture);
     // Qt's icon reader needs help with some icons (see icon_mask.h), also with some it cannot read.
-    if (kind == "ico") return withIconMask(read ? picture : QImage(), file);
+    if (kind == "ico") return withIconMask(read ? picture : QImage(), device);
     if (!read) return QImage();
     return picture;
+}
+
+}  // namespace
+
+QImage LoadPicture(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return QImage();
+    return readPicture(file);
+}
+
+QImage LoadPicture(const QByteArray& bytes) {
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return readPicture(buffer);
 }
 
 }  // namespace platform
