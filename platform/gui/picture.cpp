@@ -1,13 +1,15 @@
 // Picture loading through Qt's image reader.
 #include "platform/gui/picture.h"
 
+#include <QBuffer>
 #include <QImageIOHandler>
 #include <QImageReader>
 
 namespace platform {
 
-QImage LoadPicture(const QString& path) {
-    QImageReader reader(path);
+namespace {
+
+QImage readPicture(QImageReader& reader) {
     reader.setDecideFormatFromContent(true);
     // Qt's BMP decoder leaves the pixels an RLE stream skips as the memory held them. Given an image of
     // the header's size and format it decodes into that one, so a cleared one makes them colour 0, the
@@ -21,6 +23,21 @@ QImage LoadPicture(const QString& path) {
     }
     if (!reader.read(&picture)) return QImage();
     return picture;
+}
+
+}  // namespace
+
+QImage LoadPicture(const QString& path) {
+    QImageReader reader(path);
+    return readPicture(reader);
+}
+
+QImage LoadPicture(const QByteArray& bytes) {
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    return readPicture(reader);
 }
 
 }  // namespace platform
