@@ -232,10 +232,17 @@ void frmImsift::cmdGO_Click() {
     const engine::SearchOptions options{
         OptSerch(0).Value() ? engine::SearchMethod::FileHeader : engine::SearchMethod::InfoHeader,
         chosenValidation(), std::nullopt};
-    const RaisedFlag searching(m_searching, [this] { updateActions(); });
-    mainwindow::WindowSearchHost host(*this);
-    // A failure is already shown in pnlMESG by the search, naming the file and the reason.
-    (void)engine::runSearch(options, m_state, host);
+    // While it runs, the focus rests on the status line, where no key does anything: Start is greyed
+    // and Close would be next, so a stray Return between two pictures would end the program.
+    pnlMESG.setFocus(Qt::OtherFocusReason);
+    {
+        const RaisedFlag searching(m_searching, [this] { updateActions(); });
+        mainwindow::WindowSearchHost host(*this);
+        // A failure is already shown in pnlMESG by the search, naming the file and the reason.
+        (void)engine::runSearch(options, m_state, host);
+    }
+    // Finished or stopped, the next Return starts again rather than ending the program.
+    if (cmdGO.isEnabled()) cmdGO.setFocus(Qt::OtherFocusReason);
 }
 
 void frmImsift::cmdCLOSE_Click() { endProgram(); }
