@@ -1,5 +1,5 @@
 // imsift: makes the application, the program's one search state and the main window, wires the
-// viewer and the about box into it, and runs the window; the program ends from the window's Close
+// viewer, the gallery and the about box into it, and runs the window; the program ends from the window's Close
 // (or its frame's close box) with status 0.
 #include <QApplication>
 
@@ -8,6 +8,7 @@
 #include "platform/gui/toolkit_texts.h"
 #include "resources/icons.h"
 #include "windows/about/show_about.h"
+#include "windows/gallery/gallery_windows.h"
 #include "windows/main/frm_imsift.h"
 #include "windows/viewer/frm_bmp.h"
 
@@ -26,6 +27,10 @@ int main(int argc, char** argv) {
     frmImsift window(state);
     window.setShowBMP([&](const engine::FoundImage& image) {
         frmBMP::ShowBMP(window, state, image, state.SourceFileNo, [&] { window.stop_Click(); });
+    });
+    gallery::GalleryWindows galleries;
+    window.setShowGallery([&](const engine::SearchOptions& options) {
+        (void)galleries.open(state, options, [&] { return window.isStopRequested(); });
     });
     window.setShowAbout([&] { ShowAbout(window); });
     // Load shows the window and stays in its drop loop until the program ends.

@@ -1,13 +1,20 @@
 // Picture loading through Qt's image reader.
 #include "platform/gui/picture.h"
 
+#include <QFile>
 #include <QImageIOHandler>
 #include <QImageReader>
 
 namespace platform {
 
 QImage LoadPicture(const QString& path) {
-    QImageReader reader(path);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return QImage();
+    return decodePicture(file);
+}
+
+QImage decodePicture(QIODevice& device) {
+    QImageReader reader(&device);
     reader.setDecideFormatFromContent(true);
     // Qt's BMP decoder leaves the pixels an RLE stream skips as the memory held them. Given an image of
     // the header's size and format it decodes into that one, so a cleared one makes them colour 0, the
