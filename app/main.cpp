@@ -1,8 +1,14 @@
-// imsift: makes the application, the program's one search state and the main window, wires the
-// viewer, the gallery and the about box into it, and runs the window; the program ends from the window's Close
-// (or its frame's close box) with status 0.
+// imsift: reads the command line (--help and --version before any window or display), makes the
+// application, the program's one search state and the main window, wires the viewer, the gallery and the
+// about box into it, and runs the window with FILE chosen when one is given; the program ends from the
+// window's Close (or its frame's close box) with status 0.
 #include <QApplication>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
 
+#include "app/command_line.h"
 #include "engine/search_state.h"
 #include "platform/cleanup_on_signals.h"
 #include "platform/gui/toolkit_texts.h"
@@ -12,9 +18,51 @@
 #include "windows/main/frm_imsift.h"
 #include "windows/viewer/frm_bmp.h"
 
+namespace {
+
+std::vector<std::string> argumentsOf(int argc, char** argv) { return {argv, argv + argc}; }
+
+// Writes the text whole, or says why not; returns whether it was written.
+bool printText(std::FILE* stream, const QString& text) {
+    const QByteArray bytes = text.toUtf8();
+    if (std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream) ==
+            static_cast<std::size_t>(bytes.size()) &&
+        std::fflush(stream) == 0) {
+        return true;
+    }
+    std::perror("imsift: cannot write the text");
+    return false;
+}
+
+// The status to end with for a command line that is not a start of the window, or nothing.
+std::optional<int> finishedBy(const app::CommandLine& line) {
+    switch (line.action) {
+        case app::CommandAction::PrintHelp:
+        case app::CommandAction::PrintVersion:
+            return printText(stdout, line.text) ? 0 : 1;
+        case app::CommandAction::UsageError:
+            (void)printText(stderr, line.text);
+            return app::kUsageErrorStatus;
+        case app::CommandAction::Run:
+        case app::CommandAction::ReadAgain:
+            break;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    app::CommandLine line = app::readCommandLine(argumentsOf(argc, argv), app::QtOptions::MayRemain);
+    if (const std::optional<int> status = finishedBy(line)) return *status;
+
     platform::installCleanupOnSignals();
-    QApplication app(argc, argv);
+    QApplication application(argc, argv);
+    if (line.action == app::CommandAction::ReadAgain) {
+        // The application has taken its own options out of argv; what is left must be ours.
+        line = app::readCommandLine(argumentsOf(argc, argv), app::QtOptions::Removed);
+        if (const std::optional<int> status = finishedBy(line)) return *status;
+    }
     QApplication::setApplicationName(QStringLiteral("imsift"));
     QApplication::setWindowIcon(mainWindowIcon());
     // Without them the dialogs fall back to the toolkit's English, which is all they lose.
@@ -33,6 +81,7 @@ int main(int argc, char** argv) {
         (void)galleries.open(state, options, [&] { return window.isStopRequested(); });
     });
     window.setShowAbout([&] { ShowAbout(window); });
+    if (line.file) window.setStartupSource(*line.file);
     // Load shows the window and stays in its drop loop until the program ends.
     window.Show();
     return 0;

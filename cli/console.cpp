@@ -33,6 +33,8 @@ void Console::message(const std::string& line) {
 
 void Console::setTotal(std::int64_t bytes) { m_total = bytes; }
 
+void Console::addTotal(std::int64_t bytes) { m_total += bytes; }
+
 void Console::advance(std::int64_t bytes) {
     if (m_bar == ProgressBar::Hidden || m_total <= 0) return;
     const std::int64_t done = m_done.fetch_add(bytes) + bytes;

@@ -32,6 +32,8 @@ class Console {
     void message(const std::string& line);
     // Sets the bytes that make 100%.
     void setTotal(std::int64_t bytes);
+    // Counts `bytes` more into the total, for a source whose length is known only once it is open.
+    void addTotal(std::int64_t bytes);
     // Counts `bytes` more as scanned, redrawing the bar when its percentage changes.
     void advance(std::int64_t bytes);
     // Takes the bar away, leaving the terminal as it was before.
@@ -45,7 +47,7 @@ class Console {
     ProgressBar m_bar;
     std::mutex m_lock;
     std::atomic<std::int64_t> m_done{0};
-    std::int64_t m_total = 0;
+    std::atomic<std::int64_t> m_total{0};
     std::atomic<int> m_percent{-1};
     bool m_drawn = false;
 };

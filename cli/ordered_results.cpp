@@ -15,34 +15,55 @@ constexpr auto kWriteInterval = std::chrono::milliseconds(100);
 
 }  // namespace
 
-OrderedResults::OrderedResults(const ScanPlan& plan, const frontend::ListingStyle& style, ResultLimits limits,
-                               Console& console, const platform::OutputFolder* folder)
-    : m_plan(plan),
-      m_style(style),
+OrderedResults::OrderedResults(const frontend::ListingStyle& style, ResultLimits limits, Console& console,
+                               const platform::OutputFolder* folder)
+    : m_style(style),
       m_limits(limits),
       m_console(console),
       m_folder(folder),
-      m_slots(plan.units.size()),
-      m_sources(std::make_unique<SourceProgress[]>(plan.sources.size())),
       m_lastWrite(std::chrono::steady_clock::now().time_since_epoch().count()) {
     if (folder != nullptr) m_names.emplace(*folder);
-    if (limits.imagesPerSource == 0) {
-        for (std::size_t i = 0; i < plan.sources.size(); ++i) m_sources[i].complete = true;
-    }
     m_text.reserve(kWriteSize + 4096);
+}
+
+void OrderedResults::begin(std::size_t unit, std::shared_ptr<SourceRecord> source) {
+    const std::lock_guard lock(m_lock);
+    if (m_limits.imagesPerSource == 0) source->complete = true;
+    // Units start in order, so the new one goes last.
+    (void)unit;
+    m_slots.push_back(Slot{std::move(source), {}, {}, 0, false, std::nullopt});
+}
+
+void OrderedResults::waitForRoom(std::size_t unit, std::size_t window) {
+    std::unique_lock lock(m_lock);
+    m_turn.wait(lock, [&] { return unit < m_head + window || m_stop; });
+}
+
+void OrderedResults::reserveFile(std::size_t unit) {
+    std::unique_lock lock(m_lock);
+    // The unit in turn links each file as it hands it over, so it never waits on the others.
+    m_turn.wait(lock,
+                [&] { return unit == m_head || m_stop || m_filesBeingWritten < m_limits.filesBeingWritten; });
+    ++m_filesBeingWritten;
+}
+
+void OrderedResults::fileDropped() {
+    const std::lock_guard lock(m_lock);
+    --m_filesBeingWritten;
+    m_turn.notify_all();
 }
 
 void OrderedResults::add(std::size_t unit, PendingImage image) {
     std::unique_lock lock(m_lock);
-    if (m_stop) return;
+    if (m_stop) {
+        --m_filesBeingWritten;
+        return;
+    }
     if (unit == m_head) {
         commitLocked(unit, image);
         return;
     }
-    Slot& slot = m_slots[unit];
-    slot.queue.push_back(std::move(image));
-    m_turn.wait(lock,
-                [&] { return unit == m_head || m_stop || slot.queue.size() < m_limits.queuedImagesPerUnit; });
+    slotLocked(unit).queue.push_back(std::move(image));
 }
 
 void OrderedResults::add(std::size_t unit, LineBatch lines) {
@@ -52,27 +73,27 @@ void OrderedResults::add(std::size_t unit, LineBatch lines) {
         commitLocked(unit, lines);
         return;
     }
-    Slot& slot = m_slots[unit];
-    slot.batchBytes += lines.text.size();
-    slot.batches.push_back(std::move(lines));
-    m_turn.wait(lock,
-                [&] { return unit == m_head || m_stop || slot.batchBytes < m_limits.queuedBytesPerUnit; });
+    {
+        Slot& slot = slotLocked(unit);
+        slot.batchBytes += lines.text.size();
+        slot.batches.push_back(std::move(lines));
+    }
+    m_turn.wait(lock, [&] {
+        return unit == m_head || m_stop || slotLocked(unit).batchBytes < m_limits.queuedBytesPerUnit;
+    });
 }
 
 void OrderedResults::finish(std::size_t unit, std::optional<platform::FileError> failure) {
     const std::lock_guard lock(m_lock);
-    m_slots[unit].finished = true;
-    m_slots[unit].failure = std::move(failure);
+    Slot& slot = slotLocked(unit);
+    slot.finished = true;
+    slot.failure = std::move(failure);
     if (unit == m_head) advanceLocked();
 }
 
 void OrderedResults::writeFailed(const platform::FileError& error) {
     const std::lock_guard lock(m_lock);
     stopLocked(error);
-}
-
-bool OrderedResults::shouldStop(std::size_t unit) const {
-    return m_stop || m_sources[m_plan.units[unit].source].complete;
 }
 
 void OrderedResults::flushSoon(std::size_t unit) {
@@ -88,15 +109,21 @@ void OrderedResults::flush() {
 }
 
 void OrderedResults::commitLocked(std::size_t unit, PendingImage& image) {
-    const std::size_t sourceIndex = m_plan.units[unit].source;
-    SourceProgress& source = m_sources[sourceIndex];
-    if (m_stop || source.complete) return;
-    const std::string& path = m_plan.sources[sourceIndex].path;
+    SourceRecord& source = *slotLocked(unit).source;
+    // Linked or dropped here: either way the file is no longer being written.
+    --m_filesBeingWritten;
+    m_turn.notify_all();
+    if (m_stop || source.complete) {
+        image.file = platform::NewFile{};
+        return;
+    }
+    const std::string& path = source.path;
     std::string saved;
     if (m_names) {
         try {
             saved = m_names->save(image.file, path, engine::fileEnding(image.image.kind));
         } catch (const platform::FileError& error) {
+            image.file = platform::NewFile{};
             stopLocked(error);
             return;
         }
@@ -108,7 +135,7 @@ void OrderedResults::commitLocked(std::size_t unit, PendingImage& image) {
 }
 
 void OrderedResults::commitLocked(std::size_t unit, const LineBatch& lines) {
-    SourceProgress& source = m_sources[m_plan.units[unit].source];
+    SourceRecord& source = *slotLocked(unit).source;
     if (m_stop || source.complete || lines.lineEnds.empty()) return;
     std::size_t count = lines.lineEnds.size();
     if (m_limits.imagesPerSource) {
@@ -124,7 +151,7 @@ void OrderedResults::commitLocked(std::size_t unit, const LineBatch& lines) {
 }
 
 void OrderedResults::commitQueueLocked(std::size_t unit) {
-    Slot& slot = m_slots[unit];
+    Slot& slot = slotLocked(unit);
     for (PendingImage& image : slot.queue) commitLocked(unit, image);
     for (const LineBatch& lines : slot.batches) commitLocked(unit, lines);
     // Give the memory back: a unit that was far ahead may have queued a lot.
@@ -133,20 +160,26 @@ void OrderedResults::commitQueueLocked(std::size_t unit) {
     slot.batchBytes = 0;
 }
 
+void OrderedResults::dropQueueLocked(Slot& slot) {
+    m_filesBeingWritten -= slot.queue.size();
+    std::vector<PendingImage>().swap(slot.queue);
+    std::vector<LineBatch>().swap(slot.batches);
+}
+
 void OrderedResults::advanceLocked() {
-    while (m_head < m_slots.size() && m_slots[m_head].finished) {
-        Slot& done = m_slots[m_head];
-        SourceProgress& source = m_sources[m_plan.units[m_head].source];
+    while (!m_slots.empty() && m_slots.front().finished) {
+        Slot& done = m_slots.front();
+        SourceRecord& source = *done.source;
         if (done.failure && !source.complete && !m_stop) {
             m_console.message(failureText(*done.failure));
             m_sourceFailed = true;
             // The rest of a source that failed is not listed, as a scan by one thread would stop there.
             source.complete = true;
         }
-        std::vector<PendingImage>().swap(done.queue);
-        std::vector<LineBatch>().swap(done.batches);
+        dropQueueLocked(done);
+        m_slots.pop_front();
         ++m_head;
-        if (m_head < m_slots.size()) commitQueueLocked(m_head);
+        if (!m_slots.empty()) commitQueueLocked(m_head);
     }
     m_headSeen = m_head;
     m_turn.notify_all();

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -16,7 +17,7 @@
 #include "cli/console.h"
 #include "frontend/listing_line.h"
 #include "frontend/save_names.h"
-#include "cli/scan_plan.h"
+#include "platform/file_error.h"
 #include "platform/new_file.h"
 
 namespace cli {
@@ -34,19 +35,40 @@ struct LineBatch {
     std::vector<std::size_t> lineEnds;
 };
 
+// One source as the units that scan it share it: the listing's source column, why it cannot be
+// scanned at all, and how many of its images are listed.
+struct SourceRecord {
+    std::string path;
+    std::optional<platform::FileError> error;
+    std::int64_t listed = 0;  // under the results' lock
+    std::atomic<bool> complete{false};
+};
+
 struct ResultLimits {
     std::optional<std::int64_t> imagesPerSource;
-    std::size_t queuedImagesPerUnit = 0;  // a unit ahead of its turn waits when it holds this many
-    std::size_t queuedBytesPerUnit = 0;   // or this many bytes of lines
+    std::size_t filesBeingWritten = 0;  // under --out: new files open at once, across all units
+    std::size_t queuedBytesPerUnit =
+        0;  // a unit ahead of its turn waits when it holds this many bytes of lines
 };
 
 class OrderedResults {
   public:
-    OrderedResults(const ScanPlan& plan, const frontend::ListingStyle& style, ResultLimits limits, Console& console,
+    OrderedResults(const frontend::ListingStyle& style, ResultLimits limits, Console& console,
                    const platform::OutputFolder* folder);
 
+    // Starts the next unit, numbered one past the last one started, on `source`.
+    void begin(std::size_t unit, std::shared_ptr<SourceRecord> source);
+    // Waits until `unit` is fewer than `window` units past the one in turn, or the run stops.
+    void waitForRoom(std::size_t unit, std::size_t window);
+
+    // Under --out, before `unit` makes a new file for an image: waits while the files being
+    // written are at the limit, unless `unit` is in turn (its files are linked at once). Every
+    // call is matched by an add() of the file or by fileDropped().
+    void reserveFile(std::size_t unit);
+    // Gives back a reservation whose file was not handed over.
+    void fileDropped();
     // Hands over the next image that `unit` found. Returns once it is listed, or queued behind the
-    // units before it; waits while `unit` already holds too many queued.
+    // units before it.
     void add(std::size_t unit, PendingImage image);
     // The same for lines that `unit` formatted itself, in a run without --out.
     void add(std::size_t unit, LineBatch lines);
@@ -56,8 +78,8 @@ class OrderedResults {
     void finish(std::size_t unit, std::optional<platform::FileError> failure);
     // Stops the whole run because an image could not be written.
     void writeFailed(const platform::FileError& error);
-    // Whether `unit` has nothing more to add: the run is stopping, or its source is complete.
-    bool shouldStop(std::size_t unit) const;
+    // Whether a unit of `source` has nothing more to add: the run is stopping, or it is complete.
+    bool shouldStop(const SourceRecord& source) const { return m_stop || source.complete; }
     // Writes out what is listed so far if `unit` is the one in turn and the last write is a while ago.
     void flushSoon(std::size_t unit);
     // Writes out whatever is listed and not yet written.
@@ -70,17 +92,16 @@ class OrderedResults {
   private:
     // A run either saves images, and queues them one by one, or lists only, and queues batches.
     struct Slot {
+        std::shared_ptr<SourceRecord> source;
         std::vector<PendingImage> queue;
         std::vector<LineBatch> batches;
         std::size_t batchBytes = 0;
         bool finished = false;
         std::optional<platform::FileError> failure;
     };
-    struct SourceProgress {
-        std::int64_t listed = 0;
-        std::atomic<bool> complete{false};
-    };
 
+    Slot& slotLocked(std::size_t unit) { return m_slots[unit - m_head]; }
+    void dropQueueLocked(Slot& slot);
     void commitLocked(std::size_t unit, PendingImage& image);
     void commitLocked(std::size_t unit, const LineBatch& lines);
     void commitQueueLocked(std::size_t unit);
@@ -89,7 +110,6 @@ class OrderedResults {
     void stopLocked(const platform::FileError& error);
     bool writeIsDue() const;
 
-    const ScanPlan& m_plan;
     frontend::ListingStyle m_style;
     ResultLimits m_limits;
     Console& m_console;
@@ -98,9 +118,9 @@ class OrderedResults {
 
     mutable std::mutex m_lock;
     std::condition_variable m_turn;
-    std::vector<Slot> m_slots;
-    std::unique_ptr<SourceProgress[]> m_sources;
+    std::deque<Slot> m_slots;  // from the unit in turn on
     std::size_t m_head = 0;
+    std::size_t m_filesBeingWritten = 0;
     std::atomic<std::size_t> m_headSeen{0};
     std::atomic<bool> m_stop{false};
     std::string m_text;

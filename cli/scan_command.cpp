@@ -11,9 +11,10 @@
 #include "cli/ordered_results.h"
 #include "cli/scan_host.h"
 #include "cli/scan_options.h"
-#include "cli/scan_plan.h"
+#include "cli/unit_feed.h"
 #include "engine/header_search.h"
 #include "engine/pair_filter.h"
+#include "platform/descriptor_limit.h"
 #include "platform/processor_count.h"
 
 #ifndef IMSIFT_VERSION
@@ -23,10 +24,16 @@
 namespace cli {
 namespace {
 
-// Under --out every queued image holds an open file, so a unit ahead of its turn holds few.
-constexpr std::size_t kQueuedFilesForAllJobs = 256;
+// Descriptors kept out of the budget for --out's files: the standard streams, the --out and work
+// folders, the walk's folders (one a level) and what the libraries open.
+constexpr std::size_t kDescriptorsKept = 48;
+// New files being written at once under --out, at most: enough to keep threads busy that are
+// ahead of their turn, few enough that every limit from 64 up leaves room.
+constexpr std::size_t kMostFilesWritten = 256;
 // Lines of a unit ahead of its turn; at about 40 bytes a line, some hundred thousand images.
 constexpr std::size_t kQueuedLineBytes = 4 << 20;
+// Units started past the one being listed, for each thread.
+constexpr std::size_t kUnitsAheadPerThread = 2;
 
 int showText(const CommandStreams& streams, const std::string& text) {
     try {
@@ -38,37 +45,50 @@ int showText(const CommandStreams& streams, const std::string& text) {
     }
 }
 
-std::int64_t spanOf(const ScanPlan& plan, const ScanUnit& unit) {
-    const PlannedSource& source = plan.sources[unit.source];
-    if (source.error) return 0;
-    return unit.range ? unit.range->length : source.length;
+std::int64_t spanOf(const TakenUnit& unit) {
+    if (unit.source->error) return 0;
+    return unit.range ? unit.range->length : unit.length;
+}
+
+// How many threads the descriptors allow and how many files they may write at once: each thread
+// holds its source open, and the rest of the budget goes to --out's files.
+struct DescriptorShares {
+    std::size_t threads;
+    std::size_t files;
+};
+
+DescriptorShares shareDescriptors(std::size_t limit, std::size_t jobs) {
+    const std::size_t spare = limit > kDescriptorsKept + 16 ? limit - kDescriptorsKept : 16;
+    const std::size_t threads = std::clamp<std::size_t>(jobs, 1, spare / 2);
+    const std::size_t files = std::clamp<std::size_t>(spare - threads, 1, kMostFilesWritten);
+    return {threads, files};
 }
 
 struct Run {
     const ScanOptions& options;
-    const ScanPlan& plan;
+    UnitFeed& feed;
     OrderedResults& results;
     Console& console;
     const platform::OutputFolder* folder;
     const frontend::ListingStyle& style;
-    std::atomic<std::size_t> next{0};
 
     void work() {
-        for (std::size_t unit = next++; unit < plan.units.size(); unit = next++) scanUnit(unit);
+        while (std::optional<TakenUnit> unit = feed.take()) scanUnit(*unit);
     }
 
-    void scanUnit(std::size_t index) {
-        const ScanUnit& unit = plan.units[index];
-        const PlannedSource& source = plan.sources[unit.source];
-        if (source.error || results.shouldStop(index)) {
-            console.advance(spanOf(plan, unit));
-            results.finish(index, source.error);
+    void scanUnit(TakenUnit& unit) {
+        const SourceRecord& source = *unit.source;
+        if (source.error || results.shouldStop(source)) {
+            console.advance(spanOf(unit));
+            results.finish(unit.index, source.error);
             return;
         }
         engine::SearchState state;
         state.SourcePath = source.path;
-        state.SourceLength = source.length;
-        ScanHost host(results, console, index, state, folder, spanOf(plan, unit), options.limit, style);
+        state.SourceLength = unit.length;
+        state.SourceFileNo = std::move(unit.file);
+        ScanHost host(results, console, unit.index, *unit.source, state, folder, spanOf(unit), options.limit,
+                      style);
         std::optional<platform::FileError> failure;
         try {
             failure = engine::runSearch({options.method, options.validation, unit.range}, state, host);
@@ -78,7 +98,7 @@ struct Run {
             failure = platform::FileError(platform::FileOp::Read, source.path, error.what());
         }
         host.finish();
-        results.finish(index, std::move(failure));
+        results.finish(unit.index, std::move(failure));
     }
 };
 
@@ -97,12 +117,13 @@ int runScanCommand(const std::vector<std::string>& args, const CommandStreams& s
                                      "\nheader scan: " + engine::pairFilterKind() + " pair filter\n");
     }
 
-    const int jobs = options.jobs > 0 ? options.jobs : platform::usableProcessorCount();
-    const ScanPlan plan = planScan(options, jobs);
+    const std::size_t jobs =
+        static_cast<std::size_t>(options.jobs > 0 ? options.jobs : platform::usableProcessorCount());
+    const DescriptorShares shares = shareDescriptors(platform::raiseDescriptorLimit(), jobs);
     Console console(streams, options.progress == Progress::Off ? ProgressBar::Hidden : streams.bar);
-    std::int64_t total = 0;
-    for (const ScanUnit& unit : plan.units) total += spanOf(plan, unit);
-    console.setTotal(total);
+    // Only a bar needs the total before the scan; the walk for it holds nothing.
+    if (options.progress != Progress::Off && streams.bar != ProgressBar::Hidden)
+        console.setTotal(walkedBytes(options));
 
     std::optional<platform::OutputFolder> folder;
     if (options.outDir) {
@@ -115,19 +136,20 @@ int runScanCommand(const std::vector<std::string>& args, const CommandStreams& s
     }
 
     const frontend::ListingStyle style{
-        options.format, options.validation == engine::Validation::On ? frontend::Columns::Validated : frontend::Columns::Plain,
-        plan.severalSources ? frontend::SourceColumn::Shown : frontend::SourceColumn::Hidden};
-    const ResultLimits limits{
-        options.limit, std::max<std::size_t>(4, kQueuedFilesForAllJobs / static_cast<std::size_t>(jobs)),
-        kQueuedLineBytes};
-    OrderedResults results(plan, style, limits, console, folder ? &*folder : nullptr);
-    Run run{options, plan, results, console, folder ? &*folder : nullptr, style};
-    const std::size_t threads = std::min(static_cast<std::size_t>(jobs), plan.units.size());
-    if (threads <= 1) {
+        options.format,
+        options.validation == engine::Validation::On ? frontend::Columns::Validated
+                                                     : frontend::Columns::Plain,
+        listsSeveralSources(options) ? frontend::SourceColumn::Shown : frontend::SourceColumn::Hidden};
+    const ResultLimits limits{options.limit, shares.files, kQueuedLineBytes};
+    OrderedResults results(style, limits, console, folder ? &*folder : nullptr);
+    UnitFeed feed(options, {static_cast<int>(jobs), kUnitsAheadPerThread * shares.threads + 1}, results,
+                  console);
+    Run run{options, feed, results, console, folder ? &*folder : nullptr, style};
+    if (shares.threads <= 1) {
         run.work();
     } else {
         std::vector<std::jthread> workers;
-        for (std::size_t i = 0; i < threads; ++i) workers.emplace_back([&run] { run.work(); });
+        for (std::size_t i = 0; i < shares.threads; ++i) workers.emplace_back([&run] { run.work(); });
     }
     results.flush();
     console.finish();

@@ -9,12 +9,13 @@
 
 namespace cli {
 
-ScanHost::ScanHost(OrderedResults& results, Console& console, std::size_t unit, engine::SearchState& state,
-                   const platform::OutputFolder* folder, std::int64_t span, std::optional<std::int64_t> limit,
-                   const frontend::ListingStyle& style)
+ScanHost::ScanHost(OrderedResults& results, Console& console, std::size_t unit, const SourceRecord& source,
+                   engine::SearchState& state, const platform::OutputFolder* folder, std::int64_t span,
+                   std::optional<std::int64_t> limit, const frontend::ListingStyle& style)
     : m_results(results),
       m_console(console),
       m_unit(unit),
+      m_source(source),
       m_state(state),
       m_folder(folder),
       m_span(span),
@@ -46,23 +47,27 @@ void ScanHost::handOverLines() {
 
 bool ScanHost::stopRequested() const {
     // A unit never lists more than the limit, whichever units come before it.
-    return (m_limit && m_found >= *m_limit) || m_results.shouldStop(m_unit);
+    return (m_limit && m_found >= *m_limit) || m_results.shouldStop(m_source);
 }
 
 void ScanHost::imageFound(const engine::FoundImage& image) {
     if (stopRequested()) return;
     if (m_folder == nullptr) {
-        frontend::appendListingLine(m_lines.text, m_style, frontend::summaryOf(image), m_state.SourcePath, nullptr);
+        frontend::appendListingLine(m_lines.text, m_style, frontend::summaryOf(image), m_state.SourcePath,
+                                    nullptr);
         m_lines.lineEnds.push_back(m_lines.text.size());
         ++m_found;
         if (m_lines.text.size() >= kLinesHandedOver) handOverLines();
         return;
     }
     PendingImage pending{frontend::summaryOf(image), {}};
+    m_results.reserveFile(m_unit);
     try {
         pending.file = platform::NewFile::create(*m_folder, m_folder->path());
         engine::writeImage(m_state.SourceFileNo, image, pending.file.file(), kImageCopyStride, {});
     } catch (const platform::FileError& error) {
+        pending.file = platform::NewFile{};
+        m_results.fileDropped();
         if (isReadFailure(error)) throw;
         m_results.writeFailed(error);
         return;

@@ -3,8 +3,10 @@
 
 #include <getopt.h>
 
+#include <algorithm>
 #include <charconv>
 #include <mutex>
+#include <string_view>
 
 namespace cli {
 namespace {
@@ -36,8 +38,9 @@ std::optional<engine::ScanRange> scanRange(std::string_view text) {
     if (colon == std::string_view::npos) return std::nullopt;
     const auto offset = wholeNumber(text.substr(0, colon));
     const auto length = wholeNumber(text.substr(colon + 1));
-    if (!offset || !length || *length > INT64_MAX - *offset) return std::nullopt;
-    return engine::ScanRange{*offset, *length};
+    if (!offset || !length) return std::nullopt;
+    // A range that reaches past the largest position reaches the end of any source: cut it there.
+    return engine::ScanRange{*offset, std::min(*length, INT64_MAX - *offset)};
 }
 
 // The option as the user wrote it, for messages: a long one from its argument, a short one by its letter.
@@ -48,6 +51,24 @@ std::string optionName(int letter, char** argv, int next) {
         return written;
     }
     return std::string("-") + static_cast<char>(letter);
+}
+
+// getopt_long's own words for a long option that abbreviates several, or empty when `written`
+// (as the user wrote it, "--" included) is not one.
+std::string ambiguity(const std::string& written) {
+    if (!written.starts_with("--")) return {};
+    const std::string name = written.substr(2, written.find('=') - 2);
+    std::string possibilities;
+    int matches = 0;
+    for (const option* o = kLongOptions; o->name != nullptr; ++o) {
+        if (name == o->name) return {};
+        if (!name.empty() && std::string_view(o->name).starts_with(name)) {
+            possibilities += std::string(" '--") + o->name + "'";
+            ++matches;
+        }
+    }
+    if (matches < 2) return {};
+    return "option '--" + name + "' is ambiguous; possibilities:" + possibilities;
 }
 
 }  // namespace
@@ -135,6 +156,7 @@ ParsedOptions parseScanOptions(const std::vector<std::string>& args) {
                 if (optopt != 0 && written.starts_with("--") && written.find('=') != std::string::npos) {
                     return fail("option '" + name + "' takes no value");
                 }
+                if (std::string words = ambiguity(written); !words.empty()) return fail(words);
                 return fail("unknown option '" + name + "'");
             }
         }

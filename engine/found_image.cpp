@@ -11,6 +11,8 @@ const char* kindName(ImageKind kind) {
             return "bitmap";
         case ImageKind::Icon:
             return "icon";
+        case ImageKind::Png:
+            return "png";
     }
     return "file";
 }
@@ -21,6 +23,8 @@ const char* fileEnding(ImageKind kind) {
         case ImageKind::Bitmap:
         case ImageKind::Icon:
             return ".bmp";
+        case ImageKind::Png:
+            return ".png";
     }
     return ".bmp";
 }

@@ -12,11 +12,11 @@ namespace engine {
 
 using platform::Position;
 
-// A BMP file with its own file header, a bitmap known by its information header alone, or an
-// icon or cursor (a bitmap of double height with an AND mask).
-enum class ImageKind { File, Bitmap, Icon };
+// A BMP file with its own file header, a bitmap known by its information header alone, an
+// icon or cursor (a bitmap of double height with an AND mask), or a PNG-coded picture.
+enum class ImageKind { File, Bitmap, Icon, Png };
 
-// The listing's word for a kind: "file", "bitmap" or "icon".
+// The listing's word for a kind: "file", "bitmap", "icon" or "png".
 const char* kindName(ImageKind kind);
 
 // The file ending a stand-alone file of this kind takes, dot included.

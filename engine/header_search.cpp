@@ -12,6 +12,7 @@
 #include "engine/header_rule.h"
 #include "engine/image_layout.h"
 #include "engine/pair_filter.h"
+#include "engine/png_rule.h"
 #include "engine/source_chunks.h"
 
 namespace engine {
@@ -38,8 +39,9 @@ struct MethodRow {
     PairPattern validatedPattern;
 };
 
-// The first bytes of the DIB header sizes a headerless image can have: 40, 52, 56, 108, 124.
-constexpr PairPattern kHeaderlessSizes{{0x28, 0x34, 0x38, 0x6C, 0x7C}, 5, 0x00, true};
+// The first bytes of the DIB header sizes a headerless image can have: 40, 52, 56, 108, 124;
+// and a PNG signature's, which validation finds in the same pass.
+constexpr PairPattern kHeaderlessSizes{{0x28, 0x34, 0x38, 0x6C, 0x7C}, 5, 0x00, true, true, kPngSignatureStart};
 
 const MethodRow& methodRow(SearchMethod method) {
     static const MethodRow fileHeader{0x42,
@@ -69,7 +71,11 @@ class Scan {
         const Position candidate = m_chunks.start() + static_cast<Position>(index);
         const std::uint8_t* at = m_chunks.data() + index;
         if (m_options.validation == Validation::On) {
-            testValidated(candidate);
+            if (m_options.method == SearchMethod::InfoHeader && *at == kPngSignatureStart[0]) {
+                testPng(candidate);
+            } else {
+                testValidated(candidate);
+            }
         } else if (m_options.method == SearchMethod::FileHeader) {
             testPlainFile(candidate, at);
         } else {
@@ -122,6 +128,14 @@ class Scan {
             m_chunks.read(offset, file);
             m_state.FileHeader = readFileHeader(file);
         }
+        m_state.InfoHeader = image.header;
+        accepted(image);
+    }
+
+    void testPng(Position candidate) {
+        const std::optional<ValidatedPng> png = validatePng(m_chunks, candidate - 1);
+        if (!png) return;
+        const FoundImage image = pngImage(candidate, *png);
         m_state.InfoHeader = image.header;
         accepted(image);
     }
@@ -207,7 +221,10 @@ std::optional<platform::FileError> runSearch(const SearchOptions& options, Searc
     host.report({SearchStage::Started, options.method, nullptr, nullptr});
     SourceCloser closer{state};
     try {
-        state.SourceFileNo = platform::BinaryFile::openForReading(state.SourcePath);
+        // A host may hand over the source already open (a copy of a stream, a file reached through
+        // its folder); else it is opened by its path.
+        if (!state.SourceFileNo.isOpen())
+            state.SourceFileNo = platform::BinaryFile::openForReading(state.SourcePath);
         const std::int64_t length = state.SourceLength;
         const std::int64_t stride = row.stride;
         const std::int64_t blocksPerChunk = chunkBlocks(stride);

@@ -78,6 +78,26 @@ FoundImage plainInfoImage(Position candidate, const BITMAPINFOHEADER& info, std:
     return image;
 }
 
+FoundImage pngImage(Position candidate, const ValidatedPng& png) {
+    FoundImage image;
+    image.candidate = candidate;
+    image.size = png.extent;
+    image.kind = ImageKind::Png;
+    image.extent = png.extent;
+    image.width = png.width;
+    image.height = png.height;
+    image.bitCount = png.bitCount;
+    // The viewer sizes a PNG like any picture of its width and height; no header size is listed.
+    image.header.biSize = static_cast<std::int32_t>(kInfoHeaderSize);
+    image.header.biWidth = png.width;
+    image.header.biHeight = png.height;
+    image.header.biPlanes = 1;
+    image.header.biBitCount = png.bitCount;
+    image.sourceStart = candidate;
+    image.sourceBytes = png.extent;
+    return image;
+}
+
 FoundImage validatedImage(Position candidate, const ValidatedImage& rule,
                           std::span<const std::uint8_t, kInfoHeaderSize> dib) {
     FoundImage image;
@@ -92,6 +112,7 @@ FoundImage validatedImage(Position candidate, const ValidatedImage& rule,
     image.compression = rule.compression;
     image.header = viewedInfoHeader(image, dib);
     switch (rule.kind) {
+        case ImageKind::Png:  // never given by the header rule; like a file, its bytes as they lie
         case ImageKind::File:
             image.sourceStart = candidate;
             image.sourceBytes = rule.extent;

@@ -8,6 +8,7 @@
 #include "engine/bitmap_records.h"
 #include "engine/found_image.h"
 #include "engine/header_rule.h"
+#include "engine/png_rule.h"
 
 namespace engine {
 
@@ -23,5 +24,9 @@ FoundImage plainInfoImage(Position candidate, const BITMAPINFOHEADER& info, std:
 // otherwise); `dib` holds the first 40 bytes of its DIB header as they lie in the source.
 FoundImage validatedImage(Position candidate, const ValidatedImage& rule,
                           std::span<const std::uint8_t, kInfoHeaderSize> dib);
+
+// A picture that passed the PNG rule at `candidate`: its bytes as they lie, nothing made, and
+// an information header of IHDR's width and height for the viewer to size itself from.
+FoundImage pngImage(Position candidate, const ValidatedPng& png);
 
 }  // namespace engine

@@ -21,12 +21,16 @@ bool isFirst(const PairPattern& pattern, std::uint8_t byte) {
     return false;
 }
 
+bool isFurther(const PairPattern& pattern, const std::uint8_t* at) {
+    return pattern.hasFurther && at[0] == pattern.further[0] && at[1] == pattern.further[1];
+}
+
 void plainRange(const PairPattern& pattern, const std::uint8_t* data, std::size_t from, std::size_t to,
                 PairHit hit, void* context) {
     for (std::size_t i = from; i < to; ++i) {
-        if (data[i + 1] != pattern.second || !isFirst(pattern, data[i])) continue;
-        if (pattern.twoZerosAfter && (data[i + 2] != 0 || data[i + 3] != 0)) continue;
-        hit(context, i);
+        const bool pair = data[i + 1] == pattern.second && isFirst(pattern, data[i]) &&
+                          (!pattern.twoZerosAfter || (data[i + 2] == 0 && data[i + 3] == 0));
+        if (pair || isFurther(pattern, data + i)) hit(context, i);
     }
 }
 
@@ -69,12 +73,14 @@ inline std::size_t appendHits(unsigned bits, std::size_t base, std::size_t* out,
 
 // Scans whole vectors from `from` while they fit before `to` and the hit room lasts; returns the
 // index reached, with the hits found in out[0..count).
-template <bool Many, bool Zeros>
+template <bool Many, bool Zeros, bool Further>
 std::size_t sse2Scan(const PairPattern& pattern, const LowNibbleTables&, const std::uint8_t* data,
                      std::size_t from, std::size_t to, std::size_t* out, std::size_t& count) {
     const __m128i second = _mm_set1_epi8(static_cast<char>(pattern.second));
     __m128i firsts[5];
     for (std::size_t k = 0; k < 5; ++k) firsts[k] = _mm_set1_epi8(static_cast<char>(pattern.firsts[k]));
+    const __m128i furtherFirst = _mm_set1_epi8(static_cast<char>(pattern.further[0]));
+    const __m128i furtherSecond = _mm_set1_epi8(static_cast<char>(pattern.further[1]));
     std::size_t i = from;
     for (; i + 16 <= to && count + 16 <= kHitRoom; i += 16) {
         const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
@@ -89,6 +95,10 @@ std::size_t sse2Scan(const PairPattern& pattern, const LowNibbleTables&, const s
             const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i + 3));
             match = _mm_and_si128(match, _mm_cmpeq_epi8(_mm_or_si128(c, d), _mm_setzero_si128()));
         }
+        if constexpr (Further) {
+            match = _mm_or_si128(match, _mm_and_si128(_mm_cmpeq_epi8(a, furtherFirst),
+                                                      _mm_cmpeq_epi8(b, furtherSecond)));
+        }
         const auto bits = static_cast<unsigned>(_mm_movemask_epi8(match));
         if (bits != 0) count = appendHits(bits, i, out, count);
     }
@@ -97,8 +107,8 @@ std::size_t sse2Scan(const PairPattern& pattern, const LowNibbleTables&, const s
 
 // One vector's match of the pattern at data + i; `after` is where the bytes after the first match.
 template <bool Many>
-__attribute__((target("avx2"))) inline unsigned avx2Match(const std::uint8_t* at, __m256i after,
-                                                          __m256i first, __m256i tableOne, __m256i tableTwo) {
+__attribute__((target("avx2"))) inline __m256i avx2Match(const std::uint8_t* at, __m256i after,
+                                                         __m256i first, __m256i tableOne, __m256i tableTwo) {
     const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
     __m256i match;
     if constexpr (Many) {
@@ -109,7 +119,7 @@ __attribute__((target("avx2"))) inline unsigned avx2Match(const std::uint8_t* at
     } else {
         match = _mm256_and_si256(_mm256_cmpeq_epi8(a, first), after);
     }
-    return static_cast<unsigned>(_mm256_movemask_epi8(match));
+    return match;
 }
 
 // Where the bytes after the first match: `second`, then two zeros when asked.
@@ -125,7 +135,15 @@ __attribute__((target("avx2"))) inline __m256i avx2After(const std::uint8_t* at,
     return after;
 }
 
-template <bool Many, bool Zeros>
+// One vector's match of the further pair at data + i.
+__attribute__((target("avx2"))) inline __m256i avx2Further(const std::uint8_t* at, __m256i first,
+                                                           __m256i second) {
+    const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+    const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 1));
+    return _mm256_and_si256(_mm256_cmpeq_epi8(a, first), _mm256_cmpeq_epi8(b, second));
+}
+
+template <bool Many, bool Zeros, bool Further>
 __attribute__((target("avx2"))) std::size_t avx2Scan(const PairPattern& pattern,
                                                      const LowNibbleTables& tables, const std::uint8_t* data,
                                                      std::size_t from, std::size_t to, std::size_t* out,
@@ -136,10 +154,14 @@ __attribute__((target("avx2"))) std::size_t avx2Scan(const PairPattern& pattern,
         _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(tables.one.data())));
     const __m256i tableTwo =
         _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(tables.two.data())));
+    const __m256i furtherFirst = _mm256_set1_epi8(static_cast<char>(pattern.further[0]));
+    const __m256i furtherSecond = _mm256_set1_epi8(static_cast<char>(pattern.further[1]));
     std::size_t i = from;
     for (; i + 32 <= to && count + 32 <= kHitRoom; i += 32) {
         const __m256i after = avx2After<Zeros>(data + i, second);
-        const unsigned bits = avx2Match<Many>(data + i, after, first, tableOne, tableTwo);
+        __m256i match = avx2Match<Many>(data + i, after, first, tableOne, tableTwo);
+        if constexpr (Further) match = _mm256_or_si256(match, avx2Further(data + i, furtherFirst, furtherSecond));
+        const auto bits = static_cast<unsigned>(_mm256_movemask_epi8(match));
         if (bits != 0) count = appendHits(bits, i, out, count);
     }
     return i;
@@ -149,23 +171,27 @@ using ScanFn = std::size_t (*)(const PairPattern&, const LowNibbleTables&, const
                                std::size_t, std::size_t*, std::size_t&);
 
 struct Kernels {
-    ScanFn scans[2][2];  // [many firsts][two zeros after]
+    ScanFn scans[2][2][2];  // [many firsts][two zeros after][further four bytes]
     std::size_t width;
     const char* kind;
 };
 
+#define IMSIFT_KERNELS(scan, width, kind)                                                        \
+    Kernels {                                                                                    \
+        {{{scan<false, false, false>, scan<false, false, true>},                                 \
+          {scan<false, true, false>, scan<false, true, true>}},                                  \
+         {{scan<true, false, false>, scan<true, false, true>},                                   \
+          {scan<true, true, false>, scan<true, true, true>}}},                                   \
+            width, kind                                                                          \
+    }
+
 const Kernels& kernels() {
-    static const Kernels chosen = __builtin_cpu_supports("avx2")
-                                      ? Kernels{{{avx2Scan<false, false>, avx2Scan<false, true>},
-                                                 {avx2Scan<true, false>, avx2Scan<true, true>}},
-                                                32,
-                                                "avx2"}
-                                      : Kernels{{{sse2Scan<false, false>, sse2Scan<false, true>},
-                                                 {sse2Scan<true, false>, sse2Scan<true, true>}},
-                                                16,
-                                                "sse2"};
+    static const Kernels chosen = __builtin_cpu_supports("avx2") ? IMSIFT_KERNELS(avx2Scan, 32, "avx2")
+                                                                 : IMSIFT_KERNELS(sse2Scan, 16, "sse2");
     return chosen;
 }
+
+#undef IMSIFT_KERNELS
 
 #endif
 
@@ -191,7 +217,7 @@ void PairFilter::forEach(const std::uint8_t* data, std::size_t from, std::size_t
         plainRange(m_pattern, data, from, to, hit, context);
         return;
     }
-    const ScanFn scan = k.scans[many ? 1 : 0][m_pattern.twoZerosAfter ? 1 : 0];
+    const ScanFn scan = k.scans[many ? 1 : 0][m_pattern.twoZerosAfter ? 1 : 0][m_pattern.hasFurther ? 1 : 0];
     std::size_t found[kHitRoom];
     std::size_t i = from;
     while (i + k.width <= to) {

@@ -10,20 +10,25 @@
 namespace engine {
 
 // One of `firsts` (the first `firstCount` of them) followed by `second`, and, when
-// `twoZerosAfter` is set, by two zero bytes (the high bytes of a small 32-bit size).
+// `twoZerosAfter` is set, by two zero bytes (the high bytes of a small 32-bit size). When
+// `hasFurther` is set, the pair `further` (with no zeros after it) makes a hit too: another kind
+// of header that shares the pass instead of needing one of its own.
 struct PairPattern {
     std::array<std::uint8_t, 5> firsts{};
     std::size_t firstCount = 1;
     std::uint8_t second = 0;
     bool twoZerosAfter = false;
+    bool hasFurther = false;
+    std::array<std::uint8_t, 2> further{};
 };
 
 // Called for each index found, in increasing order. May throw; the filter stops there.
 using PairHit = void (*)(void* context, std::size_t index);
 
 // Calls `hit` for every i in [from, to) with data[i] one of the pattern's firsts and
-// data[i + 1] == second (and data[i + 2] == data[i + 3] == 0 when asked). The bytes up to
-// data[to + 2] must be readable: the pattern's last bytes may lie there.
+// data[i + 1] == second (and data[i + 2] == data[i + 3] == 0 when asked), or with the further
+// pair at data[i]. The bytes up to data[to + 2] must be readable: the pattern's last bytes may
+// lie there.
 void forEachPair(const PairPattern& pattern, const std::uint8_t* data, std::size_t from, std::size_t to,
                  PairHit hit, void* context);
 

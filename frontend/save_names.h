@@ -15,7 +15,8 @@ class SaveNames {
     explicit SaveNames(const platform::OutputFolder& folder) : m_folder(folder) {}
 
     // Links `file` into the folder under the first free name for an image of `sourcePath` whose
-    // file ends in `ending`; returns its path. Throws platform::FileError.
+    // file ends in `ending`, its source part shortened where the whole would be longer than the
+    // file system takes; returns its path. Throws platform::FileError.
     std::string save(platform::NewFile& file, const std::string& sourcePath, const char* ending);
     // Whether any image has been saved.
     bool anySaved() const { return m_saved > 0; }

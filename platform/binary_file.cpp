@@ -97,6 +97,16 @@ BinaryFile BinaryFile::adoptForWriting(int fd, std::string path) {
     return BinaryFile(fd, std::move(path), ReadAhead::Direct);
 }
 
+BinaryFile BinaryFile::adoptForReading(int fd, std::string path) {
+    return BinaryFile(fd, std::move(path), ReadAhead::Windowed);
+}
+
+BinaryFile BinaryFile::duplicate() const {
+    const int fd = ::fcntl(m_fd, F_DUPFD_CLOEXEC, 0);
+    if (fd < 0) throw systemError(FileOp::Open, m_path, errno);
+    return BinaryFile(fd, m_path, m_readAhead);
+}
+
 std::size_t BinaryFile::readAt(Position pos, std::span<std::uint8_t> buffer) {
     if (m_fd < 0) throw FileError(FileOp::Read, m_path, "File is not open");
     if (pos < 1) throw FileError(FileOp::Read, m_path, "Bad position");

@@ -34,6 +34,10 @@ class BinaryFile {
     static BinaryFile createForWritingIn(int folderFd, const std::string& name, const std::string& shownPath);
     // Takes over `fd`, open for writing, as a file that errors name `path`; closes it when done.
     static BinaryFile adoptForWriting(int fd, std::string path);
+    // Takes over `fd`, open for reading, as a file read through the read-ahead window.
+    static BinaryFile adoptForReading(int fd, std::string path);
+    // A second handle on the same open file, for a reader of its own. Throws FileError.
+    BinaryFile duplicate() const;
 
     // Reads up to buffer.size() bytes at `pos`; returns how many there were (fewer at the end of
     // the file, none past it). Throws FileError.

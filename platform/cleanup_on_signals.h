@@ -8,8 +8,9 @@ namespace platform {
 
 // Makes SIGINT, SIGTERM, SIGHUP and SIGPIPE remove every held entry (cleanup_registry.h) and
 // then end the program by the same signal, so the caller sees the usual status (130, 143, 129,
-// 141). A signal that was ignored when the program started stays ignored (as nohup wants). Also
-// removes the work folders that instances which died without cleaning up left behind.
+// 141). A signal that was ignored when the program started stays ignored (as nohup wants).
+// SIGXFSZ is ignored, so a file-size limit is a write error ("File too large"). Also removes the
+// work folders that instances which died without cleaning up left behind.
 void installCleanupOnSignals();
 
 // While one lives, this thread takes none of those signals; they wait until it is gone. Used

@@ -14,7 +14,9 @@
 namespace platform {
 namespace {
 
-enum SlotState : int { kFree = 0, kFilling = 1, kHeld = 2 };
+// Removing: the handler has the slot, so no thread can free it and fill in another name while the
+// handler reads this one.
+enum SlotState : int { kFree = 0, kFilling = 1, kHeld = 2, kRemoving = 3 };
 
 struct Slot {
     std::atomic<int> state{kFree};
@@ -23,16 +25,21 @@ struct Slot {
     char name[NAME_MAX + 1] = {};
 };
 
-// Enough for the work folder, its work file and the temporary files of a few threads' copies.
-constexpr std::size_t kSlots = 64;
+// More than the files a run may be writing at once (kMostFilesBeingWritten), with room for the
+// work folder, its marker and work file, and a copy or two.
+constexpr std::size_t kSlots = kMostFilesBeingWritten + 64;
 std::array<Slot, kSlots> g_slots;
 
 static_assert(std::atomic<int>::is_always_lock_free, "the signal handler reads slot states");
 
 void removeKind(CleanupKind kind) noexcept {
     for (Slot& slot : g_slots) {
-        if (slot.state.load(std::memory_order_acquire) != kHeld || slot.kind != kind) continue;
+        if (slot.kind != kind) continue;
+        int expected = kHeld;
+        if (!slot.state.compare_exchange_strong(expected, kRemoving, std::memory_order_acq_rel)) continue;
         ::unlinkat(slot.folderFd, slot.name, kind == CleanupKind::Folder ? AT_REMOVEDIR : 0);
+        // Held again: a handler that runs once more (at exit after a caught ending) finds it.
+        slot.state.store(kHeld, std::memory_order_release);
     }
 }
 
@@ -69,7 +76,11 @@ CleanupHold::~CleanupHold() { release(); }
 
 void CleanupHold::release() noexcept {
     if (m_slot < 0) return;
-    g_slots[static_cast<std::size_t>(m_slot)].state.store(kFree, std::memory_order_release);
+    std::atomic<int>& state = g_slots[static_cast<std::size_t>(m_slot)].state;
+    // While the handler removes the entry in another thread, wait: the slot is not ours to reuse yet.
+    for (int expected = kHeld; !state.compare_exchange_weak(expected, kFree, std::memory_order_acq_rel);
+         expected = kHeld) {
+    }
     m_slot = -1;
 }
 

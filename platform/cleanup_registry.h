@@ -2,11 +2,15 @@
 // a name, so that a signal handler can remove them with unlinkat() alone: no path, no memory.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 namespace platform {
 
 enum class CleanupKind { File, Folder };
+
+// The most short-named files a run writes at once; the table holds all of them and more.
+inline constexpr std::size_t kMostFilesBeingWritten = 512;
 
 // A held entry; removal forgets it. Slot -1 means nothing is held.
 class CleanupHold {

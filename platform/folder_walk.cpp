@@ -1,5 +1,5 @@
-// regularFilesUnder over openat and fdopendir, each folder opened relative to its parent with
-// O_NOFOLLOW, so that a link swapped in during the walk is not followed either.
+// FolderWalk over openat and fdopendir, each folder and file opened relative to its parent's
+// descriptor with O_NOFOLLOW, so that a link swapped in during the walk is not followed either.
 #include "platform/folder_walk.h"
 
 #include <dirent.h>
@@ -9,89 +9,120 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <set>
-#include <utility>
 
 namespace platform {
 namespace {
-
-using FolderId = std::pair<dev_t, ino_t>;
 
 std::string joined(const std::string& folder, const std::string& name) {
     return folder.ends_with('/') ? folder + name : folder + "/" + name;
 }
 
-class Walker {
-  public:
-    explicit Walker(std::vector<WalkEntry>& entries) : m_entries(entries) {}
+}  // namespace
 
-    // Leaves the folder at `path` out, as if it had been walked already.
-    void skip(const std::string& path) {
-        struct stat st {};
-        if (!path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
-            m_seen.insert({st.st_dev, st.st_ino});
-        }
+FolderWalk::FolderWalk(const std::string& root, const std::string& skipped, WalkOpening opening)
+    : m_opening(opening) {
+    struct stat st {};
+    if (!skipped.empty() && ::stat(skipped.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+        m_seen.insert({st.st_dev, st.st_ino});
     }
-
-    // Walks the open folder `fd` (taken over) shown as `path`.
-    void walk(int fd, const std::string& path) {
-        struct stat st {};
-        if (::fstat(fd, &st) != 0 || !m_seen.insert({st.st_dev, st.st_ino}).second) {
-            ::close(fd);
-            return;
-        }
-        DIR* dir = ::fdopendir(fd);
-        if (dir == nullptr) {
-            m_entries.push_back({path, systemError(FileOp::Open, path, errno)});
-            ::close(fd);
-            return;
-        }
-        std::vector<std::string> names;
-        errno = 0;
-        while (const dirent* entry = ::readdir(dir)) {
-            const std::string name = entry->d_name;
-            if (name != "." && name != "..") names.push_back(name);
-            errno = 0;
-        }
-        if (errno != 0) m_entries.push_back({path, systemError(FileOp::Read, path, errno)});
-        std::sort(names.begin(), names.end());
-        for (const std::string& name : names) visit(::dirfd(dir), joined(path, name), name);
-        ::closedir(dir);
+    const int fd = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        m_pending = WalkEntry{root, systemError(FileOp::Open, root, errno), {}, 0};
+        return;
     }
+    m_pending = enter(fd, root);
+}
 
-  private:
-    void visit(int parent, const std::string& path, const std::string& name) {
-        struct stat st {};
-        if (::fstatat(parent, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
-            m_entries.push_back({path, systemError(FileOp::Open, path, errno)});
-        } else if (S_ISREG(st.st_mode)) {
-            m_entries.push_back({path, std::nullopt});
-        } else if (S_ISDIR(st.st_mode)) {
-            const int fd = ::openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-            if (fd < 0) {
-                m_entries.push_back({path, systemError(FileOp::Open, path, errno)});
-            } else {
-                walk(fd, path);
+FolderWalk::~FolderWalk() {
+    for (const Frame& frame : m_stack) ::close(frame.fd);
+}
+
+std::optional<WalkEntry> FolderWalk::enter(int fd, const std::string& path) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !m_seen.insert({st.st_dev, st.st_ino}).second) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    // Listed through a descriptor of its own, so that `fd` stays free for opening what is in it.
+    const int listFd = ::openat(fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* dir = listFd < 0 ? nullptr : ::fdopendir(listFd);
+    if (dir == nullptr) {
+        const int err = errno;
+        if (listFd >= 0) ::close(listFd);
+        ::close(fd);
+        return WalkEntry{path, systemError(FileOp::Open, path, err), {}, 0};
+    }
+    Frame frame{fd, path, {}, 0};
+    std::optional<WalkEntry> failure;
+    errno = 0;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name == "." || name == "..") continue;
+        unsigned char type = entry->d_type;
+        if (type == DT_UNKNOWN) {
+            struct stat entrySt {};
+            if (::fstatat(fd, name.c_str(), &entrySt, AT_SYMLINK_NOFOLLOW) == 0) {
+                type = S_ISREG(entrySt.st_mode) ? DT_REG : S_ISDIR(entrySt.st_mode) ? DT_DIR : DT_LNK;
             }
         }
+        const Kind kind = type == DT_REG ? Kind::File : type == DT_DIR ? Kind::Folder : Kind::Other;
+        if (kind != Kind::Other) frame.names.push_back({name, kind});
+        errno = 0;
     }
+    if (errno != 0) failure = WalkEntry{path, systemError(FileOp::Read, path, errno), {}, 0};
+    ::closedir(dir);
+    std::sort(frame.names.begin(), frame.names.end(),
+              [](const Listed& a, const Listed& b) { return a.name < b.name; });
+    m_stack.push_back(std::move(frame));
+    return failure;
+}
 
-    std::vector<WalkEntry>& m_entries;
-    std::set<FolderId> m_seen;
-};
-
-}  // namespace
+std::optional<WalkEntry> FolderWalk::next() {
+    if (m_pending) return std::exchange(m_pending, std::nullopt);
+    while (!m_stack.empty()) {
+        Frame& frame = m_stack.back();
+        if (frame.next == frame.names.size()) {
+            ::close(frame.fd);
+            m_stack.pop_back();
+            continue;
+        }
+        const Listed listed = std::move(frame.names[frame.next++]);
+        const std::string path = joined(frame.path, listed.name);
+        const int parent = frame.fd;
+        if (listed.kind == Kind::Folder) {
+            const int fd =
+                ::openat(parent, listed.name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (fd < 0) {
+                // A folder that became a link or a file since it was listed is left out, as one would be.
+                if (errno == ELOOP || errno == ENOTDIR || errno == ENOENT) continue;
+                return WalkEntry{path, systemError(FileOp::Open, path, errno), {}, 0};
+            }
+            if (std::optional<WalkEntry> failure = enter(fd, path)) return failure;
+            continue;
+        }
+        if (m_opening == WalkOpening::SizesOnly) {
+            struct stat st {};
+            if (::fstatat(parent, listed.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+                !S_ISREG(st.st_mode)) {
+                continue;
+            }
+            return WalkEntry{path, std::nullopt, {}, static_cast<std::int64_t>(st.st_size)};
+        }
+        try {
+            SourceFile source = openSourceIn(parent, listed.name, path);
+            const std::int64_t size = source.length;
+            return WalkEntry{path, std::nullopt, std::move(source), size};
+        } catch (const FileError& error) {
+            return WalkEntry{path, error, {}, 0};
+        }
+    }
+    return std::nullopt;
+}
 
 std::vector<WalkEntry> regularFilesUnder(const std::string& root, const std::string& skipped) {
     std::vector<WalkEntry> entries;
-    const int fd = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) {
-        entries.push_back({root, systemError(FileOp::Open, root, errno)});
-        return entries;
-    }
-    Walker walker(entries);
-    walker.skip(skipped);
-    walker.walk(fd, root);
+    FolderWalk walk(root, skipped, WalkOpening::SizesOnly);
+    while (std::optional<WalkEntry> entry = walk.next()) entries.push_back(std::move(*entry));
     return entries;
 }
 

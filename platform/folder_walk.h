@@ -1,25 +1,68 @@
 // The regular files under a folder, for scanning a whole tree: names in byte order within each
-// folder, symbolic links and special files left out, so that no walk can loop.
+// folder, symbolic links and special files left out, so that no walk can loop. The walk streams:
+// a folder is read when the walk reaches it, and each file is opened as it is handed on.
 #pragma once
 
+#include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/file_error.h"
+#include "platform/source_file.h"
 
 namespace platform {
 
-// A regular file found under the root, or a folder under it that could not be read.
+// A regular file found under the root, or one under it, or a folder, that could not be taken.
 struct WalkEntry {
     std::string path;
     std::optional<FileError> error;
+    SourceFile source;      // open, when the walk opens files
+    std::int64_t size = 0;  // the file's size, when it does not
 };
 
-// Every regular file below the folder `root`, depth first. A symbolic link met on the way is not
-// followed (`root` itself may be one), and a folder reached twice through a bind mount is walked
-// once. A folder that cannot be read gives an entry with its error and the walk goes on. The folder
-// `skipped`, if given and found on the way, is left out with all it holds.
+enum class WalkOpening { Files, SizesOnly };
+
+class FolderWalk {
+  public:
+    // Walks the folder `root` (which may itself be a symbolic link), leaving out the folder
+    // `skipped` if given and found on the way, with all it holds. With WalkOpening::Files each
+    // file is opened relative to its folder's descriptor without following a link, so a name
+    // listed as a file and replaced by a link is refused, never read.
+    FolderWalk(const std::string& root, const std::string& skipped, WalkOpening opening);
+    ~FolderWalk();
+    FolderWalk(const FolderWalk&) = delete;
+    FolderWalk& operator=(const FolderWalk&) = delete;
+
+    // The next regular file depth first, or a folder that could not be read (the walk goes on);
+    // nothing once the walk is done. A folder reached twice through a bind mount is walked once.
+    std::optional<WalkEntry> next();
+
+  private:
+    enum class Kind { File, Folder, Other };
+    struct Listed {
+        std::string name;
+        Kind kind;
+    };
+    struct Frame {
+        int fd;
+        std::string path;
+        std::vector<Listed> names;
+        std::size_t next = 0;
+    };
+
+    // Takes over the open folder `fd` shown as `path`; returns an error entry if it cannot be read.
+    std::optional<WalkEntry> enter(int fd, const std::string& path);
+
+    WalkOpening m_opening;
+    std::vector<Frame> m_stack;
+    std::set<std::pair<dev_t, ino_t>> m_seen;
+    std::optional<WalkEntry> m_pending;
+};
+
+// Every regular file below `root` with its size, depth first, as FolderWalk finds them.
 std::vector<WalkEntry> regularFilesUnder(const std::string& root, const std::string& skipped = {});
 
 }  // namespace platform

@@ -6,7 +6,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cctype>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <utility>
 
@@ -31,8 +35,11 @@ void makeFolders(const std::string& path) {
     }
 }
 
-// ".imsift-" and eight random letters or digits: 16 bytes, whatever the final name's length.
-std::string shortRandomName() { return ".imsift-" + randomNameEnding(8); }
+constexpr const char* kShortNamePrefix = ".imsift-";
+constexpr std::size_t kShortNameEnding = 8;
+
+// 16 bytes, whatever the final name's length.
+std::string shortRandomName() { return kShortNamePrefix + randomNameEnding(kShortNameEnding); }
 
 // Linking an unnamed file needs /proc (linkat with AT_EMPTY_PATH needs a privilege we do not ask for).
 bool canLinkUnnamedFiles() {
@@ -51,7 +58,46 @@ int renameNoReplace(int dirFd, const std::string& from, const std::string& to) {
     return 0;
 }
 
+std::atomic<TemporaryName> g_defaultName{TemporaryName::Unnamed};
+
+// The descriptor of a new unnamed file in `folderFd`, or -1 when the file system has none.
+int openTmpFile(int folderFd, int access, const std::string& shownPath) {
+    if (g_defaultName.load() == TemporaryName::Short) return -1;
+    const int fd = ::openat(folderFd, ".", O_TMPFILE | access | O_CLOEXEC, kNewFileMode);
+    if (fd >= 0) return fd;
+    // Only a file system without unnamed files falls back; any other failure is the answer.
+    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
+        throw systemError(FileOp::Create, shownPath, errno);
+    return -1;
+}
+
 }  // namespace
+
+void setDefaultTemporaryName(TemporaryName how) { g_defaultName = how; }
+
+int openUnnamedFile(int folderFd, int access, const std::string& shownPath) {
+    if (const int fd = openTmpFile(folderFd, access, shownPath); fd >= 0) return fd;
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+        const std::string name = shortRandomName();
+        // Named only between these two calls, and no ending signal comes between them.
+        const EndingSignalsDeferred deferred;
+        const int fd =
+            ::openat(folderFd, name.c_str(), access | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            ::unlinkat(folderFd, name.c_str(), 0);
+            return fd;
+        }
+        if (errno != EEXIST) throw systemError(FileOp::Create, shownPath, errno);
+    }
+    throw systemError(FileOp::Create, shownPath, EEXIST);
+}
+
+bool isShortTemporaryName(const std::string& name) {
+    const std::string prefix = kShortNamePrefix;
+    if (name.size() != prefix.size() + kShortNameEnding || !name.starts_with(prefix)) return false;
+    return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
+                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+}
 
 OutputFolder::OutputFolder(OutputFolder&& other) noexcept { *this = std::move(other); }
 
@@ -85,6 +131,11 @@ void OutputFolder::syncAll() const {
 
 void OutputFolder::syncNames() const {
     if (::fsync(m_fd) != 0 && errno != EINVAL) throw systemError(FileOp::Write, m_path, errno);
+}
+
+std::size_t OutputFolder::nameLimit() const {
+    const long limit = ::fpathconf(m_fd, _PC_NAME_MAX);
+    return limit > 0 ? static_cast<std::size_t>(limit) : std::size_t{NAME_MAX};
 }
 
 std::string OutputFolder::pathOf(const std::string& name) const {
@@ -123,21 +174,16 @@ void NewFile::discard() noexcept {
 }
 
 NewFile NewFile::create(const OutputFolder& folder, const std::string& shownPath) {
-    return create(folder, shownPath, TemporaryName::Unnamed);
+    return create(folder, shownPath, g_defaultName.load());
 }
 
 NewFile NewFile::create(const OutputFolder& folder, const std::string& shownPath, TemporaryName how) {
     NewFile made;
     if (how == TemporaryName::Unnamed && canLinkUnnamedFiles()) {
-        const int fd = ::openat(folder.descriptor(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, kNewFileMode);
-        if (fd >= 0) {
+        if (const int fd = openTmpFile(folder.descriptor(), O_WRONLY, shownPath); fd >= 0) {
             made.m_file = BinaryFile::adoptForWriting(fd, shownPath);
             made.m_folder = &folder;
             return made;
-        }
-        // Only a file system without unnamed files falls back; any other failure is the answer.
-        if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
-            throw systemError(FileOp::Create, shownPath, errno);
         }
     }
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
@@ -147,6 +193,12 @@ NewFile NewFile::create(const OutputFolder& folder, const std::string& shownPath
                                 O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kNewFileMode);
         if (fd >= 0) {
             made.m_hold = CleanupHold(folder.descriptor(), name, CleanupKind::File);
+            if (!made.m_hold.held()) {
+                // A name no ending could remove is not made at all.
+                ::unlinkat(folder.descriptor(), name.c_str(), 0);
+                ::close(fd);
+                throw FileError(FileOp::Create, shownPath, "Too many files being written at once");
+            }
             made.m_file = BinaryFile::adoptForWriting(fd, shownPath);
             made.m_folder = &folder;
             made.m_temporaryName = std::move(name);
@@ -200,6 +252,11 @@ void NewFile::replace(const std::string& name) {
             const EndingSignalsDeferred deferred;
             if (::linkat(AT_FDCWD, proc.c_str(), dirFd, temporary.c_str(), AT_SYMLINK_FOLLOW) == 0) {
                 m_hold = CleanupHold(dirFd, temporary, CleanupKind::File);
+                if (!m_hold.held()) {
+                    ::unlinkat(dirFd, temporary.c_str(), 0);
+                    throw FileError(FileOp::Create, m_folder->pathOf(name),
+                                    "Too many files being written at once");
+                }
                 m_temporaryName = std::move(temporary);
             } else if (errno != EEXIST) {
                 throw systemError(FileOp::Create, m_folder->pathOf(name), errno);

@@ -33,6 +33,8 @@ class OutputFolder {
     void syncNames() const;
 
     const std::string& path() const { return m_path; }
+    // The longest name, in bytes, that the folder's file system takes.
+    std::size_t nameLimit() const;
     // The path of `name` inside the folder, for messages.
     std::string pathOf(const std::string& name) const;
     int descriptor() const { return m_fd; }
@@ -45,6 +47,19 @@ class OutputFolder {
 // How a new file is held until it is linked in: unnamed where the file system allows it, else
 // under a short random hidden name. Either way no temporary name is longer than 16 bytes.
 enum class TemporaryName { Unnamed, Short };
+
+// How files are held from now on when nobody asks (NewFile::create without `how`, and
+// openUnnamedFile): Short makes the program behave as on a file system without unnamed files.
+void setDefaultTemporaryName(TemporaryName how);
+
+// Opens a new file in the open folder `folderFd` that has no name: unnamed where the file system
+// allows it, else made under a short hidden name that is removed at once. `access` is O_WRONLY or
+// O_RDWR. Returns the descriptor. Throws FileError (FileOp::Create) naming `shownPath`.
+int openUnnamedFile(int folderFd, int access, const std::string& shownPath);
+
+// Whether `name` is one of the short hidden names a file is held under: ".imsift-" and eight
+// letters or digits.
+bool isShortTemporaryName(const std::string& name);
 
 enum class LinkResult { Linked, NameTaken };
 

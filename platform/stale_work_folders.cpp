@@ -8,11 +8,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <ctime>
 #include <vector>
 
+#include "platform/new_file.h"
 #include "platform/work_base.h"
 
 namespace platform {
@@ -39,16 +41,41 @@ std::vector<std::string> entryNames(int folderFd) {
     return names;
 }
 
+bool isPlainFileOfOurs(int folderFd, const std::string& name) {
+    struct stat st {};
+    return ::fstatat(folderFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+           st.st_uid == ::geteuid();
+}
+
+// Whether the open folder holds our marker and nothing but plain files of our own names: the
+// only folders the sweep may empty, whatever they are called.
+bool holdsOnlyOurFiles(int folderFd, const std::vector<std::string>& names) {
+    bool marked = false;
+    for (const std::string& name : names) {
+        if (!isOwnEntryName(name) || !isPlainFileOfOurs(folderFd, name)) return false;
+        marked = marked || name == kWorkFolderMarker;
+    }
+    return marked;
+}
+
 void removeIfStale(int baseFd, const std::string& name, bool settingUp) {
     const int fd = ::openat(baseFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) return;
     struct stat st {};
-    // A folder of the user's own that merely has a similar name is not made 0700 by us.
     const bool ours = ::fstat(fd, &st) == 0 && st.st_uid == ::geteuid() && (st.st_mode & 07777) == 0700;
     const bool oldEnough = !settingUp || std::time(nullptr) - st.st_mtime > kSettingUpGraceSeconds;
-    // Holding the lock while removing keeps a second sweeper off the same folder.
-    if (ours && oldEnough && lockWorkFolder(fd) && removeFilesIn(fd)) {
-        ::unlinkat(baseFd, name.c_str(), AT_REMOVEDIR);
+    // Holding the lock while looking and removing keeps a second sweeper off the same folder, and
+    // a running instance's folder is never taken.
+    if (ours && oldEnough && lockWorkFolder(fd)) {
+        std::vector<std::string> names = entryNames(fd);
+        if (holdsOnlyOurFiles(fd, names)) {
+            // The marker goes last, so a sweep cut short leaves a folder the next one still knows.
+            std::stable_partition(names.begin(), names.end(),
+                                  [](const std::string& entry) { return entry != kWorkFolderMarker; });
+            bool empty = true;
+            for (const std::string& entry : names) empty = ::unlinkat(fd, entry.c_str(), 0) == 0 && empty;
+            if (empty) ::unlinkat(baseFd, name.c_str(), AT_REMOVEDIR);
+        }
     }
     ::close(fd);
 }
@@ -67,6 +94,18 @@ bool isWorkFolderName(const std::string& name) {
 
 bool isSettingUpName(const std::string& name) {
     return name.size() > 1 && name[0] == '.' && isWorkFolderName(name.substr(1));
+}
+
+bool isOwnEntryName(const std::string& name) {
+    if (name == kWorkFolderMarker || name == kWorkFileName) return true;
+    return isShortTemporaryName(name);
+}
+
+bool markWorkFolder(int folderFd) {
+    const int fd =
+        ::openat(folderFd, kWorkFolderMarker, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    return ::close(fd) == 0;
 }
 
 bool lockWorkFolder(int folderFd) { return ::flock(folderFd, LOCK_EX | LOCK_NB) == 0; }

@@ -13,6 +13,7 @@
 
 #include "platform/cleanup_on_signals.h"
 #include "platform/cleanup_registry.h"
+#include "platform/new_file.h"
 #include "platform/random_name.h"
 #include "platform/stale_work_folders.h"
 #include "platform/work_base.h"
@@ -26,6 +27,7 @@ struct WorkFolder {
     std::string name;
     std::string path;
     CleanupHold folderHold;
+    CleanupHold markerHold;
     std::map<std::string, CleanupHold> fileHolds;
 };
 
@@ -47,7 +49,7 @@ bool makeFolderIn(int baseFd, const std::string& basePath) {
         const int fd = ::openat(baseFd, settingUp.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         struct stat st {};
         const bool sound = fd >= 0 && ::fstat(fd, &st) == 0 && st.st_uid == ::geteuid() &&
-                           (st.st_mode & 077) == 0 && lockWorkFolder(fd);
+                           (st.st_mode & 077) == 0 && lockWorkFolder(fd) && markWorkFolder(fd);
         // Renamed only once locked, so a sweeper never takes a folder being set up for a dead one.
         bool renamed =
             sound && ::renameat2(baseFd, settingUp.c_str(), baseFd, name.c_str(), RENAME_NOREPLACE) == 0;
@@ -57,7 +59,10 @@ bool makeFolderIn(int baseFd, const std::string& basePath) {
         }
         if (!renamed) {
             const int err = errno;
-            if (fd >= 0) ::close(fd);
+            if (fd >= 0) {
+                ::unlinkat(fd, kWorkFolderMarker, 0);
+                ::close(fd);
+            }
             ::unlinkat(baseFd, settingUp.c_str(), AT_REMOVEDIR);
             if (sound && err == EEXIST) continue;
             return false;
@@ -67,6 +72,8 @@ bool makeFolderIn(int baseFd, const std::string& basePath) {
         g_folder.name = name;
         g_folder.path = basePath + "/" + name;
         g_folder.folderHold = CleanupHold(baseFd, name, CleanupKind::Folder);
+        // A file, so an ending signal removes it before the folder it would keep from going.
+        g_folder.markerHold = CleanupHold(fd, kWorkFolderMarker, CleanupKind::File);
         return true;
     }
     return false;
@@ -95,6 +102,7 @@ void removeLocked() {
     ::unlinkat(g_folder.baseFd, g_folder.name.c_str(), AT_REMOVEDIR);
     g_folder.fileHolds.clear();
     g_folder.folderHold.release();
+    g_folder.markerHold.release();
     ::close(g_folder.fd);
     ::close(g_folder.baseFd);
     g_folder = WorkFolder{};
@@ -144,6 +152,14 @@ BinaryFile createInWorkDirectory(const std::string& name) {
     BinaryFile file = BinaryFile::createForWritingIn(fd, name, g_folder.path + "/" + name);
     g_folder.fileHolds[name] = CleanupHold(fd, name, CleanupKind::File);
     return file;
+}
+
+BinaryFile unnamedFileInWorkDirectory(const std::string& shownPath) {
+    std::lock_guard lock(g_mutex);
+    const int folder = folderFd();
+    if (folder < 0) throw FileError(FileOp::Create, shownPath, "No private folder for the work file");
+    const int fd = openUnnamedFile(folder, O_RDWR, shownPath);
+    return BinaryFile::adoptForReading(fd, shownPath);
 }
 
 void deleteInWorkDirectory(const std::string& name) {

@@ -18,6 +18,11 @@ std::string workDirectory();
 // through a link; it is removed at any ending of the program until deleted. Throws FileError.
 BinaryFile createInWorkDirectory(const std::string& name);
 
+// A new file in the private folder with no name at all (or one removed at once where the file
+// system cannot make unnamed files), open for reading and writing; it goes when it is closed.
+// Errors name `shownPath`. Throws FileError (FileOp::Create).
+BinaryFile unnamedFileInWorkDirectory(const std::string& shownPath);
+
 // Deletes `name` in the private folder; a missing file is no error. Throws FileError.
 void deleteInWorkDirectory(const std::string& name);
 

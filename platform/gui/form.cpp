@@ -15,6 +15,7 @@
 #include <string>
 
 #include "platform/gui/drop_queue.h"
+#include "platform/gui/form_look.h"
 #include "platform/gui/palette_color.h"
 #include "platform/gui/twips.h"
 
@@ -48,6 +49,8 @@ Form::Form(BorderStyle border) : QWidget(nullptr), m_handle(nextHandle()), m_bor
     registry()[m_handle] = this;
     m_client = new QWidget(this);
     m_client->setObjectName(QStringLiteral("clientArea"));
+    // Before anything takes a colour or a size from it, so no control ever sees the theme's.
+    applyFormLook(*this);
     applyWindowFlags();
     setClientSize(toTwips(320), toTwips(240));
 }

@@ -6,11 +6,13 @@
 #include <QMenuBar>
 
 #include "platform/gui/form.h"
+#include "platform/gui/form_look.h"
 
 namespace platform {
 
 Menu::Menu(Form& form, const QString& caption) : QObject(&form) {
     m_popup = new QMenu(caption, form.menuBar());
+    applyFormLook(*m_popup);
     m_action = form.menuBar()->addMenu(m_popup);
 }
 
@@ -28,6 +30,7 @@ Menu::Menu(Menu& parent, const QString& caption) : QObject(&parent) {
 QMenu* Menu::ensurePopup() {
     if (m_popup == nullptr) {
         m_popup = new QMenu(m_action->text(), qobject_cast<QWidget*>(m_action->parent()));
+        applyFormLook(*m_popup);
         m_action->setMenu(m_popup);
     }
     return m_popup;

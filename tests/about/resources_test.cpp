@@ -38,15 +38,15 @@ TEST(Icons, ThemeFilesHaveTheSizesTheirNamesSay) {
     }
 }
 
-TEST(DesktopEntry, StartsThePlainProgramFromTheGraphicsMenu) {
+TEST(DesktopEntry, StartsTheProgramWithTheChosenFileFromTheGraphicsMenu) {
     QFile file(QStringLiteral(IMSIFT_RESOURCES_DIR "/imsift.desktop"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
     const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
     ASSERT_FALSE(lines.isEmpty());
     EXPECT_EQ(lines.first(), QStringLiteral("[Desktop Entry]"));
-    // The program takes no command line, so the entry passes no file (%f, %u) to it.
+    // One local file, as the program's FILE argument takes it (GIO's "Open with" is checked in app/).
     for (const char* line :
-         {"Type=Application", "Exec=imsift", "Icon=imsift", "Name=Imsift", "Name[ja]=Imsift",
+         {"Type=Application", "Exec=imsift %f", "Icon=imsift", "Name=Imsift", "Name[ja]=Imsift",
           "Categories=Graphics;Viewer;", "Version=1.4", "Terminal=false"}) {
         EXPECT_TRUE(lines.contains(QString::fromUtf8(line))) << line;
     }

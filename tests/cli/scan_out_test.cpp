@@ -94,15 +94,48 @@ TEST(ScanOut, NamesThatAreTakenArePassedOverAndNeverReplaced) {
     EXPECT_EQ(readAll(out + "/app.exe BMP06.bmp"), readAll(out + "/app.exe BMP01.bmp"));
 }
 
+// Source names of 246 to 255 bytes: the saved name would pass the file system's 255, so the
+// source part is cut, on a character's edge, and the listing names the file as it was saved.
+TEST(ScanOut, ANameTooLongIsShortenedKeepingItsNumberAndEnding) {
+    TempFolder dir;
+    const std::string out = (dir.path() / "out").string();
+    const std::string kanji = "\xE7\x94\xBB";  // three bytes
+    struct LongName {
+        std::string name;
+        std::string savedStem;  // the source part of the first saved name
+    };
+    const std::string ascii250(250, 'a');
+    const std::string mixed = std::string(238, 'b') + kanji + kanji + kanji + ".exe";  // 255 bytes
+    const std::vector<LongName> names = {
+        {ascii250, std::string(245, 'a')},
+        // 245 bytes would end inside the third character: cut before it.
+        {mixed, std::string(238, 'b') + kanji + kanji},
+    };
+    for (const LongName& c : names) {
+        ASSERT_LE(c.name.size(), 255u);
+        const std::string source = dir.write(c.name, twoImagesAndADib());
+        const Outcome o = scan({"-o", out, source});
+        ASSERT_EQ(o.status, kExitFinished) << o.err;
+        const std::string first = c.savedStem + " BMP01.bmp";
+        const std::string second = c.savedStem + " BMP02.bmp";
+        EXPECT_EQ(first.size(), c.savedStem.size() + 10);
+        EXPECT_EQ(o.out, "101\t150\t8\t4\t24\t" + out + "/" + first + "\n9001\t1334\t16\t16\t8\t" + out +
+                             "/" + second + "\n");
+        EXPECT_TRUE(std::filesystem::exists(out + "/" + first));
+        EXPECT_TRUE(std::filesystem::exists(out + "/" + second));
+    }
+}
+
 TEST(ScanOut, AWalkLeavesOutTheFolderImagesAreSavedIn) {
     TempFolder dir;
     const std::string tree = (dir.path() / "tree").string();
     std::filesystem::create_directories(tree);
     const std::string source = dir.write("tree/app.exe", twoImagesAndADib());
     const std::string out = tree + "/pictures";
-    const Outcome first = scan({"-r", "-o", out, tree});
+    // Validated, so that a saved image would be listed again if the walk went into its folder.
+    const Outcome first = scan({"-r", "--validate", "-o", out, tree});
     ASSERT_EQ(first.status, kExitFinished) << first.err;
-    const Outcome second = scan({"-r", "-o", out, tree});
+    const Outcome second = scan({"-r", "--validate", "-o", out, tree});
     ASSERT_EQ(second.status, kExitFinished) << second.err;
     EXPECT_EQ(std::count(second.out.begin(), second.out.end(), '\n'), 2) << second.out;
     EXPECT_EQ(second.out.rfind(source + "\t", 0), 0u) << second.out;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <filesystem>
@@ -91,6 +92,30 @@ TEST(CleanupOnSignals, ASignalIgnoredAtStartStaysIgnored) {
     });
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+TEST(CleanupOnSignals, AFileSizeLimitIsAWriteErrorNotAnEnding) {
+    const WorkBases bases;
+    testsupport::TempFolder out;
+    const std::string big = out.write("big", std::vector<std::uint8_t>(4096, 1));
+    const int status = testsupport::runInChild([&] {
+        bases.useInThisProcess();
+        ::signal(SIGXFSZ, SIG_DFL);
+        installCleanupOnSignals();
+        rlimit limit{};
+        ::getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = 512;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        try {
+            copyFile(big, (out.path() / "copy").string(), Overwrite::Never);
+        } catch (const FileError& error) {
+            return error.reason() == "File too large" ? 0 : 2;
+        }
+        return 1;
+    });
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(folderEntries(out.path().string()), std::vector<std::string>{"big"});
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <optional>
 
 #include "tests/support/temp_folder.h"
 
@@ -36,6 +37,36 @@ TEST(FolderWalk, ListsRegularFilesInNameOrderAndFollowsNoLink) {
               (std::vector<std::string>{r + "/a.bin", r + "/b/deeper/y.bin", r + "/b/z.bin", r + "/c.bin"}));
     EXPECT_EQ(regularFilesUnder(r + "/").front().path, r + "/a.bin");
     EXPECT_EQ(regularFilesUnder(r, r + "/b").size(), 2u);
+}
+
+TEST(FolderWalk, OpensEachFileThroughItsFolderAndRefusesALinkSwappedIn) {
+    TempFolder dir;
+    const auto root = dir.path() / "shared";
+    std::filesystem::create_directories(root / "sub");
+    dir.write("shared/a.bin", {1, 2});
+    dir.write("shared/b.bin", {3});
+    dir.write("shared/sub/c.bin", {4, 5, 6});
+    const std::string secret = dir.write("secret", {7, 7, 7, 7});
+
+    FolderWalk walk(root.string(), {}, WalkOpening::Files);
+    std::optional<WalkEntry> first = walk.next();
+    ASSERT_TRUE(first && !first->error);
+    EXPECT_EQ(first->path, (root / "a.bin").string());
+    EXPECT_EQ(first->source.length, 2);
+    // The folder was read; now another user swaps a listed file for a link, and the folder
+    // below for a link to a folder of the victim's.
+    std::filesystem::remove(root / "b.bin");
+    std::filesystem::create_symlink(secret, root / "b.bin");
+    std::filesystem::rename(root / "sub", root / "moved");
+    std::filesystem::create_directory_symlink(dir.path(), root / "sub");
+
+    std::optional<WalkEntry> swapped = walk.next();
+    ASSERT_TRUE(swapped);
+    EXPECT_EQ(swapped->path, (root / "b.bin").string());
+    ASSERT_TRUE(swapped->error);
+    EXPECT_EQ(swapped->error->reason(), "Replaced by a symbolic link; not followed");
+    EXPECT_FALSE(swapped->source.file.isOpen());
+    EXPECT_FALSE(walk.next()) << "the linked folder is not walked";
 }
 
 TEST(FolderWalk, TellsOfFoldersThatCannotBeReadAndGoesOn) {

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -72,6 +73,17 @@ void startInstance(const WorkBases& bases) {
     work.writeAt(1, std::vector<std::uint8_t>{'B', 'M'});
 }
 
+void writeFile(const fs::path& path, const char* text) { std::ofstream(path) << text; }
+
+// Runs a start-up (the sweep) of a fresh instance over the bases.
+int startUp(const WorkBases& bases) {
+    return exitCode(runInChild([&] {
+        bases.useInThisProcess();
+        installCleanupOnSignals();
+        return 0;
+    }));
+}
+
 TEST(WorkFolder, AKilledInstancesFolderIsSweptAndARunningOnesKept) {
     const WorkBases bases;
     PausedChild running([&] { startInstance(bases); });
@@ -83,26 +95,51 @@ TEST(WorkFolder, AKilledInstancesFolderIsSweptAndARunningOnesKept) {
         killed.endBy(SIGKILL);
     }
     ASSERT_EQ(folderEntries(bases.runtime()).size(), 2u) << "SIGKILL leaves the folder";
-    // Folders of the user's that only look alike: wrong mode, wrong name.
-    for (const char* name : {"imsift-abcdef", "imsift-test-1"}) {
-        fs::create_directory(fs::path(bases.runtime()) / name);
-        std::ofstream(fs::path(bases.runtime()) / name / "notes.txt") << "mine";
-    }
-    ::chmod((fs::path(bases.runtime()) / "imsift-test-1").c_str(), 0700);
 
-    EXPECT_EQ(exitCode(runInChild([&] {
-                  bases.useInThisProcess();
-                  installCleanupOnSignals();
-                  return 0;
-              })),
-              0);
-    std::vector<std::string> kept = {"imsift-abcdef", runningFolder, "imsift-test-1"};
-    std::sort(kept.begin(), kept.end());
-    EXPECT_EQ(folderEntries(bases.runtime()), kept);
-    EXPECT_EQ(folderEntries(bases.runtime() + "/" + runningFolder), std::vector<std::string>{"imsift.tmp"});
+    EXPECT_EQ(startUp(bases), 0);
+    EXPECT_EQ(folderEntries(bases.runtime()), std::vector<std::string>{runningFolder});
+    EXPECT_EQ(folderEntries(bases.runtime() + "/" + runningFolder),
+              (std::vector<std::string>{".imsift-work-folder", "imsift.tmp"}));
 
     running.endBy(SIGTERM);
-    EXPECT_EQ(folderEntries(bases.runtime()), (std::vector<std::string>{"imsift-abcdef", "imsift-test-1"}));
+    EXPECT_TRUE(folderEntries(bases.runtime()).empty());
+}
+
+TEST(WorkFolder, TheSweepLeavesEveryFolderOfTheUsersWhateverItLooksLike) {
+    const WorkBases bases;
+    const fs::path base = bases.runtime();
+    // The user's own folders named, moded and aged like ours; none carries the marker alone.
+    struct LookAlike {
+        const char* name;
+        std::vector<const char*> files;
+    };
+    const LookAlike lookAlikes[] = {
+        {"imsift-output", {"sample BMP01.bmp", "sample BMP02.bmp"}},  // imsift-scan -o's own output
+        {"imsift-photos", {"notes.txt"}},
+        {"imsift-empty1", {}},
+        {"imsift-tmpish", {"imsift.tmp"}},                        // our names, no marker
+        {"imsift-marked", {".imsift-work-folder", "notes.txt"}},  // marker and a file of its own
+        {".imsift-hidden", {".imsift-work-folder", "imsift.tmp", "x"}},
+    };
+    for (const LookAlike& folder : lookAlikes) {
+        fs::create_directory(base / folder.name);
+        for (const char* file : folder.files) writeFile(base / folder.name / file, "mine");
+        ::chmod((base / folder.name).c_str(), 0700);
+        // Old enough for a folder left half set up.
+        const auto old = fs::file_time_type::clock::now() - std::chrono::hours(48);
+        fs::last_write_time(base / folder.name, old);
+    }
+    fs::create_directories(base / "imsift-subdir" / "inner");
+    writeFile(base / "imsift-subdir" / ".imsift-work-folder", "");
+    ::chmod((base / "imsift-subdir").c_str(), 0700);
+
+    EXPECT_EQ(startUp(bases), 0);
+    for (const LookAlike& folder : lookAlikes) {
+        std::vector<std::string> expected(folder.files.begin(), folder.files.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(folderEntries((base / folder.name).string()), expected) << folder.name;
+    }
+    EXPECT_TRUE(fs::exists(base / "imsift-subdir" / "inner"));
 }
 
 TEST(WorkFolder, CleanupGoesThroughTheHeldFolderNotItsPath) {

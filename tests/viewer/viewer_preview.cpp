@@ -1,8 +1,9 @@
 // A manual tool for looking at the viewer as a person would (under xvfb-run, with a screenshot): each
-// argument "BITS:WxH[:info][:topdown][:icon|:v5]" becomes a source with that made image inside, searched by
+// argument "BITS:WxH[:info][:topdown][:icon|:v5|:png]" becomes a source with that made image inside, searched by
 // the engine; one image is shown through ShowBMP, several side by side, until the windows are closed.
 // ":icon" stores the picture as an icon (stored height doubled, an AND mask behind it) and ":v5" as a V5
-// bitmap with bit fields and biSizeImage 0; both are found by the validated information search.
+// bitmap with bit fields and biSizeImage 0, ":png" as an RGBA PNG; all are found by the validated
+// information search.
 #include <QApplication>
 #include <algorithm>
 #include <cmath>
@@ -14,6 +15,7 @@
 #include "engine/work_file_host.h"
 #include "samples/bmp_maker.h"
 #include "tests/support/dib_builder.h"
+#include "tests/support/png_builder.h"
 #include "tests/support/temp_folder.h"
 #include "windows/viewer/frm_bmp.h"
 
@@ -25,7 +27,7 @@ struct PictureArg {
     int height = 48;
     engine::SearchMethod method = engine::SearchMethod::FileHeader;
     samples::RowOrder order = samples::RowOrder::BottomUp;
-    enum class Stored { Plain, Icon, V5 } stored = Stored::Plain;
+    enum class Stored { Plain, Icon, V5, Png } stored = Stored::Plain;
 };
 
 bool parsePicture(const QString& text, PictureArg& picture) {
@@ -40,6 +42,7 @@ bool parsePicture(const QString& text, PictureArg& picture) {
         if (flag == u"topdown") picture.order = samples::RowOrder::TopDown;
         if (flag == u"icon") picture.stored = PictureArg::Stored::Icon;
         if (flag == u"v5") picture.stored = PictureArg::Stored::V5;
+        if (flag == u"png") picture.stored = PictureArg::Stored::Png;
     }
     if (picture.stored != PictureArg::Stored::Plain) picture.method = engine::SearchMethod::InfoHeader;
     if (picture.stored == PictureArg::Stored::V5) picture.bitCount = 32;
@@ -112,12 +115,23 @@ samples::Bytes asV5(const PictureArg& p) {
                                  pixels);
 }
 
+// The same picture as an RGBA PNG, with the V5 picture's fading corners.
+samples::Bytes asPng(const PictureArg& p) {
+    const samples::Bytes dib = asV5({.width = p.width, .height = p.height, .order = samples::RowOrder::TopDown});
+    const std::size_t pixelsAt = dib.size() - static_cast<std::size_t>(p.width * p.height * 4);
+    samples::Bytes rgba(dib.begin() + static_cast<std::ptrdiff_t>(pixelsAt), dib.end());
+    for (std::size_t i = 0; i < rgba.size(); i += 4) std::swap(rgba[i], rgba[i + 2]);  // BGRA to RGBA
+    return testsupport::rgbaPng(static_cast<std::uint32_t>(p.width), static_cast<std::uint32_t>(p.height), rgba);
+}
+
 samples::Bytes pictureBytes(const PictureArg& p) {
     switch (p.stored) {
         case PictureArg::Stored::Icon:
             return asIcon(p);
         case PictureArg::Stored::V5:
             return asV5(p);
+        case PictureArg::Stored::Png:
+            return asPng(p);
         case PictureArg::Stored::Plain:
             break;
     }
@@ -134,7 +148,7 @@ int main(int argc, char** argv) {
     for (const QString& arg : app.arguments().mid(1)) {
         PictureArg picture;
         if (!parsePicture(arg, picture)) {
-            std::fprintf(stderr, "usage: viewer_preview BITS:WxH[:info][:topdown][:icon|:v5] ...\n");
+            std::fprintf(stderr, "usage: viewer_preview BITS:WxH[:info][:topdown][:icon|:v5|:png] ...\n");
             return 2;
         }
         pictures.push_back(picture);

@@ -12,6 +12,7 @@ constexpr std::array kChoices{
     KindChoice{"BMPファイル", engine::ImageKind::File},
     KindChoice{"ビットマップ", engine::ImageKind::Bitmap},
     KindChoice{"アイコン", engine::ImageKind::Icon},
+    KindChoice{"PNG画像", engine::ImageKind::Png},
 };
 
 std::int64_t magnitude(std::int32_t value) { return std::llabs(static_cast<std::int64_t>(value)); }

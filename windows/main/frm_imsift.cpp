@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QKeySequence>
 #include <optional>
+#include <utility>
 
 #include "engine/header_search.h"
 #include "engine/search_options.h"
@@ -144,6 +145,8 @@ void frmImsift::Load() {
     m_state.EndFlag.clear();
     Show(platform::ShowMode::Modeless);
     platform::DragAcceptFiles(hWnd(), true);
+    // Taken once the window shows, so a refusal's message lands where the user sees it.
+    if (m_startupSource) SelectSource(*std::exchange(m_startupSource, std::nullopt));
     if (m_dropLoop == DropLoop::Run) WaitForDrops();
 }
 

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "engine/found_image.h"
@@ -45,6 +46,9 @@ class frmImsift : public platform::Form {
     void setShowAbout(std::function<void()> showAbout) { m_showAbout = std::move(showAbout); }
     // Chooses whether Load stays in WaitForDrops; must be set before the window is first shown.
     void setDropLoop(DropLoop loop) { m_dropLoop = loop; }
+    // Makes start-up choose the file at `path` once the window is shown, through SelectSource as Open
+    // does (the program's FILE argument); must be set before the window is first shown.
+    void setStartupSource(std::string path) { m_startupSource = std::move(path); }
 
     // Takes the file at path as the source and resets progress, SaveCount and the message; a file that
     // cannot be taken leaves the selection whole and shows why in pnlMESG. Returns whether it was taken.
@@ -132,6 +136,7 @@ class frmImsift : public platform::Form {
     std::function<void(const engine::SearchOptions&)> m_showGallery;
     std::function<void()> m_showAbout;
     DropLoop m_dropLoop = DropLoop::Run;
+    std::optional<std::string> m_startupSource;
     bool m_sourceTaken = false;
     bool m_searching = false;
     bool m_stopRequested = false;

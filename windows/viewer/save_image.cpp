@@ -50,7 +50,7 @@ class CountTaker {
 SaveAttempt saveImage(platform::CommonDialog& dialog, engine::SearchState& state, const engine::FoundImage& image,
                       platform::BinaryFile& source) {
     dialog.setFlags(platform::kFlagOverwritePrompt);
-    dialog.setFilter(QString::fromUtf8(kSaveFilter));
+    dialog.setFilter(QString::fromUtf8(image.kind == engine::ImageKind::Png ? kPngSaveFilter : kSaveFilter));
     dialog.setCancelError(true);
     dialog.setDialogTitle(QString::fromUtf8(kSaveTitle));
 

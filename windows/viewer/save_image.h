@@ -20,6 +20,8 @@ class CommonDialog;
 namespace viewer {
 
 inline constexpr const char* kSaveFilter = "BitMap file(*.BMP)|*.BMP|All Files(*.*)|*.*";
+// A PNG picture is kept as the PNG it is, so the dialog offers that kind of file first.
+inline constexpr const char* kPngSaveFilter = "PNG file(*.PNG)|*.PNG|All Files(*.*)|*.*";
 inline constexpr const char* kSaveTitle = "ビットマップを保存する";
 
 enum class SaveOutcome { Saved, Cancelled, Failed };

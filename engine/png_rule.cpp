@@ -1,0 +1,168 @@
+// The PNG rule: the signature and IHDR are read in one small piece, the fields most false
+// candidates fail tested first; then each chunk's type and data are run through zlib's CRC-32 a
+// bounded piece at a time, so a picture of many megabytes costs a few kilobytes of memory.
+#include "engine/png_rule.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <span>
+
+namespace engine {
+namespace {
+
+constexpr std::array<std::uint8_t, 8> kSignature{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+constexpr std::int64_t kSignatureBytes = 8;
+// A chunk: its data's length (u32, big-endian), its type (4 letters), the data, its CRC-32 over
+// type and data.
+constexpr std::int64_t kLengthBytes = 4;
+constexpr std::int64_t kTypeBytes = 4;
+constexpr std::int64_t kCrcBytes = 4;
+constexpr std::int64_t kChunkFrame = kLengthBytes + kTypeBytes + kCrcBytes;
+// Chunk lengths are limited to 2^31 - 1 so that they fit a signed 32-bit integer.
+constexpr std::int64_t kMaxChunkLength = 0x7FFFFFFF;
+
+constexpr std::int64_t kIhdrLength = 13;
+// The smallest PNG: signature, IHDR, an empty IDAT, IEND.
+constexpr std::int64_t kSmallestPng = kSignatureBytes + kChunkFrame + kIhdrLength + 2 * kChunkFrame;
+
+// Offsets in the first bytes: the signature, IHDR's frame and fields, then the next chunk's length
+// and type.
+constexpr std::size_t kIhdrLengthAt = 8;
+constexpr std::size_t kIhdrTypeAt = 12;
+constexpr std::size_t kWidthAt = 16;
+constexpr std::size_t kHeightAt = 20;
+constexpr std::size_t kDepthAt = 24;
+constexpr std::size_t kColourTypeAt = 25;
+constexpr std::size_t kCompressionAt = 26;
+constexpr std::size_t kFilterAt = 27;
+constexpr std::size_t kInterlaceAt = 28;
+constexpr std::size_t kIhdrCrcAt = 29;
+constexpr std::size_t kFirstChunkAt = 33;
+constexpr std::size_t kHeadBytes = kFirstChunkAt + kLengthBytes + kTypeBytes;
+
+using ChunkType = std::array<std::uint8_t, 4>;
+constexpr ChunkType kIhdr{'I', 'H', 'D', 'R'};
+constexpr ChunkType kPlte{'P', 'L', 'T', 'E'};
+constexpr ChunkType kIdat{'I', 'D', 'A', 'T'};
+constexpr ChunkType kIend{'I', 'E', 'N', 'D'};
+
+constexpr std::uint8_t kColourGrey = 0;
+constexpr std::uint8_t kColourRgb = 2;
+constexpr std::uint8_t kColourPalette = 3;
+constexpr std::uint8_t kColourGreyAlpha = 4;
+constexpr std::uint8_t kColourRgba = 6;
+
+// The piece of chunk data read at a time for its CRC.
+constexpr std::size_t kPiece = 16 * 1024;
+
+std::uint32_t u32BigEndian(const std::uint8_t* b) {
+    return static_cast<std::uint32_t>(b[0]) << 24 | static_cast<std::uint32_t>(b[1]) << 16 |
+           static_cast<std::uint32_t>(b[2]) << 8 | static_cast<std::uint32_t>(b[3]);
+}
+
+ChunkType typeAt(const std::uint8_t* b) { return {b[0], b[1], b[2], b[3]}; }
+
+bool isLetter(std::uint8_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// Channels of a colour type whose bit depth is one it allows; 0 for any other pair.
+int channels(std::uint8_t colourType, std::uint8_t depth) {
+    const bool upTo8 = depth == 1 || depth == 2 || depth == 4 || depth == 8;
+    const bool wide = depth == 8 || depth == 16;
+    switch (colourType) {
+        case kColourGrey:
+            return upTo8 || depth == 16 ? 1 : 0;
+        case kColourRgb:
+            return wide ? 3 : 0;
+        case kColourPalette:
+            return upTo8 ? 1 : 0;
+        case kColourGreyAlpha:
+            return wide ? 2 : 0;
+        case kColourRgba:
+            return wide ? 4 : 0;
+        default:
+            return 0;
+    }
+}
+
+std::uint32_t crcOf(std::span<const std::uint8_t> bytes, std::uint32_t crc = 0) {
+    return static_cast<std::uint32_t>(
+        crc32(crc, bytes.data(), static_cast<uInt>(bytes.size())));
+}
+
+// The CRC-32 over a chunk's type and its `length` data bytes from 0-based `dataAt`, which the
+// caller has checked lie inside the source.
+std::uint32_t chunkCrc(const SourceView& source, const ChunkType& type, std::int64_t dataAt,
+                       std::int64_t length) {
+    std::uint32_t crc = crcOf(type);
+    std::array<std::uint8_t, kPiece> piece{};
+    for (std::int64_t done = 0; done < length;) {
+        const auto count =
+            static_cast<std::size_t>(std::min<std::int64_t>(length - done, static_cast<std::int64_t>(kPiece)));
+        const auto bytes = std::span(piece).first(count);
+        source.read(dataAt + done, bytes);
+        crc = crcOf(bytes, crc);
+        done += static_cast<std::int64_t>(count);
+    }
+    return crc;
+}
+
+}  // namespace
+
+std::optional<ValidatedPng> validatePng(const SourceView& source, std::int64_t p) {
+    const std::int64_t length = source.length();
+    if (p < 0 || p > length - kSmallestPng) return std::nullopt;
+    std::array<std::uint8_t, kHeadBytes> head{};
+    source.read(p, head);
+    if (!std::equal(kSignature.begin(), kSignature.end(), head.begin())) return std::nullopt;
+    if (u32BigEndian(&head[kIhdrLengthAt]) != kIhdrLength || typeAt(&head[kIhdrTypeAt]) != kIhdr)
+        return std::nullopt;
+    const std::int64_t width = u32BigEndian(&head[kWidthAt]);
+    const std::int64_t height = u32BigEndian(&head[kHeightAt]);
+    const std::uint8_t depth = head[kDepthAt];
+    const std::uint8_t colourType = head[kColourTypeAt];
+    const int channelCount = channels(colourType, depth);
+    if (width < 1 || width > kPngMaxDimension || height < 1 || height > kPngMaxDimension ||
+        channelCount == 0 || head[kCompressionAt] != 0 || head[kFilterAt] != 0 || head[kInterlaceAt] > 1)
+        return std::nullopt;
+    const auto ihdr = std::span<const std::uint8_t>(head).subspan(kIhdrTypeAt, kTypeBytes + kIhdrLength);
+    if (crcOf(ihdr) != u32BigEndian(&head[kIhdrCrcAt])) return std::nullopt;
+
+    // The chunks after IHDR, each with its frame inside the source; every step moves on at least
+    // a frame, so the walk ends by the source's end.
+    std::int64_t at = p + static_cast<std::int64_t>(kFirstChunkAt);
+    std::int64_t chunkLength = u32BigEndian(&head[kFirstChunkAt]);
+    ChunkType type = typeAt(&head[kFirstChunkAt + kLengthBytes]);
+    bool sawPalette = false;
+    bool sawData = false;
+    for (;;) {
+        if (chunkLength > kMaxChunkLength || chunkLength > length - at - kChunkFrame) return std::nullopt;
+        if (!std::all_of(type.begin(), type.end(), isLetter) || type == kIhdr) return std::nullopt;
+        const bool end = type == kIend;
+        if (end && (chunkLength != 0 || !sawData)) return std::nullopt;
+        if (type == kPlte) sawPalette = true;
+        if (type == kIdat) {
+            // A palette picture's pixels are indices: without the palette before them, no decoder
+            // can show them.
+            if (colourType == kColourPalette && !sawPalette) return std::nullopt;
+            sawData = true;
+        }
+        const std::int64_t dataAt = at + kLengthBytes + kTypeBytes;
+        // This chunk's CRC, then the next one's length and type (zeros past the source's end).
+        std::array<std::uint8_t, kCrcBytes + kLengthBytes + kTypeBytes> next{};
+        source.read(dataAt + chunkLength, next);
+        if (chunkCrc(source, type, dataAt, chunkLength) != u32BigEndian(next.data())) return std::nullopt;
+        at = dataAt + chunkLength + kCrcBytes;
+        if (end) break;
+        chunkLength = u32BigEndian(&next[kCrcBytes]);
+        type = typeAt(&next[kCrcBytes + kLengthBytes]);
+    }
+    ValidatedPng png;
+    png.width = static_cast<std::int32_t>(width);
+    png.height = static_cast<std::int32_t>(height);
+    png.bitCount = static_cast<std::int16_t>(depth * channelCount);
+    png.extent = at - p;
+    return png;
+}
+
+}  // namespace engine

@@ -1,0 +1,87 @@
+// A PNG picture on the user's whole path: a validated information search shows it in the viewer,
+// sized from IHDR like any picture of its size, and Save proposes " BMPnn.png" and keeps its bytes.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QTest>
+
+#include "platform/gui/command_button.h"
+#include "platform/gui/common_dialog.h"
+#include "platform/gui/image.h"
+#include "platform/gui/msg_box.h"
+#include "tests/support/png_builder.h"
+#include "tests/support/temp_folder.h"
+#include "windows/main/frm_imsift.h"
+#include "windows/viewer/frm_bmp.h"
+#include "windows/viewer/save_image.h"
+
+namespace {
+
+using testsupport::readAll;
+
+TEST(PngPath, TheViewerShowsAPngAtItsSizeAndSaveKeepsItsBytesAsPng) {
+    testsupport::TempFolder folder;
+    // 640 x 480: the size at which a BMP grows the viewer to 10240 x 7980 twips; then a small one.
+    const samples::Bytes large = testsupport::pngFile({.width = 640, .height = 480});
+    const samples::Bytes small = testsupport::pngFile({.width = 32, .height = 24, .depth = 8, .colourType = 2});
+    samples::Bytes source = samples::filler(1000);
+    samples::append(source, large);
+    samples::append(source, samples::filler(5000, 3));
+    samples::append(source, small);
+    samples::append(source, samples::filler(700, 5));
+    const std::string sourcePath = folder.write("tool.exe", source);
+
+    engine::SearchState state;
+    frmImsift window(state);
+    window.setDropLoop(DropLoop::Manual);
+    window.setShowBMP([&](const engine::FoundImage& image) {
+        frmBMP::ShowBMP(window, state, image, state.SourceFileNo, [&] { window.stop_Click(); });
+    });
+    window.Show();
+    ASSERT_TRUE(window.SelectSource(sourcePath));
+    QTest::mouseClick(&window.OptSerch(1), Qt::LeftButton);
+    window.validate.action()->trigger();
+
+    std::vector<platform::DialogRequest> dialogs;
+    platform::CommonDialog::setChooserForTesting([&](const platform::DialogRequest& r) {
+        dialogs.push_back(r);
+        return std::optional<QString>(r.fileName);
+    });
+    std::vector<QString> boxes;
+    platform::setMsgBoxHandlerForTesting([&](const platform::MsgBoxRequest& r) { boxes.push_back(r.text); });
+    struct Shown {
+        QSize picture;
+        int width;
+        int height;
+        samples::Bytes workFile;
+    };
+    std::vector<Shown> shown;
+    frmBMP::setShownHandlerForTesting([&](frmBMP& viewer) {
+        shown.push_back({viewer.imgBMP->picture().size(), viewer.Width(), viewer.Height(), readAll(state.WorkPath)});
+        if (shown.size() == 1) QTest::mouseClick(viewer.cmdSAVE, Qt::LeftButton);
+        if (viewer.isLoaded()) QTest::mouseClick(viewer.cmdCLOSE, Qt::LeftButton);
+    });
+
+    QTest::mouseClick(&window.cmdGO, Qt::LeftButton);
+
+    frmBMP::setShownHandlerForTesting({});
+    platform::CommonDialog::setChooserForTesting({});
+    platform::setMsgBoxHandlerForTesting({});
+
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].picture, QSize(640, 480)) << "Qt decodes the PNG itself";
+    EXPECT_EQ(shown[0].width, 10240);
+    EXPECT_EQ(shown[0].height, 7980);
+    EXPECT_EQ(shown[0].workFile, large) << "the work file is the PNG's own bytes";
+    EXPECT_EQ(shown[1].picture, QSize(32, 24));
+    EXPECT_EQ(shown[1].workFile, small);
+    ASSERT_EQ(dialogs.size(), 1u);
+    const std::string saved = sourcePath + " BMP01.png";
+    EXPECT_EQ(dialogs[0].fileName.toStdString(), saved);
+    EXPECT_EQ(dialogs[0].filter, QString::fromUtf8(viewer::kPngSaveFilter));
+    EXPECT_EQ(readAll(saved), large);
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(window.pnlMESG.caption(), QStringLiteral("処理が終了しました"));
+}
+
+}  // namespace
