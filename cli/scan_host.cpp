@@ -23,7 +23,19 @@ ScanHost::ScanHost(OrderedResults& results, Console& console, std::size_t unit, 
       m_style(style) {}
 
 void ScanHost::setProgress(double percent) {
-    const auto bytes = static_cast<std::int64_t>(std::llround(percent / 100.0 * static_cast<double>(m_span)));
+    progressed(static_cast<std::int64_t>(std::llround(percent / 100.0 * static_cast<double>(m_span))));
+}
+
+void ScanHost::setProgressBytes(std::int64_t done, std::int64_t total) {
+    // The search's span is the unit's, but for a range cut at the source's end.
+    progressed(total == m_span ? done
+                               : static_cast<std::int64_t>(
+                                     std::llround(static_cast<double>(done) / static_cast<double>(total) *
+                                                  static_cast<double>(m_span))));
+}
+
+void ScanHost::progressed(std::int64_t bytes) {
+    if (bytes - m_reported < kProgressStep && bytes < m_span) return;
     if (bytes > m_reported) {
         m_console.advance(bytes - m_reported);
         m_reported = bytes;

@@ -21,6 +21,10 @@ inline constexpr std::int64_t kImageCopyStride = std::int64_t{1} << 20;
 // Lines are handed to the ordered results in batches of about this many bytes.
 inline constexpr std::size_t kLinesHandedOver = 32 << 10;
 
+// The progress bar, the lines in turn and the listing's flush timer are looked at each time the
+// search has moved on about this many bytes (a chunk it reads), not at every block.
+inline constexpr std::int64_t kProgressStep = std::int64_t{1} << 20;
+
 class ScanHost : public engine::SearchHost {
   public:
     // `span` is the number of bytes the unit scans, for the progress bar; `folder` is the --out
@@ -31,6 +35,7 @@ class ScanHost : public engine::SearchHost {
              std::optional<std::int64_t> limit, const frontend::ListingStyle& style);
 
     void setProgress(double percent) override;
+    void setProgressBytes(std::int64_t done, std::int64_t total) override;
     void Yield() override {}
     void imageFound(const engine::FoundImage& image) override;
     bool stopRequested() const override;
@@ -40,6 +45,7 @@ class ScanHost : public engine::SearchHost {
     void finish();
 
   private:
+    void progressed(std::int64_t bytes);
     void handOverLines();
 
     OrderedResults& m_results;

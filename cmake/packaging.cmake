@@ -45,6 +45,11 @@ foreach(component ${imsift_components})
     RENAME copyright COMPONENT ${component})
   install(FILES ${changelog} DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${package} COMPONENT ${component})
 endforeach()
+# The script that runs imsift-scan over several hosts goes with it, under a name beside it.
+install(PROGRAMS ${PROJECT_SOURCE_DIR}/scripts/scan-hosts.sh DESTINATION ${CMAKE_INSTALL_BINDIR}
+  RENAME imsift-scan-hosts COMPONENT scan)
+imsift_compressed(hosts_page ${PROJECT_SOURCE_DIR}/resources/imsift-scan-hosts.1 imsift-scan-hosts.1)
+install(FILES ${hosts_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT scan)
 add_custom_target(imsift_compressed_docs ALL DEPENDS ${imsift_compressed_files})
 
 set(CPACK_PACKAGE_NAME imsift)
@@ -80,9 +85,13 @@ The same search for scripts and batch work is in the package imsift-scan.")
 
 set(CPACK_DEBIAN_SCAN_PACKAGE_NAME imsift-scan)
 set(CPACK_DEBIAN_SCAN_PACKAGE_SECTION utils)
+# Only imsift-scan-hosts needs them, to reach other hosts.
+set(CPACK_DEBIAN_SCAN_PACKAGE_SUGGESTS "parallel, openssh-client")
 set(CPACK_DEBIAN_SCAN_DESCRIPTION "find the BMP images stored inside other files, from the command line
 imsift-scan searches a file for the Windows BMP images stored inside it, such
 as the icons and pictures kept in a program's executable, lists each one it
 finds and writes them out as .bmp files on request. It is the search of the
-desktop program imsift, without any window, for scripts and batch work.")
+desktop program imsift, without any window, for scripts and batch work.
+imsift-scan-hosts scans one large file on several hosts at once, through
+GNU parallel and ssh.")
 include(CPack)

@@ -1,6 +1,6 @@
 // One search algorithm for both methods. The method table holds everything in which the two
-// differ. The source is read a chunk of blocks at a time into one aligned buffer, and a vector
-// filter over each block finds the few positions where the header's first two bytes can stand.
+// differ. The source is read a chunk of blocks at a time into one aligned buffer, and one pass of
+// a vector filter over each chunk finds the few positions where the header's first bytes can stand.
 #include "engine/header_search.h"
 
 #include <algorithm>
@@ -9,6 +9,7 @@
 #include <numeric>
 #include <span>
 
+#include "engine/block_walk.h"
 #include "engine/header_rule.h"
 #include "engine/image_layout.h"
 #include "engine/pair_filter.h"
@@ -154,13 +155,18 @@ class Scan {
     SourceChunks& m_chunks;
 };
 
-void onPair(void* context, std::size_t index) { static_cast<Scan*>(context)->test(index); }
-
-// The candidates the search tests, as 1-based positions, both ends included.
-struct CandidateSpan {
-    Position first = 1;
-    Position last = 0;
+// A hit of the filter over a chunk: the blocks before the one that holds it end first.
+struct ChunkScan {
+    Scan& scan;
+    BlockWalk& walk;
+    Position chunkStart;
 };
+
+void onPair(void* context, std::size_t index) {
+    auto& chunk = *static_cast<ChunkScan*>(context);
+    chunk.walk.reach(chunk.chunkStart + static_cast<Position>(index));
+    chunk.scan.test(index);
+}
 
 CandidateSpan candidateSpan(const SearchOptions& options, std::int64_t length) {
     CandidateSpan span{1, length};
@@ -232,39 +238,27 @@ std::optional<platform::FileError> runSearch(const SearchOptions& options, Searc
                             kLookahead);
         Scan scan(options, state, host, chunks);
         const CandidateSpan span = candidateSpan(options, length);
-        // Block b starts at ScanPos 1 + b * stride and tests the positions after it up to the next
-        // block's; the first block also tests position 1.
-        const std::int64_t firstBlock = span.first <= 2 ? 0 : (span.first - 2) / stride;
-        const std::int64_t lastBlock = span.last < 2 ? (span.last < 1 ? -1 : 0) : (span.last - 2) / stride;
-        const double spanLength = static_cast<double>(std::max<std::int64_t>(span.last - span.first + 1, 1));
-        state.ScanPos = 1 + firstBlock * stride;
-        Position lastTested = 0;
+        BlockWalk walk(state, host, stride, length, span);
         bool stopped = false;
         try {
-            for (std::int64_t block = firstBlock; block <= lastBlock && state.ScanPos < length; ++block) {
-                if (block == firstBlock || (block - firstBlock) % blocksPerChunk == 0)
-                    chunks.load(state.ScanPos);
-                const Position chunkStart = chunks.start();
-                const Position from = std::max(state.ScanPos == 1 ? 1 : state.ScanPos + 1, span.first);
-                const Position to = std::min(state.ScanPos + stride, span.last);
+            // One filter pass over each chunk's blocks; the blocks between its hits end as it goes.
+            while (walk.more()) {
+                chunks.load(state.ScanPos);
+                const std::int64_t nextChunk = walk.block() + blocksPerChunk;
+                const Position from = walk.from();
+                const Position to = walk.lastPositionBefore(nextChunk);
                 if (from <= to) {
-                    filter.forEach(chunks.data(), static_cast<std::size_t>(from - chunkStart),
-                                   static_cast<std::size_t>(to - chunkStart + 1), onPair, &scan);
-                    lastTested = to;
+                    ChunkScan chunk{scan, walk, chunks.start()};
+                    filter.forEach(chunks.data(), static_cast<std::size_t>(from - chunk.chunkStart),
+                                   static_cast<std::size_t>(to - chunk.chunkStart + 1), onPair, &chunk);
                 }
-                state.ScanPos += stride;
-                if (state.ScanPos > length) state.ScanPos = length;
-                const double done =
-                    static_cast<double>(std::min(state.ScanPos, span.last) - (span.first - 1));
-                host.setProgress(done / spanLength * 100.0);
-                host.Yield();
-                if (host.stopRequested()) throw SearchStopped{};
+                while (walk.more() && walk.block() < nextChunk) walk.endBlock();
             }
         } catch (const SearchStopped&) {
             stopped = true;
         }
         if (options.validation == Validation::Off)
-            storeLastHeader(row, options.method, state, chunks, span, lastTested);
+            storeLastHeader(row, options.method, state, chunks, span, walk.lastTested());
         if (stopped) {
             state.SourceFileNo = platform::BinaryFile{};
             host.searchAbandoned();

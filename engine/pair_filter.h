@@ -1,6 +1,6 @@
 // Finds the positions in a buffer where one of a few trigger bytes is followed by a given byte,
-// sixteen or thirty-two bytes at a time, so that a scan tests only the few positions that can
-// start a header.
+// sixteen, thirty-two or sixty-four bytes at a time, so that a scan tests only the few positions
+// that can start a header.
 #pragma once
 
 #include <array>
@@ -14,13 +14,29 @@ namespace engine {
 // `hasFurther` is set, the pair `further` (with no zeros after it) makes a hit too: another kind
 // of header that shares the pass instead of needing one of its own.
 struct PairPattern {
-    std::array<std::uint8_t, 5> firsts{};
+    std::array<std::uint8_t, 6> firsts{};
     std::size_t firstCount = 1;
     std::uint8_t second = 0;
     bool twoZerosAfter = false;
     bool hasFurther = false;
     std::array<std::uint8_t, 2> further{};
 };
+
+// The loops that can run the filter: the plain byte-by-byte reference and the vector widths.
+enum class PairKernel { Plain, Sse2, Avx2, Avx512bw };
+
+// Every kernel this build knows, plainest first, whether or not this processor runs it.
+inline constexpr std::array<PairKernel, 4> kAllPairKernels{PairKernel::Plain, PairKernel::Sse2,
+                                                           PairKernel::Avx2, PairKernel::Avx512bw};
+
+// Whether this build has `kernel` and this processor can run it.
+bool pairKernelAvailable(PairKernel kernel);
+
+// The widest kernel this processor runs: the one a filter uses unless told otherwise.
+PairKernel bestPairKernel();
+
+// The kernel's name as `--version` shows it: "plain", "sse2", "avx2" or "avx512bw".
+const char* pairKernelName(PairKernel kernel);
 
 // Called for each index found, in increasing order. May throw; the filter stops there.
 using PairHit = void (*)(void* context, std::size_t index);
@@ -32,34 +48,39 @@ using PairHit = void (*)(void* context, std::size_t index);
 void forEachPair(const PairPattern& pattern, const std::uint8_t* data, std::size_t from, std::size_t to,
                  PairHit hit, void* context);
 
-// The same with the plain byte-by-byte loop; the reference the vector versions must match.
-void forEachPairPlain(const PairPattern& pattern, const std::uint8_t* data, std::size_t from, std::size_t to,
-                      PairHit hit, void* context);
-
-// A pair filter made once for a pattern and run over many blocks: what the vector test needs
-// is worked out here, not for each block.
+// A pair filter made once for a pattern and run over many buffers: what the vector test needs
+// is worked out here, not for each call.
 class PairFilter {
   public:
-    explicit PairFilter(const PairPattern& pattern);
+    // A filter on the widest kernel the processor runs, or on `kernel`; throws
+    // std::invalid_argument for a kernel that is not available.
+    explicit PairFilter(const PairPattern& pattern, PairKernel kernel = bestPairKernel());
 
     // What forEachPair does, for this filter's pattern.
     void forEach(const std::uint8_t* data, std::size_t from, std::size_t to, PairHit hit,
                  void* context) const;
 
-    // For the vector test of several firsts: entry n of `one` and `two` is a first whose low
-    // nibble is n, or a value with another low nibble where there is none.
+    PairKernel kernel() const { return m_kernel; }
+
+    // Set membership of a byte by one lookup of its low nibble in each table: entry n of `one`
+    // and `two` is a first whose low nibble is n, or a value with another low nibble where
+    // there is none, which no byte looked up there can equal.
     struct LowNibbleTables {
         alignas(16) std::array<std::uint8_t, 16> one{};
         alignas(16) std::array<std::uint8_t, 16> two{};
     };
 
+    // How a vector tells the firsts: the one first, two low-nibble lookups, or one compare each.
+    enum class FirstsTest { One, Tables, EachFirst };
+
   private:
     PairPattern m_pattern;  // unused firsts repeat the first
     LowNibbleTables m_tables;
-    bool m_vectorTest = true;  // false when the firsts do not fit the tables
+    FirstsTest m_firstsTest = FirstsTest::One;
+    PairKernel m_kernel;
 };
 
-// Which vector width the filter chose for this processor: "avx2", "sse2" or "plain".
+// Which kernel the filter chose for this processor, by name.
 const char* pairFilterKind();
 
 }  // namespace engine

@@ -2,6 +2,8 @@
 // chance to let the windows breathe, each accepted image as a value, and a way to be stopped.
 #pragma once
 
+#include <cstdint>
+
 #include "engine/found_image.h"
 #include "engine/search_report.h"
 
@@ -15,6 +17,11 @@ class SearchHost {
     virtual void report(const SearchReport& /*report*/) {}
     // Shows the search's progress, 0 to 100, fractions allowed.
     virtual void setProgress(double percent) = 0;
+    // The same as `done` of the `total` positions the search tests, counted in integers; a host
+    // that counts bytes takes these, and by default they become the percentage.
+    virtual void setProgressBytes(std::int64_t done, std::int64_t total) {
+        setProgress(static_cast<double>(done) / static_cast<double>(total) * 100.0);
+    }
     // Handles whatever events are waiting, then returns.
     virtual void Yield() = 0;
     // Given each accepted image, once, between its ImageFound and ImageDone reports; the host

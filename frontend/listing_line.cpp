@@ -1,64 +1,133 @@
-// The listing's lines. Tab lines are built with to_chars into the caller's buffer; JSON lines go
-// through nlohmann::json, which escapes names and replaces bytes that are not UTF-8.
+// The listing's lines, built in a buffer on the stack and handed to the caller's string in a few
+// appends: numbers by to_chars (no locale, no allocation). In JSON lines only the names go
+// through nlohmann::json, which escapes them and replaces bytes that are not UTF-8; a source's
+// escaped name is kept for its next line.
 #include "frontend/listing_line.h"
 
 #include <charconv>
+#include <cstring>
 #include <nlohmann/json.hpp>
+#include <string_view>
 
 namespace frontend {
 namespace {
 
-void appendNumber(std::string& out, std::int64_t value) {
-    char digits[24];
-    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    out.append(digits, end);
-}
+// Gathers a line's pieces and appends them to `out` whenever its buffer is about to fill, and
+// at the end. A piece longer than the buffer goes straight to `out`.
+class LineWriter {
+  public:
+    explicit LineWriter(std::string& out) : m_out(out) {}
+
+    void number(std::int64_t value) {
+        makeRoom(kNumberDigits);
+        m_at = std::to_chars(m_at, m_buffer + sizeof m_buffer, value).ptr;
+    }
+    void text(std::string_view piece) {
+        if (piece.size() > sizeof m_buffer / 2) {
+            finish();
+            m_out.append(piece);
+            return;
+        }
+        makeRoom(piece.size());
+        std::memcpy(m_at, piece.data(), piece.size());
+        m_at += piece.size();
+    }
+    void character(char c) {
+        makeRoom(1);
+        *m_at++ = c;
+    }
+    // Appends what is gathered to the string.
+    void finish() {
+        m_out.append(m_buffer, static_cast<std::size_t>(m_at - m_buffer));
+        m_at = m_buffer;
+    }
+
+  private:
+    static constexpr std::size_t kNumberDigits = 20;  // "-9223372036854775808"
+
+    void makeRoom(std::size_t bytes) {
+        if (static_cast<std::size_t>(m_buffer + sizeof m_buffer - m_at) < bytes) finish();
+    }
+
+    std::string& m_out;
+    char m_buffer[256];
+    char* m_at = m_buffer;
+};
 
 void appendTabLine(std::string& out, const ListingStyle& style, const ImageSummary& image,
                    const std::string& source, const std::string* saved) {
+    LineWriter line(out);
     if (style.source == SourceColumn::Shown) {
-        out += source;
-        out += '\t';
+        line.text(source);
+        line.character('\t');
     }
     const bool validated = style.columns == Columns::Validated;
-    appendNumber(out, validated ? image.candidate - 1 : image.candidate);
+    line.number(validated ? image.candidate - 1 : image.candidate);
     for (const std::int64_t value :
          {image.size, std::int64_t{image.width}, std::int64_t{image.height}, std::int64_t{image.bitCount}}) {
-        out += '\t';
-        appendNumber(out, value);
+        line.character('\t');
+        line.number(value);
     }
     if (validated) {
-        out += '\t';
-        appendNumber(out, image.extent);
-        out += '\t';
-        out += engine::kindName(image.kind);
-        out += '\t';
-        appendNumber(out, image.headerSize);
+        line.character('\t');
+        line.number(image.extent);
+        line.character('\t');
+        line.text(engine::kindName(image.kind));
+        line.character('\t');
+        line.number(image.headerSize);
     }
     if (saved != nullptr) {
-        out += '\t';
-        out += *saved;
+        line.character('\t');
+        line.text(*saved);
     }
-    out += '\n';
+    line.character('\n');
+    line.finish();
+}
+
+// `text` as a JSON string, quotes included. A file name need not be UTF-8; its stray bytes
+// become U+FFFD rather than stopping the run.
+std::string jsonString(const std::string& text) {
+    return nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+// The escaped name of the source of the last JSON line this thread built: a source's lines
+// follow one another.
+const std::string& escapedSource(const std::string& source) {
+    thread_local std::string name;
+    thread_local std::string escaped;
+    if (escaped.empty() || name != source) {
+        escaped = jsonString(source);
+        name = source;
+    }
+    return escaped;
 }
 
 void appendJsonLine(std::string& out, const ImageSummary& image, const std::string& source,
                     const std::string* saved) {
-    nlohmann::ordered_json line;
-    line["source"] = source;
-    line["offset"] = image.candidate - 1;
-    line["position"] = image.candidate;
-    line["size"] = image.size;
-    line["width"] = image.width;
-    line["height"] = image.height;
-    line["bitcount"] = image.bitCount;
-    line["extent"] = image.extent;
-    line["kind"] = engine::kindName(image.kind);
-    line["header"] = image.headerSize;
-    if (saved != nullptr) line["saved"] = *saved;
-    // A file name need not be UTF-8; its stray bytes become U+FFFD rather than stopping the run.
-    out += line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    out += '\n';
+    LineWriter line(out);
+    line.text(R"({"source":)");
+    line.text(escapedSource(source));
+    const std::pair<std::string_view, std::int64_t> numbers[] = {{R"(,"offset":)", image.candidate - 1},
+                                                                 {R"(,"position":)", image.candidate},
+                                                                 {R"(,"size":)", image.size},
+                                                                 {R"(,"width":)", image.width},
+                                                                 {R"(,"height":)", image.height},
+                                                                 {R"(,"bitcount":)", image.bitCount},
+                                                                 {R"(,"extent":)", image.extent}};
+    for (const auto& [key, value] : numbers) {
+        line.text(key);
+        line.number(value);
+    }
+    line.text(R"(,"kind":")");
+    line.text(engine::kindName(image.kind));
+    line.text(R"(","header":)");
+    line.number(image.headerSize);
+    if (saved != nullptr) {
+        line.text(R"(,"saved":)");
+        line.text(jsonString(*saved));
+    }
+    line.text("}\n");
+    line.finish();
 }
 
 }  // namespace

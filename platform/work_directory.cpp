@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <map>
 #include <mutex>
+#include <vector>
 
 #include "platform/cleanup_on_signals.h"
 #include "platform/cleanup_registry.h"
@@ -93,19 +94,26 @@ void makeFolder() {
     }
 }
 
-// Called with g_mutex held: the cleaning up that a normal exit does.
-void removeLocked() {
+// Called with g_mutex held: lets go of the folder without touching anything by its name.
+void forgetLocked() {
     g_tried = false;
     if (g_folder.fd < 0) return;
-    // By the held descriptors: whatever the path now leads to, only our own folder is emptied.
-    removeFilesIn(g_folder.fd);
-    ::unlinkat(g_folder.baseFd, g_folder.name.c_str(), AT_REMOVEDIR);
     g_folder.fileHolds.clear();
     g_folder.folderHold.release();
     g_folder.markerHold.release();
     ::close(g_folder.fd);
     ::close(g_folder.baseFd);
     g_folder = WorkFolder{};
+}
+
+// Called with g_mutex held: the cleaning up that a normal exit does.
+void removeLocked() {
+    if (g_folder.fd >= 0) {
+        // By the held descriptors: whatever the path now leads to, only our own folder is emptied.
+        removeFilesIn(g_folder.fd);
+        ::unlinkat(g_folder.baseFd, g_folder.name.c_str(), AT_REMOVEDIR);
+    }
+    forgetLocked();
 }
 
 void removeAtExit() {
@@ -119,8 +127,17 @@ void removeAtExit() {
     }
 }
 
-// Called with g_mutex held: makes the folder when it is not there yet.
+// Whether the held folder has been removed from under us (its last name gone).
+bool folderRemoved() {
+    struct stat st {};
+    return g_folder.fd >= 0 && ::fstat(g_folder.fd, &st) == 0 && st.st_nlink == 0;
+}
+
+// Called with g_mutex held: makes the folder when it is not there yet, or again when someone
+// removed it, so that a running window's next search has a folder to write in.
 int folderFd() {
+    // Its name may have been taken by now: nothing is removed by it.
+    if (folderRemoved()) forgetLocked();
     if (!g_tried) {
         g_tried = true;
         makeFolder();
@@ -160,6 +177,25 @@ BinaryFile unnamedFileInWorkDirectory(const std::string& shownPath) {
     if (folder < 0) throw FileError(FileOp::Create, shownPath, "No private folder for the work file");
     const int fd = openUnnamedFile(folder, O_RDWR, shownPath);
     return BinaryFile::adoptForReading(fd, shownPath);
+}
+
+std::vector<std::uint8_t> readInWorkDirectory(const std::string& name) {
+    checkName(name, FileOp::Open);
+    std::lock_guard lock(g_mutex);
+    const std::string shown = g_folder.path + "/" + name;
+    if (g_folder.fd < 0) throw FileError(FileOp::Open, name, "No private folder for the work file");
+    const int fd = ::openat(g_folder.fd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) throw systemError(FileOp::Open, shown, errno);
+    BinaryFile file = BinaryFile::adoptForReading(fd, shown);
+    std::vector<std::uint8_t> bytes;
+    std::vector<std::uint8_t> buffer(1 << 16);
+    for (Position pos = 1;;) {
+        const std::size_t got = file.readDirect(pos, buffer);
+        if (got == 0) break;
+        bytes.insert(bytes.end(), buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(got));
+        pos += static_cast<Position>(got);
+    }
+    return bytes;
 }
 
 void deleteInWorkDirectory(const std::string& name) {

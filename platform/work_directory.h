@@ -3,7 +3,9 @@
 // that everything in it is made and removed through that descriptor, never by its path.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/binary_file.h"
 
@@ -23,11 +25,15 @@ BinaryFile createInWorkDirectory(const std::string& name);
 // Errors name `shownPath`. Throws FileError (FileOp::Create).
 BinaryFile unnamedFileInWorkDirectory(const std::string& shownPath);
 
+// The bytes of `name` in the private folder, read through the held folder, never by its path.
+// Throws FileError.
+std::vector<std::uint8_t> readInWorkDirectory(const std::string& name);
+
 // Deletes `name` in the private folder; a missing file is no error. Throws FileError.
 void deleteInWorkDirectory(const std::string& name);
 
 // Removes the private folder and what it holds, if it was made; the next workDirectory() makes
-// a new one. Also runs at normal exit.
+// a new one, as it does when someone else removed the folder. Also runs at normal exit.
 void removeWorkDirectory();
 
 }  // namespace platform

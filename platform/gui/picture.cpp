@@ -1,12 +1,17 @@
 // Picture loading through Qt's image reader.
 #include "platform/gui/picture.h"
 
+<<<<<<< HEAD
 #include <QFile>
+=======
+#include <QBuffer>
+>>>>>>> main
 #include <QImageIOHandler>
 #include <QImageReader>
 
 namespace platform {
 
+<<<<<<< HEAD
 QImage LoadPicture(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return QImage();
@@ -15,6 +20,11 @@ QImage LoadPicture(const QString& path) {
 
 QImage decodePicture(QIODevice& device) {
     QImageReader reader(&device);
+=======
+namespace {
+
+QImage readPicture(QImageReader& reader) {
+>>>>>>> main
     reader.setDecideFormatFromContent(true);
     // Qt's BMP decoder leaves the pixels an RLE stream skips as the memory held them. Given an image of
     // the header's size and format it decodes into that one, so a cleared one makes them colour 0, the
@@ -28,6 +38,21 @@ QImage decodePicture(QIODevice& device) {
     }
     if (!reader.read(&picture)) return QImage();
     return picture;
+}
+
+}  // namespace
+
+QImage LoadPicture(const QString& path) {
+    QImageReader reader(path);
+    return readPicture(reader);
+}
+
+QImage LoadPicture(const QByteArray& bytes) {
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    return readPicture(reader);
 }
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 // compressed (RLE) bitmap skips come out in its background colour, index 0.
 #pragma once
 
+#include <QByteArray>
 #include <QImage>
 #include <QString>
 
@@ -15,5 +16,7 @@ QImage decodePicture(QIODevice& device);
 
 // Returns the decoded picture, or a null QImage when the file cannot be read or decoded.
 QImage LoadPicture(const QString& path);
+// The same for a picture's bytes already read.
+QImage LoadPicture(const QByteArray& bytes);
 
 }  // namespace platform

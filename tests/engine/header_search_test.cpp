@@ -145,6 +145,45 @@ TEST(Search, ProgressAfterEveryBlockIsScanPosOverLength) {
     }
 }
 
+TEST(Search, EachImageComesAfterTheBlocksBeforeItAndBeforeItsOwnBlockEnds) {
+    // Block b tests the positions after 1 + b * stride up to 1 + (b + 1) * stride, both blocks
+    // of a boundary inside one chunk; the last case's lie on both sides of the first chunk's end.
+    struct Case {
+        SearchMethod method;
+        std::size_t sourceSize;
+        std::vector<Placed> headers;
+        std::vector<std::size_t> blocksEndedBefore;
+    };
+    const Case cases[] = {
+        {SearchMethod::FileHeader,
+         200'000,
+         {{32001, fileHeaderBytes(1078)}, {64002, fileHeaderBytes(1078)}, {100'000, fileHeaderBytes(1078)}},
+         {0, 2, 3}},
+        {SearchMethod::InfoHeader,
+         40'000,
+         {{4097, infoHeaderBytes(16, 16, 4, 128)},
+          {8194, infoHeaderBytes(16, 16, 4, 128)},
+          {20'000, infoHeaderBytes(16, 16, 4, 128)}},
+         {0, 2, 4}},
+        {SearchMethod::InfoHeader,
+         1'300'000,
+         {{1'048'577, infoHeaderBytes(16, 16, 4, 128)}, {1'048'700, infoHeaderBytes(16, 16, 4, 128)}},
+         {255, 256}},
+    };
+    for (const Case& c : cases) {
+        TempFolder dir;
+        Bytes source = filler(c.sourceSize);
+        for (const auto& h : c.headers) placeAt(source, h.position, h.bytes);
+        SearchRun run;
+        std::vector<std::size_t> endedBefore;
+        run.host.onYield = [&] {
+            while (endedBefore.size() < run.host.found.size()) endedBefore.push_back(run.host.progress.size());
+        };
+        testsupport::runSearchOver(dir, source, c.method, run);
+        EXPECT_EQ(endedBefore, c.blocksEndedBefore) << c.sourceSize;
+    }
+}
+
 TEST(Search, MessagesInOrderForEachMethod) {
     TempFolder dir;
     Bytes source = filler(40000);

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <nlohmann/json.hpp>
+
 namespace frontend {
 namespace {
 
@@ -40,6 +43,58 @@ TEST(ListingLine, ColumnsForEachStyle) {
         std::string out = "before\n";
         appendListingLine(out, c.style, icon, "dir/a.exe", c.saved);
         EXPECT_EQ(out, "before\n" + c.line);
+    }
+}
+
+// The JSON line as nlohmann::json itself writes the whole object: the reference for the line
+// built piece by piece.
+std::string referenceJsonLine(const ImageSummary& image, const std::string& source,
+                              const std::string* saved) {
+    nlohmann::ordered_json line;
+    line["source"] = source;
+    line["offset"] = image.candidate - 1;
+    line["position"] = image.candidate;
+    line["size"] = image.size;
+    line["width"] = image.width;
+    line["height"] = image.height;
+    line["bitcount"] = image.bitCount;
+    line["extent"] = image.extent;
+    line["kind"] = engine::kindName(image.kind);
+    line["header"] = image.headerSize;
+    if (saved != nullptr) line["saved"] = *saved;
+    return line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+}
+
+TEST(ListingLine, ExtremeNumbersLongNamesAndNamesToEscapeComeOutWhole) {
+    ImageSummary extreme;
+    extreme.candidate = std::numeric_limits<std::int64_t>::max();
+    extreme.size = std::numeric_limits<std::int64_t>::min();
+    extreme.kind = engine::ImageKind::Bitmap;
+    extreme.extent = -1;
+    extreme.headerSize = std::numeric_limits<std::int32_t>::min();
+    extreme.width = std::numeric_limits<std::int32_t>::min();
+    extreme.height = -7;
+    extreme.bitCount = std::numeric_limits<std::int16_t>::min();
+    // Names longer than a line's buffer, with quotes, tabs, control bytes and bytes not UTF-8;
+    // each line after the first from another source than the one before it.
+    const std::string names[] = {
+        "a.exe", std::string(300, 'x') + ".dll", "q\"uote\\d\tname\x01.exe", "bad\xff\xfe.bin",
+        "a.exe", std::string(1000, 'y')};
+    for (const std::string& name : names) {
+        for (const std::string* saved : {static_cast<const std::string*>(nullptr), &name}) {
+            std::string json;
+            appendListingLine(json, {ListingFormat::JsonLines, Columns::Validated, SourceColumn::Shown},
+                              extreme, name, saved);
+            EXPECT_EQ(json, referenceJsonLine(extreme, name, saved)) << name.size();
+            std::string tabs;
+            appendListingLine(tabs, {ListingFormat::Tabs, Columns::Validated, SourceColumn::Shown}, extreme,
+                              name, saved);
+            EXPECT_EQ(tabs,
+                      name +
+                          "\t9223372036854775806\t-9223372036854775808\t-2147483648\t-7\t-32768\t-1\tbitmap"
+                          "\t-2147483648" +
+                          (saved ? "\t" + name : std::string()) + "\n");
+        }
     }
 }
 

@@ -45,6 +45,24 @@ TEST_F(Searching, FileHeaderSearchShowsItsMessagesInOrder) {
     EXPECT_FALSE(window.isSearching());
 }
 
+TEST_F(Searching, AWorkFolderRemovedWhileTheWindowRunsIsMadeAgainAtTheNextStart) {
+    QTest::mouseClick(&window.cmdGO, Qt::LeftButton);
+    ASSERT_EQ(shownAt.size(), 1u);
+    const std::filesystem::path removed = std::filesystem::path(state.WorkPath).parent_path();
+    ASSERT_TRUE(std::filesystem::exists(removed));
+    // As a clean-up of the cache by another program would.
+    std::filesystem::remove_all(removed);
+    shown.clear();
+    shownAt.clear();
+    QTest::mouseClick(&window.cmdGO, Qt::LeftButton);
+    EXPECT_EQ(shownAt.size(), 1u);
+    EXPECT_EQ(window.pnlMESG.caption(), "処理が終了しました");
+    const std::filesystem::path made = std::filesystem::path(state.WorkPath).parent_path();
+    EXPECT_NE(made, removed);
+    EXPECT_TRUE(std::filesystem::is_directory(made));
+    EXPECT_EQ(std::filesystem::status(made).permissions(), std::filesystem::perms::owner_all);
+}
+
 TEST_F(Searching, TheMethodIsReadWhenStartIsPressed) {
     struct Case {
         const char* how;

@@ -166,6 +166,24 @@ TEST(WorkFolder, CleanupGoesThroughTheHeldFolderNotItsPath) {
     EXPECT_EQ(folderEntries(victim.string()), (std::vector<std::string>{"imsift.tmp", "keep"}));
 }
 
+TEST(WorkFolder, TheWorkFileIsReadThroughTheHeldFolder) {
+    const WorkBases bases;
+    const fs::path victim = fs::path(bases.root()) / "victim";
+    fs::create_directory(victim);
+    std::ofstream(victim / "imsift.tmp") << "theirs";
+    const int status = runInChild([&] {
+        bases.useInThisProcess();
+        BinaryFile work = createInWorkDirectory("imsift.tmp");
+        work.writeAt(1, std::vector<std::uint8_t>{'o', 'u', 'r', 's'});
+        work.close();
+        const fs::path folder = workDirectory();
+        fs::rename(folder, fs::path(bases.runtime()) / "moved");
+        fs::create_directory_symlink(victim, folder);
+        return readInWorkDirectory("imsift.tmp") == std::vector<std::uint8_t>{'o', 'u', 'r', 's'} ? 0 : 1;
+    });
+    EXPECT_EQ(exitCode(status), 0);
+}
+
 TEST(WorkFolder, NamesWithAFolderPartAreRefused) {
     for (const char* name : {"", "../imsift.tmp", "a/b", ".."}) {
         EXPECT_THROW(createInWorkDirectory(name), FileError) << name;

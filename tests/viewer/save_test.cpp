@@ -105,7 +105,7 @@ TEST_F(SaveTest, CancelIsSilentKeepsTheViewerOpenAndProposesTheSameNumberAgain) 
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_EQ(requests[1].fileName, qpath(folder.path() / "VIEW.EXE BMP01.bmp"));
     EXPECT_TRUE(messages.empty());
-    EXPECT_EQ(entriesIn(folder.path()), 1u);  // only the work file
+    EXPECT_EQ(entriesIn(folder.path()), 0u);
 }
 
 TEST_F(SaveTest, TheHundredthSaveProposesThreeDigits) {
@@ -135,7 +135,7 @@ TEST_F(SaveTest, TheSavedFileIsTheWorkFileByteForByteEvenOverAnOldOne) {
     EXPECT_FALSE(pressSave());
     // Including the source bytes that follow the image.
     EXPECT_EQ(readAll(target.string()), readAll(state.WorkPath));
-    EXPECT_EQ(entriesIn(folder.path()), 2u);
+    EXPECT_EQ(entriesIn(folder.path()), 1u);
 }
 
 // Everything under `folder`, each file with its bytes, so a test can see that nothing changed or appeared.

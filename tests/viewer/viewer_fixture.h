@@ -9,6 +9,7 @@
 #include "engine/search_state.h"
 #include "platform/binary_file.h"
 #include "platform/gui/twips.h"
+#include "platform/work_directory.h"
 #include "samples/bmp_maker.h"
 #include "tests/support/temp_folder.h"
 #include "windows/viewer/viewer_layout.h"
@@ -32,7 +33,12 @@ struct ViewerFixture {
 
     // Writes `workFile` as the work file and as the source of `image`, sized `width` × `height`.
     void setWorkFile(const samples::Bytes& workFile, int width, int height) {
-        state.WorkPath = folder.write("imsift.tmp", workFile);
+        // In the work folder, where the viewer reads it through the held folder.
+        platform::deleteInWorkDirectory("imsift.tmp");
+        platform::BinaryFile work = platform::createInWorkDirectory("imsift.tmp");
+        work.writeAt(1, workFile);
+        work.close();
+        state.WorkPath = platform::workDirectory() + "/imsift.tmp";
         state.InfoHeader.biSize = 40;
         state.InfoHeader.biWidth = width;
         state.InfoHeader.biHeight = height;

@@ -1,19 +1,20 @@
 // frmBMP: its design layout, Load, the two buttons and ShowBMP.
 #include "windows/viewer/frm_bmp.h"
 
-#include <QFile>
 #include <QKeyEvent>
 #include <QMetaObject>
 #include <algorithm>
 
 #include "engine/found_image.h"
 #include "engine/search_state.h"
+#include "engine/work_file.h"
 #include "platform/gui/bgr_color.h"
 #include "platform/gui/command_button.h"
 #include "platform/gui/image.h"
 #include "platform/gui/msg_box.h"
 #include "platform/gui/picture.h"
 #include "platform/gui/screen_area.h"
+#include "platform/work_directory.h"
 #include "windows/viewer/save_image.h"
 #include "windows/viewer/viewer_layout.h"
 
@@ -71,8 +72,16 @@ void frmBMP::Load() {
     imgBMP->setWidth(layout.image.width);
     setHeight(layout.window.height);
     imgBMP->setHeight(layout.image.height);
-    // An undecodable work file gives a null picture, which leaves imgBMP empty.
-    imgBMP->setPicture(platform::LoadPicture(QFile::decodeName(QByteArray::fromStdString(m_state.WorkPath))));
+    // Read through the held work folder, never by a path another user could redirect. A work file
+    // that cannot be read or decoded gives a null picture, which leaves imgBMP empty.
+    QImage picture;
+    try {
+        const std::vector<std::uint8_t> bytes = platform::readInWorkDirectory(engine::kWorkFileName);
+        picture = platform::LoadPicture(
+            QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())));
+    } catch (const platform::FileError&) {
+    }
+    imgBMP->setPicture(picture);
     cmdSAVE->setTop(layout.buttonTop);
     cmdCLOSE->setTop(layout.buttonTop);
 }
@@ -107,7 +116,7 @@ void frmBMP::keyPressEvent(QKeyEvent* event) {
 }
 
 void frmBMP::ShowBMP(platform::Form& owner, engine::SearchState& state, const engine::FoundImage& image,
-                    platform::BinaryFile& source, std::function<void()> stopSearch) {
+                     platform::BinaryFile& source, std::function<void()> stopSearch) {
     frmBMP viewer(state, image, source);
     viewer.m_stopSearch = std::move(stopSearch);
     viewer.setOwner(owner);

@@ -1,0 +1,84 @@
+// The pair filter thirty-two bytes at a time, with AVX2, compiled for that instruction set
+// function by function, so the rest of the program runs on any x86-64 processor.
+#include "engine/pair_filter_kernels.h"
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
+namespace engine::pair_kernels {
+
+#if defined(__x86_64__)
+namespace {
+
+template <PairFilter::FirstsTest Test, bool Zeros, bool Further>
+struct Avx2 {
+    __attribute__((target("avx2"))) static std::size_t scan(const PairPattern& pattern,
+                                                            const PairFilter::LowNibbleTables& tables,
+                                                            const std::uint8_t* data, std::size_t from,
+                                                            std::size_t to, std::size_t* out,
+                                                            std::size_t& countOut) {
+        // A local count: one behind a reference could be written by the stores to `out`, and so be
+        // read back from memory at every vector.
+        std::size_t count = countOut;
+        using T = PairFilter::FirstsTest;
+        constexpr std::size_t kFirsts = std::tuple_size_v<decltype(pattern.firsts)>;
+        const __m256i second = _mm256_set1_epi8(static_cast<char>(pattern.second));
+        __m256i firsts[kFirsts];
+        for (std::size_t k = 0; k < kFirsts; ++k)
+            firsts[k] = _mm256_set1_epi8(static_cast<char>(pattern.firsts[k]));
+        const __m256i lowNibble = _mm256_set1_epi8(0x0F);
+        const __m256i tableOne =
+            _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(tables.one.data())));
+        const __m256i tableTwo =
+            _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(tables.two.data())));
+        const __m256i furtherFirst = _mm256_set1_epi8(static_cast<char>(pattern.further[0]));
+        const __m256i furtherSecond = _mm256_set1_epi8(static_cast<char>(pattern.further[1]));
+        std::size_t i = from;
+        for (; i + 32 <= to && count + 32 <= kHitRoom; i += 32) {
+            const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + i));
+            const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + i + 1));
+            __m256i match = _mm256_cmpeq_epi8(b, second);
+            if constexpr (Zeros) {
+                const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + i + 2));
+                const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + i + 3));
+                match =
+                    _mm256_and_si256(match, _mm256_cmpeq_epi8(_mm256_or_si256(c, d), _mm256_setzero_si256()));
+            }
+            if constexpr (Test == T::One) {
+                match = _mm256_and_si256(match, _mm256_cmpeq_epi8(a, firsts[0]));
+            } else if constexpr (Test == T::Tables) {
+                // Set membership by two lookups of the low nibble, with no branch whatever the data.
+                const __m256i index = _mm256_and_si256(a, lowNibble);
+                const __m256i isOne = _mm256_cmpeq_epi8(_mm256_shuffle_epi8(tableOne, index), a);
+                const __m256i isTwo = _mm256_cmpeq_epi8(_mm256_shuffle_epi8(tableTwo, index), a);
+                match = _mm256_and_si256(match, _mm256_or_si256(isOne, isTwo));
+            } else {
+                __m256i any = _mm256_cmpeq_epi8(a, firsts[0]);
+                for (std::size_t k = 1; k < kFirsts; ++k)
+                    any = _mm256_or_si256(any, _mm256_cmpeq_epi8(a, firsts[k]));
+                match = _mm256_and_si256(match, any);
+            }
+            if constexpr (Further) {
+                match = _mm256_or_si256(match, _mm256_and_si256(_mm256_cmpeq_epi8(a, furtherFirst),
+                                                                _mm256_cmpeq_epi8(b, furtherSecond)));
+            }
+            const auto bits = static_cast<unsigned>(_mm256_movemask_epi8(match));
+            if (bits != 0) count = appendHits(bits, i, out, count);
+        }
+        countOut = count;
+        return i;
+    }
+};
+
+}  // namespace
+
+VectorLoop avx2Loop(const LoopKind& kind) { return chooseLoop<Avx2>(kind, 32); }
+
+#else
+
+VectorLoop avx2Loop(const LoopKind&) { return {}; }
+
+#endif
+
+}  // namespace engine::pair_kernels

@@ -1,0 +1,85 @@
+// The pair filter sixty-four bytes at a time, with AVX-512BW, compiled for that instruction set
+// function by function. Its compares give bit masks at once, and each compare is done only on
+// the bytes the ones before it left, so a vector costs about half of AVX2's per byte.
+#include "engine/pair_filter_kernels.h"
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
+namespace engine::pair_kernels {
+
+#if defined(__x86_64__)
+namespace {
+
+// The 16 bytes at `table` in each of the four lanes. The masked form, since the plain one reads
+// an undefined value that GCC 12 warns of.
+__attribute__((target("avx512f"))) inline __m512i broadcast(const std::uint8_t* table) {
+    return _mm512_mask_broadcast_i32x4(_mm512_setzero_si512(), static_cast<__mmask16>(0xFFFF),
+                                       _mm_load_si128(reinterpret_cast<const __m128i*>(table)));
+}
+
+template <PairFilter::FirstsTest Test, bool Zeros, bool Further>
+struct Avx512 {
+    __attribute__((target("avx512f,avx512bw"))) static std::size_t scan(
+        const PairPattern& pattern, const PairFilter::LowNibbleTables& tables, const std::uint8_t* data,
+        std::size_t from, std::size_t to, std::size_t* out, std::size_t& countOut) {
+        // A local count: one behind a reference could be written by the stores to `out`, and so be
+        // read back from memory at every vector.
+        std::size_t count = countOut;
+        using T = PairFilter::FirstsTest;
+        constexpr std::size_t kFirsts = std::tuple_size_v<decltype(pattern.firsts)>;
+        const __m512i second = _mm512_set1_epi8(static_cast<char>(pattern.second));
+        __m512i firsts[kFirsts];
+        for (std::size_t k = 0; k < kFirsts; ++k)
+            firsts[k] = _mm512_set1_epi8(static_cast<char>(pattern.firsts[k]));
+        const __m512i lowNibble = _mm512_set1_epi8(0x0F);
+        const __m512i tableOne = broadcast(tables.one.data());
+        const __m512i tableTwo = broadcast(tables.two.data());
+        const __m512i furtherFirst = _mm512_set1_epi8(static_cast<char>(pattern.further[0]));
+        const __m512i furtherSecond = _mm512_set1_epi8(static_cast<char>(pattern.further[1]));
+        std::size_t i = from;
+        for (; i + 64 <= to && count + 64 <= kHitRoom; i += 64) {
+            const __m512i a = _mm512_loadu_si512(data + i);
+            const __m512i b = _mm512_loadu_si512(data + i + 1);
+            __mmask64 match = _mm512_cmpeq_epi8_mask(b, second);
+            if constexpr (Zeros) {
+                const __m512i cd =
+                    _mm512_or_si512(_mm512_loadu_si512(data + i + 2), _mm512_loadu_si512(data + i + 3));
+                match = _mm512_mask_testn_epi8_mask(match, cd, cd);
+            }
+            if constexpr (Test == T::One) {
+                match = _mm512_mask_cmpeq_epi8_mask(match, a, firsts[0]);
+            } else if constexpr (Test == T::Tables) {
+                const __m512i index = _mm512_and_si512(a, lowNibble);
+                const __mmask64 isOne = _mm512_cmpeq_epi8_mask(_mm512_shuffle_epi8(tableOne, index), a);
+                const __mmask64 isTwo = _mm512_cmpeq_epi8_mask(_mm512_shuffle_epi8(tableTwo, index), a);
+                match &= isOne | isTwo;
+            } else {
+                __mmask64 any = _mm512_cmpeq_epi8_mask(a, firsts[0]);
+                for (std::size_t k = 1; k < kFirsts; ++k) any |= _mm512_cmpeq_epi8_mask(a, firsts[k]);
+                match &= any;
+            }
+            if constexpr (Further) {
+                match |=
+                    _mm512_mask_cmpeq_epi8_mask(_mm512_cmpeq_epi8_mask(a, furtherFirst), b, furtherSecond);
+            }
+            const auto bits = static_cast<std::uint64_t>(match);
+            if (bits != 0) count = appendHits(bits, i, out, count);
+        }
+        countOut = count;
+        return i;
+    }
+};
+
+}  // namespace
+
+VectorLoop avx512Loop(const LoopKind& kind) { return chooseLoop<Avx512>(kind, 64); }
+
+#else
+
+VectorLoop avx512Loop(const LoopKind&) { return {}; }
+
+#endif
+
+}  // namespace engine::pair_kernels

@@ -1,0 +1,67 @@
+// The pair filter sixteen bytes at a time, with SSE2, which every x86-64 processor has. SSE2
+// has no byte shuffle, so a set of firsts is told by one compare each.
+#include "engine/pair_filter_kernels.h"
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
+namespace engine::pair_kernels {
+
+#if defined(__x86_64__)
+namespace {
+
+template <PairFilter::FirstsTest Test, bool Zeros, bool Further>
+struct Sse2 {
+    static std::size_t scan(const PairPattern& pattern, const PairFilter::LowNibbleTables& /*tables*/,
+                            const std::uint8_t* data, std::size_t from, std::size_t to, std::size_t* out,
+                            std::size_t& countOut) {
+        // A local count: one behind a reference could be written by the stores to `out`, and so be
+        // read back from memory at every vector.
+        std::size_t count = countOut;
+        constexpr std::size_t kFirsts = std::tuple_size_v<decltype(pattern.firsts)>;
+        const __m128i second = _mm_set1_epi8(static_cast<char>(pattern.second));
+        __m128i firsts[kFirsts];
+        for (std::size_t k = 0; k < kFirsts; ++k)
+            firsts[k] = _mm_set1_epi8(static_cast<char>(pattern.firsts[k]));
+        const __m128i furtherFirst = _mm_set1_epi8(static_cast<char>(pattern.further[0]));
+        const __m128i furtherSecond = _mm_set1_epi8(static_cast<char>(pattern.further[1]));
+        std::size_t i = from;
+        for (; i + 16 <= to && count + 16 <= kHitRoom; i += 16) {
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i + 1));
+            __m128i match = _mm_cmpeq_epi8(a, firsts[0]);
+            if constexpr (Test != PairFilter::FirstsTest::One) {
+                // Unused firsts repeat the first, so comparing with all of them changes nothing.
+                for (std::size_t k = 1; k < kFirsts; ++k)
+                    match = _mm_or_si128(match, _mm_cmpeq_epi8(a, firsts[k]));
+            }
+            match = _mm_and_si128(match, _mm_cmpeq_epi8(b, second));
+            if constexpr (Zeros) {
+                const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i + 2));
+                const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i + 3));
+                match = _mm_and_si128(match, _mm_cmpeq_epi8(_mm_or_si128(c, d), _mm_setzero_si128()));
+            }
+            if constexpr (Further) {
+                match = _mm_or_si128(
+                    match, _mm_and_si128(_mm_cmpeq_epi8(a, furtherFirst), _mm_cmpeq_epi8(b, furtherSecond)));
+            }
+            const auto bits = static_cast<unsigned>(_mm_movemask_epi8(match));
+            if (bits != 0) count = appendHits(bits, i, out, count);
+        }
+        countOut = count;
+        return i;
+    }
+};
+
+}  // namespace
+
+VectorLoop sse2Loop(const LoopKind& kind) { return chooseLoop<Sse2>(kind, 16); }
+
+#else
+
+VectorLoop sse2Loop(const LoopKind&) { return {}; }
+
+#endif
+
+}  // namespace engine::pair_kernels
