@@ -1,30 +1,15 @@
 // Picture loading through Qt's image reader.
 #include "platform/gui/picture.h"
 
-<<<<<<< HEAD
-#include <QFile>
-=======
 #include <QBuffer>
->>>>>>> main
 #include <QImageIOHandler>
 #include <QImageReader>
 
 namespace platform {
 
-<<<<<<< HEAD
-QImage LoadPicture(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return QImage();
-    return decodePicture(file);
-}
-
-QImage decodePicture(QIODevice& device) {
-    QImageReader reader(&device);
-=======
 namespace {
 
 QImage readPicture(QImageReader& reader) {
->>>>>>> main
     reader.setDecideFormatFromContent(true);
     // Qt's BMP decoder leaves the pixels an RLE stream skips as the memory held them. Given an image of
     // the header's size and format it decodes into that one, so a cleared one makes them colour 0, the

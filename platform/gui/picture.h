@@ -7,12 +7,7 @@
 #include <QImage>
 #include <QString>
 
-class QIODevice;
-
 namespace platform {
-
-// Returns the picture decoded from the device (open for reading, at its start), or a null QImage.
-QImage decodePicture(QIODevice& device);
 
 // Returns the decoded picture, or a null QImage when the file cannot be read or decoded.
 QImage LoadPicture(const QString& path);

@@ -25,11 +25,12 @@ QSize fitted(QSize picture, QSize box) {
 }  // namespace
 
 Thumbnail makeThumbnail(std::span<const std::uint8_t> file, QSize box) {
-    QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(file.data()),
-                                               static_cast<qsizetype>(file.size()));
-    QBuffer device(&bytes);
-    if (!device.open(QIODevice::ReadOnly)) return {};
+    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(file.data()),
+                                                     static_cast<qsizetype>(file.size()));
     {
+        QBuffer device;
+        device.setData(bytes);
+        if (!device.open(QIODevice::ReadOnly)) return {};
         QImageReader probe(&device);
         probe.setDecideFormatFromContent(true);
         const QSize size = probe.size();
@@ -37,8 +38,7 @@ Thumbnail makeThumbnail(std::span<const std::uint8_t> file, QSize box) {
             static_cast<std::int64_t>(size.width()) * size.height() > kThumbnailPixelLimit)
             return {ThumbnailStatus::TooLarge, {}};
     }
-    device.seek(0);
-    const QImage picture = decodePicture(device);
+    const QImage picture = LoadPicture(bytes);
     if (picture.isNull() || picture.width() < 1 || picture.height() < 1) return {};
     const QSize size = fitted(picture.size(), box);
     const bool shrinking = size.width() < picture.width() || size.height() < picture.height();
