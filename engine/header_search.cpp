@@ -113,9 +113,11 @@ class Scan {
         } else {
             rule = validateInfoHeader(m_chunks, offset);
             // An icon's colour part that ends exactly where another image starts has no AND mask
-            // of its own: those bytes are the next image.
-            if (rule && rule->andMaskBytes > 0 &&
-                validateInfoHeader(m_chunks, offset + rule->extent - rule->andMaskBytes)) {
+            // of its own: those bytes are the next image, a bitmap or a PNG.
+            const auto nextStartsAt = [&](std::int64_t at) {
+                return validateInfoHeader(m_chunks, at).has_value() || validatePng(m_chunks, at).has_value();
+            };
+            if (rule && rule->andMaskBytes > 0 && nextStartsAt(offset + rule->extent - rule->andMaskBytes)) {
                 rule->extent -= rule->andMaskBytes;
                 rule->andMaskBytes = 0;
             }

@@ -1,6 +1,6 @@
 // imsift-fuzz-seeds FOLDER: writes the fuzz target's seed corpus, made in code: sources with
-// images kept by file header, by information header alone and as icons, under each choice of
-// method, validation, range and early stop.
+// images kept by file header, by information header alone, as icons and as a PNG, under each
+// choice of method, validation, range and early stop.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +11,13 @@
 namespace {
 
 using samples::Bytes;
+
+// A 2 x 2 RGBA PNG: without one to start from, a fuzzer would never find a chunk CRC that checks.
+const Bytes kPng{0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x48, 0x44, 0x52,
+                 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x02, 0x08, 0x06, 0x00, 0x00, 0x00, 0x72, 0xB6, 0x0D,
+                 0x24, 0x00, 0x00, 0x00, 0x13, 0x49, 0x44, 0x41, 0x54, 0x78, 0x9C, 0x63, 0xF8, 0xCF, 0xC0, 0xF0,
+                 0x1F, 0x84, 0x19, 0x80, 0xB8, 0x01, 0x84, 0x01, 0x40, 0xD4, 0x06, 0xFB, 0xCD, 0x70, 0xDF, 0x71,
+                 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4E, 0x44, 0xAE, 0x42, 0x60, 0x82};
 
 // Small pictures of every bit count, with and without file headers, and filler around them.
 Bytes seedSource(int variant) {
@@ -23,6 +30,7 @@ Bytes seedSource(int variant) {
     // An icon's bitmap: double height, with an AND mask.
     samples::append(source, samples::infoHeaderBytes(2, 4, 32, 0));
     samples::append(source, Bytes(2 * 2 * 4 + 2 * 4, 0x7f));
+    samples::append(source, kPng);
     samples::append(source, samples::makeBmpFile(1, 1, 32));
     if (variant % 2 == 1) source.resize(source.size() - 9);  // the last image cut short
     return source;

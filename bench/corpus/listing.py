@@ -7,7 +7,7 @@ class Hit:
     def __init__(self, offset, extent, kind, header):
         self.offset = offset  # 0-based byte offset of the header found
         self.extent = extent  # bytes taken from offset, or None when the listing has no extent
-        self.kind = kind      # "file", "bitmap", "icon", or None for a plain listing
+        self.kind = kind      # "file", "bitmap", "icon", "png", or None for a plain listing
         self.header = header
 
 

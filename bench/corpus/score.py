@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 # Scores imsift-scan's searches on the corpus against the ground truth from the resource tables:
-# per kind, the BMP-coded resources found at their exact offset, with the right extent and kind, and
-# the false hits; prints markdown tables and writes the misses and false hits to --details DIR.
+# per kind, the BMP-coded resources (and, for the validated information search, the PNG-coded ones)
+# found at their exact offset, with the right extent and kind, and the false hits; prints markdown
+# tables and writes the misses and false hits to --details DIR.
 # Usage: score.py --scan BIN --corpus DIR --truth truth-all.tsv [--method info|file ...] [--plain]
 #                 [--listings DIR] [--details DIR] [--jobs N]
 import argparse
@@ -14,6 +15,13 @@ import listing
 
 KINDS = ["bitmap", "icon", "cursor"]
 LISTED_KIND = {"bitmap": "bitmap", "icon": "icon", "cursor": "icon"}
+# What a PNG-coded resource of any kind is listed as.
+LISTED_PNG = "png"
+
+
+def searches_png(method, plain):
+    """Whether the search scored looks for PNG pictures: only the validated information search does."""
+    return method == "info" and not plain
 
 
 def read_truth(path):
@@ -68,6 +76,9 @@ class Tally:
         self.found = dict.fromkeys(KINDS, 0)
         self.extent_right = dict.fromkeys(KINDS, 0)
         self.kind_right = dict.fromkeys(KINDS, 0)
+        self.png_found = dict.fromkeys(KINDS, 0)
+        self.png_extent_right = dict.fromkeys(KINDS, 0)
+        self.png_kind_right = dict.fromkeys(KINDS, 0)
         self.false = {}           # listed kind -> count
         self.false_in_other = 0   # false hits inside a resource of another type
         self.bytes = 0
@@ -76,7 +87,7 @@ class Tally:
         self.false_hits = []
 
 
-def match_file(tally, method, rel, rows, hits, size):
+def match_file(tally, method, rel, rows, hits, size, png_searched=False):
     """Adds one file's comparison to tally."""
     tally.files += 1
     tally.bytes += size
@@ -90,7 +101,8 @@ def match_file(tally, method, rel, rows, hits, size):
         else:
             tally.other_coding[r["kind"]] += 1
     bmp = [r for r in pictures if r["coding"] == "bmp"]
-    by_offset = {r["offset"]: r for r in bmp}
+    targets = bmp + ([r for r in pictures if r["coding"] == "png"] if png_searched else [])
+    by_offset = {r["offset"]: r for r in targets}
     credited = set()
     wrong_extent = {}  # resource offset -> the extent listed for it
     seen = set()
@@ -120,26 +132,51 @@ def match_file(tally, method, rel, rows, hits, size):
             continue
         credited.add(key)
         kind = holder["kind"]
-        tally.found[kind] += 1
-        tally.extent_right[kind] += right
-        tally.kind_right[kind] += hit.kind is None or hit.kind == LISTED_KIND[kind] or method == "file"
+        if holder["coding"] == "png":
+            tally.png_found[kind] += 1
+            tally.png_extent_right[kind] += right
+            tally.png_kind_right[kind] += hit.kind == LISTED_PNG
+        else:
+            tally.found[kind] += 1
+            tally.extent_right[kind] += right
+            tally.kind_right[kind] += hit.kind is None or hit.kind == LISTED_KIND[kind] or method == "file"
         if not right:
             wrong_extent[key] = hit.extent
-    for r in bmp:
+    for r in targets:
         if r["offset"] not in credited or r["offset"] in wrong_extent:
             why = f"listed extent {wrong_extent[r['offset']]}" if r["offset"] in credited else "not found"
-            tally.misses.append([rel, r["offset"], r["extent"], r["kind"], r["header"], r["width"],
+            coded = r["kind"] + ("-png" if r["coding"] == "png" else "")
+            tally.misses.append([rel, r["offset"], r["extent"], coded, r["header"], r["width"],
                                  r["height"], r["bitcount"], why])
+
+
+def png_table(tally):
+    """The PNG-coded resources found by the validated information search, and its false PNG hits."""
+    lines = ["", "| kind | PNG-coded resources | found at offset | extent right | listed as png | false hits |",
+             "| --- | ---: | ---: | ---: | ---: | ---: |"]
+    for kind in KINDS:
+        if tally.png[kind] == 0:
+            continue
+        lines.append(f"| {kind} | {tally.png[kind]} | {tally.png_found[kind]} | {tally.png_extent_right[kind]} | "
+                     f"{tally.png_kind_right[kind]} | - |")
+    lines.append(f"| **total** | {sum(tally.png.values())} | {sum(tally.png_found.values())} | "
+                 f"{sum(tally.png_extent_right.values())} | {sum(tally.png_kind_right.values())} | "
+                 f"{tally.false.get(LISTED_PNG, 0)} |")
+    return lines
 
 
 def table(tally, method, plain):
     mib = tally.bytes / 2**20
+    png = searches_png(method, plain)
     lines = [f"Method `{method}`{' (plain, no --validate)' if plain else ' --validate'}: "
              f"{tally.files} files, {mib:.1f} MiB.", "",
              f"| kind | BMP-coded resources | {'holding a hit' if method == 'file' else 'found at offset'} "
-             "| extent right | kind right | false hits (listed as) | PNG (not searched) |",
+             f"| extent right | kind right | false hits (listed as) | {'PNG-coded' if png else 'PNG (not searched)'} |",
              "| --- | ---: | ---: | ---: | ---: | ---: | ---: |"]
     listed_false = dict(tally.false)
+    # False PNG hits are counted in the PNG table.
+    if png:
+        listed_false.pop(LISTED_PNG, None)
     for kind in KINDS:
         false = "-" if kind == "cursor" else listed_false.pop(kind, 0)
         lines.append(f"| {kind} | {tally.resources[kind]} | {tally.found[kind]} | "
@@ -148,9 +185,12 @@ def table(tally, method, plain):
     for listed, count in sorted(listed_false.items()):
         lines.append(f"| {listed} | - | - | - | - | {count} | - |")
     total_false = sum(tally.false.values())
+    bmp_false = total_false - (tally.false.get(LISTED_PNG, 0) if png else 0)
     lines.append(f"| **total** | {sum(tally.resources.values())} | {sum(tally.found.values())} | "
                  f"{'-' if plain else sum(tally.extent_right.values())} | "
-                 f"{'-' if plain else sum(tally.kind_right.values())} | {total_false} | {sum(tally.png.values())} |")
+                 f"{'-' if plain else sum(tally.kind_right.values())} | {bmp_false} | {sum(tally.png.values())} |")
+    if png:
+        lines += png_table(tally)
     lines += ["", f"False hits per MiB: {total_false / mib if mib else 0:.4f} "
               f"({tally.false_in_other} of them inside resources of other types)."]
     other = sum(tally.other_coding.values())
@@ -191,7 +231,8 @@ def main():
             outputs = pool.map(lambda rel: scan_one(args, method, rel), files)
             for rel, text in zip(files, outputs):
                 size = os.path.getsize(os.path.join(args.corpus, rel))
-                match_file(tally, method, rel, truth.get(rel, []), listing.parse(text, not args.plain), size)
+                match_file(tally, method, rel, truth.get(rel, []), listing.parse(text, not args.plain), size,
+                           searches_png(method, args.plain))
         print(table(tally, method, args.plain))
         print()
         if args.details:

@@ -96,6 +96,25 @@ TEST(PngSearch, FindsBothPicturesOfAnIconDirectory) {
     EXPECT_EQ(run.host.images[1].width, 256);
 }
 
+TEST(PngSearch, AnIconWhoseColourEndsWhereAPngStartsHasNoAndMask) {
+    // A 32-bit 8 x 8 icon (256 colour bytes; its mask would be 32) directly followed by a PNG.
+    const Bytes icon = testsupport::dibImage({.size = 40, .width = 8, .height = 16, .bitCount = 32},
+                                             testsupport::pixelBytes(256));
+    const Bytes png = testsupport::pngFile({.width = 48, .height = 48});
+    Bytes source = samples::filler(4'000, 9);
+    put(source, 500, icon);
+    put(source, 500 + icon.size(), png);
+    TempFolder dir;
+    SearchRun run;
+    run.host.extracts = false;
+    testsupport::runSearchOver(dir, source, validatedInfo(), run);
+    ASSERT_EQ(run.host.images.size(), 2u);
+    EXPECT_EQ(run.host.images[0].kind, ImageKind::Icon);
+    EXPECT_EQ(run.host.images[0].extent, static_cast<std::int64_t>(icon.size()));
+    EXPECT_EQ(run.host.images[1].kind, ImageKind::Png);
+    EXPECT_EQ(run.host.images[1].offset(), static_cast<std::int64_t>(500 + icon.size()));
+}
+
 TEST(PngSearch, FindsAPictureThatRunsPastTheChunkInMemory) {
     // 200 KiB of PNG starting just before the first 1 MiB read ends: its chunks are read from the file.
     std::vector<Bytes> chunks{testsupport::pngChunk("IHDR", testsupport::ihdrData({.width = 300, .height = 200}))};

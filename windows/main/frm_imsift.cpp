@@ -243,15 +243,22 @@ void frmImsift::cmdGO_Click() {
     const engine::SearchOptions options{
         OptSerch(0).Value() ? engine::SearchMethod::FileHeader : engine::SearchMethod::InfoHeader,
         chosenValidation(), std::nullopt};
-    const RaisedFlag searching(m_searching, [this] { updateActions(); });
-    // The gallery runs its own search and shows it in its own window; this one stays as it was.
-    if (view_list.isChecked() && m_showGallery) {
-        m_showGallery(options);
-        return;
+    // While it runs, the focus rests on the status line, where no key does anything: Start is greyed
+    // and Close would be next, so a stray Return between two pictures would end the program.
+    pnlMESG.setFocus(Qt::OtherFocusReason);
+    {
+        const RaisedFlag searching(m_searching, [this] { updateActions(); });
+        if (view_list.isChecked() && m_showGallery) {
+            // The gallery runs its own search and shows it in its own window; this one stays as it was.
+            m_showGallery(options);
+        } else {
+            mainwindow::WindowSearchHost host(*this);
+            // A failure is already shown in pnlMESG by the search, naming the file and the reason.
+            (void)engine::runSearch(options, m_state, host);
+        }
     }
-    mainwindow::WindowSearchHost host(*this);
-    // A failure is already shown in pnlMESG by the search, naming the file and the reason.
-    (void)engine::runSearch(options, m_state, host);
+    // Finished or stopped, the next Return starts again rather than ending the program.
+    if (cmdGO.isEnabled()) cmdGO.setFocus(Qt::OtherFocusReason);
 }
 
 void frmImsift::cmdCLOSE_Click() { endProgram(); }

@@ -11,6 +11,7 @@
 #include "platform/gui/bgr_color.h"
 #include "platform/gui/command_button.h"
 #include "platform/gui/image.h"
+#include "platform/gui/key_guard.h"
 #include "platform/gui/msg_box.h"
 #include "platform/gui/picture.h"
 #include "platform/gui/screen_area.h"
@@ -113,6 +114,7 @@ void frmBMP::keyPressEvent(QKeyEvent* event) {
     event->accept();
     if (m_stopSearch) m_stopSearch();
     if (isLoaded()) Unload();
+    platform::swallowKeyUntilReleased(Qt::Key_Escape);
 }
 
 void frmBMP::ShowBMP(platform::Form& owner, engine::SearchState& state, const engine::FoundImage& image,
