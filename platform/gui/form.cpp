@@ -16,6 +16,7 @@
 #include <map>
 #include <string>
 
+#include "platform/gui/accessible_controls.h"
 #include "platform/gui/drop_queue.h"
 #include "platform/gui/form_look.h"
 #include "platform/gui/twips.h"
@@ -47,6 +48,7 @@ std::vector<std::string> localFilesOf(const QMimeData* mime) {
 }  // namespace
 
 Form::Form(BorderStyle border) : QWidget(nullptr), m_handle(nextHandle()), m_border(border) {
+    installAccessibleControls();
     registry()[m_handle] = this;
     m_client = new QWidget(this);
     m_client->setObjectName(QStringLiteral("clientArea"));

@@ -102,6 +102,11 @@ frmImsift::frmImsift(engine::SearchState& state)
     lblFileSize.setBackColor(platform::bgrColor(kLightGrey));
     // A long path loses folders from its middle, never the file's own name.
     lblFileName.setEllipsis(platform::LabelEllipsis::Path);
+    // For screen readers: the labels and the status read as their texts, these say what each is.
+    lblFileName.setAccessibleDescription(QStringLiteral("検索するファイル"));
+    lblFileSize.setAccessibleDescription(QStringLiteral("ファイルのサイズ"));
+    pnlExec.setAccessibleName(QStringLiteral("進行状況"));
+    pnlMESG.setAccessibleDescription(QStringLiteral("状態"));
 
     OptSerch.add(&Frame1, QStringLiteral("FileHeader"), 180, 300, 1575, 255);
     OptSerch.add(&Frame1, QStringLiteral("InfoHearder"), 1860, 300, 1455, 255);
