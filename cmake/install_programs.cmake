@@ -14,3 +14,8 @@ if(TARGET imsift)
 endif()
 install(FILES ${PROJECT_SOURCE_DIR}/resources/imsift-scan.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1
   COMPONENT scan)
+# The script that runs imsift-scan over several hosts goes with it, under a name beside it.
+install(PROGRAMS ${PROJECT_SOURCE_DIR}/scripts/scan-hosts.sh DESTINATION ${CMAKE_INSTALL_BINDIR}
+  RENAME imsift-scan-hosts COMPONENT scan)
+install(FILES ${PROJECT_SOURCE_DIR}/resources/imsift-scan-hosts.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1
+  COMPONENT scan)
