@@ -130,6 +130,8 @@ void frmImsift::connectHandlers() {
     connect(&helponhelp, &platform::Menu::Click, this, &frmImsift::helponhelp_Click);
     connect(&about, &platform::Menu::Click, this, &frmImsift::about_Click);
     connect(&cmdGO, &platform::CommandButton::Click, this, &frmImsift::cmdGO_Click);
+    // The method menu's marks follow the option buttons, however they are chosen.
+    connect(&OptSerch, &platform::OptionArray::Click, this, [this](int) { updateActions(); });
     connect(&cmdCLOSE, &platform::CommandButton::Click, this, &frmImsift::cmdCLOSE_Click);
 }
 
@@ -161,6 +163,8 @@ void frmImsift::updateActions() {
     for (int i = 0; i < OptSerch.count(); ++i) OptSerch(i).setEnabled(!m_showingImage);
     mode_file.setEnabled(!m_showingImage);
     mode_info.setEnabled(!m_showingImage);
+    mode_file.setChecked(OptSerch(0).Value());
+    mode_info.setChecked(OptSerch(1).Value());
     validate.setEnabled(!m_showingImage);
     Frame1.setCaption(methodCaption(chosenValidation()));
 }
