@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QFile>
 #include <QKeySequence>
+#include <QSettings>
 #include <optional>
 #include <utility>
 
@@ -85,6 +86,7 @@ frmImsift::frmImsift(engine::SearchState& state)
       mode_info(option, QStringLiteral("インフォメーションヘッダで検索する(&I)")),
       bar3(option, QStringLiteral("-")),
       validate(option, QStringLiteral("ヘッダを検証する(&V)")),
+      keep_aspect(option, QStringLiteral("縦横比を保って表示する(&K)")),
       help(*this, QStringLiteral("ﾍﾙﾌﾟ(&H)...")),
       mokuji(help, QStringLiteral("目次(&M)")),
       helponhelp(help, QStringLiteral("ヘルプの使い方(&H)")),
@@ -107,6 +109,8 @@ frmImsift::frmImsift(engine::SearchState& state)
     OptSerch(0).setValue(true);
     // Off at start-up, so the plain methods stay what Start runs unless the user asks for more.
     validate.setChecked(false);
+    // Off at start-up too: the viewer stretches pictures to its picture area, as designed.
+    keep_aspect.setChecked(false);
 
     // Esc stops a search here as it does in the viewer.
     stop.action()->setShortcut(QKeySequence(Qt::Key_Escape));
@@ -126,12 +130,16 @@ void frmImsift::connectHandlers() {
     connect(&mode_file, &platform::Menu::Click, this, &frmImsift::mode_file_Click);
     connect(&mode_info, &platform::Menu::Click, this, &frmImsift::mode_info_Click);
     connect(&validate, &platform::Menu::Click, this, &frmImsift::validate_Click);
+    connect(&keep_aspect, &platform::Menu::Click, this, &frmImsift::keep_aspect_Click);
     connect(&mokuji, &platform::Menu::Click, this, &frmImsift::mokuji_Click);
     connect(&helponhelp, &platform::Menu::Click, this, &frmImsift::helponhelp_Click);
     connect(&about, &platform::Menu::Click, this, &frmImsift::about_Click);
     connect(&cmdGO, &platform::CommandButton::Click, this, &frmImsift::cmdGO_Click);
     // The method menu's marks follow the option buttons, however they are chosen.
-    connect(&OptSerch, &platform::OptionArray::Click, this, [this](int) { updateActions(); });
+    connect(&OptSerch, &platform::OptionArray::Click, this, [this](int) {
+        updateActions();
+        storeOptions();
+    });
     connect(&cmdCLOSE, &platform::CommandButton::Click, this, &frmImsift::cmdCLOSE_Click);
 }
 
@@ -216,6 +224,34 @@ engine::Validation frmImsift::chosenValidation() const {
 void frmImsift::validate_Click() {
     validate.setChecked(!validate.isChecked());
     updateActions();
+    storeOptions();
+}
+
+void frmImsift::keep_aspect_Click() {
+    // For the next picture shown; one already up keeps how it was drawn.
+    keep_aspect.setChecked(!keep_aspect.isChecked());
+    storeOptions();
+}
+
+mainwindow::WindowOptions frmImsift::options() const {
+    return {OptSerch(1).Value() ? engine::SearchMethod::InfoHeader : engine::SearchMethod::FileHeader,
+            chosenValidation(), keep_aspect.isChecked()};
+}
+
+void frmImsift::useStoredOptions(std::unique_ptr<QSettings> settings) {
+    m_settings.reset();
+    if (settings == nullptr) return;
+    const mainwindow::WindowOptions kept = mainwindow::loadOptions(*settings);
+    OptSerch(kept.method == engine::SearchMethod::InfoHeader ? 1 : 0).setValue(true);
+    validate.setChecked(kept.validation == engine::Validation::On);
+    keep_aspect.setChecked(kept.keepProportions);
+    updateActions();
+    // Taken only now, so that restoring them writes nothing back.
+    m_settings = std::move(settings);
+}
+
+void frmImsift::storeOptions() {
+    if (m_settings != nullptr) mainwindow::saveOptions(*m_settings, options());
 }
 
 void frmImsift::mokuji_Click() { platform::WinHelpA(hWnd(), m_helpFile.c_str(), platform::HELP_CONTENTS, 0); }
