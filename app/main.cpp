@@ -1,7 +1,7 @@
 // imsift: reads the command line (--help and --version before any window or display), makes the
-// application, the program's one search state and the main window, wires the viewer and the about box
-// into it, and runs the window with FILE chosen when one is given; the program ends from the window's
-// Close (or its frame's close box) with status 0.
+// application, the program's one search state and the main window, wires the viewer, the gallery and the
+// about box into it, and runs the window with FILE chosen when one is given; the program ends from the
+// window's Close (or its frame's close box) with status 0.
 #include <QApplication>
 #include <QSettings>
 #include <cstdio>
@@ -15,6 +15,7 @@
 #include "platform/gui/toolkit_texts.h"
 #include "resources/icons.h"
 #include "windows/about/show_about.h"
+#include "windows/gallery/gallery_windows.h"
 #include "windows/main/frm_imsift.h"
 #include "windows/viewer/frm_bmp.h"
 
@@ -73,12 +74,19 @@ int main(int argc, char** argv) {
 
     engine::SearchState state;
     frmImsift window(state);
+    // Every viewer, from Start or from the gallery, draws its picture as the ｵﾌﾟｼｮﾝ menu says.
+    QObject::connect(&window, &frmImsift::optionsChanged, [&] {
+        frmBMP::setPictureFit(window.options().keepProportions ? viewer::PictureFit::Proportional
+                                                               : viewer::PictureFit::Stretched);
+    });
     // The ｵﾌﾟｼｮﾝ menu as the last run left it; the first run starts with the designed defaults.
     window.useStoredOptions(mainwindow::programSettings());
     window.setShowBMP([&](const engine::FoundImage& image) {
-        frmBMP::setPictureFit(window.options().keepProportions ? viewer::PictureFit::Proportional
-                                                               : viewer::PictureFit::Stretched);
         frmBMP::ShowBMP(window, state, image, state.SourceFileNo, [&] { window.stop_Click(); });
+    });
+    gallery::GalleryWindows galleries;
+    window.setShowGallery([&](const engine::SearchOptions& options) {
+        (void)galleries.open(state, options, [&] { return window.isStopRequested(); });
     });
     window.setShowAbout([&] { ShowAbout(window); });
     if (line.file) window.setStartupSource(*line.file);

@@ -20,12 +20,13 @@ class StoredOptions : public WindowTest {
     }
 };
 
-// What the first run shows: the file method, no validation, pictures stretched.
+// What the first run shows: the file method, no validation, one viewer after another, pictures stretched.
 void expectFirstRunOptions(const frmImsift& window) {
     EXPECT_TRUE(window.OptSerch(0).Value());
     EXPECT_FALSE(window.OptSerch(1).Value());
     EXPECT_TRUE(window.mode_file.isChecked());
     EXPECT_FALSE(window.validate.isChecked());
+    EXPECT_FALSE(window.view_list.isChecked());
     EXPECT_FALSE(window.keep_aspect.isChecked());
     EXPECT_EQ(window.Frame1.caption(), QStringLiteral("ｻｰﾁ方式"));
     EXPECT_EQ(window.options(), mainwindow::WindowOptions{});
@@ -43,6 +44,7 @@ TEST_F(StoredOptions, WhatTheUserChoseComesBackInTheNextRun) {
     showWindow();
     window.mode_info.action()->trigger();
     window.validate.action()->trigger();
+    window.view_list.action()->trigger();
     window.keep_aspect.action()->trigger();
     EXPECT_TRUE(window.keep_aspect.isChecked());
     ASSERT_TRUE(std::filesystem::exists(settingsPath())) << "written at once: the program may end any time";
@@ -53,6 +55,7 @@ TEST_F(StoredOptions, WhatTheUserChoseComesBackInTheNextRun) {
     EXPECT_TRUE(next.OptSerch(1).Value());
     EXPECT_TRUE(next.mode_info.isChecked());
     EXPECT_TRUE(next.validate.isChecked());
+    EXPECT_TRUE(next.view_list.isChecked());
     EXPECT_TRUE(next.keep_aspect.isChecked());
     EXPECT_EQ(next.Frame1.caption(), QStringLiteral("ｻｰﾁ方式 (ﾍｯﾀﾞ検証)"));
 
@@ -66,6 +69,7 @@ TEST_F(StoredOptions, AFileItCannotReadGivesTheFirstRunsOptions) {
         QSettings file(QString::fromStdString(settingsPath()), QSettings::IniFormat);
         file.setValue(mainwindow::kMethodKey, QStringLiteral("both"));
         file.setValue(mainwindow::kValidateKey, QStringLiteral("maybe"));
+        file.setValue(mainwindow::kShowListKey, QStringLiteral("yes"));
         file.setValue(mainwindow::kKeepProportionsKey, 7);
     }
     window.useStoredOptions(settingsFile());

@@ -86,6 +86,7 @@ frmImsift::frmImsift(engine::SearchState& state)
       mode_info(option, QStringLiteral("インフォメーションヘッダで検索する(&I)")),
       bar3(option, QStringLiteral("-")),
       validate(option, QStringLiteral("ヘッダを検証する(&V)")),
+      view_list(option, QStringLiteral("一覧で表示する(&L)")),
       keep_aspect(option, QStringLiteral("縦横比を保って表示する(&K)")),
       help(*this, QStringLiteral("ﾍﾙﾌﾟ(&H)...")),
       mokuji(help, QStringLiteral("目次(&M)")),
@@ -103,12 +104,19 @@ frmImsift::frmImsift(engine::SearchState& state)
     lblFileSize.setBackColor(platform::bgrColor(kLightGrey));
     // A long path loses folders from its middle, never the file's own name.
     lblFileName.setEllipsis(platform::LabelEllipsis::Path);
+    // For screen readers: the labels and the status read as their texts, these say what each is.
+    lblFileName.setAccessibleDescription(QStringLiteral("検索するファイル"));
+    lblFileSize.setAccessibleDescription(QStringLiteral("ファイルのサイズ"));
+    pnlExec.setAccessibleName(QStringLiteral("進行状況"));
+    pnlMESG.setAccessibleDescription(QStringLiteral("状態"));
 
     OptSerch.add(&Frame1, QStringLiteral("FileHeader"), 180, 300, 1575, 255);
     OptSerch.add(&Frame1, QStringLiteral("InfoHearder"), 1860, 300, 1455, 255);
     OptSerch(0).setValue(true);
     // Off at start-up, so the plain methods stay what Start runs unless the user asks for more.
     validate.setChecked(false);
+    // Off at start-up too, so Start shows each image in the viewer as it always has.
+    view_list.setChecked(false);
     // Off at start-up too: the viewer stretches pictures to its picture area, as designed.
     keep_aspect.setChecked(false);
 
@@ -130,6 +138,7 @@ void frmImsift::connectHandlers() {
     connect(&mode_file, &platform::Menu::Click, this, &frmImsift::mode_file_Click);
     connect(&mode_info, &platform::Menu::Click, this, &frmImsift::mode_info_Click);
     connect(&validate, &platform::Menu::Click, this, &frmImsift::validate_Click);
+    connect(&view_list, &platform::Menu::Click, this, &frmImsift::view_list_Click);
     connect(&keep_aspect, &platform::Menu::Click, this, &frmImsift::keep_aspect_Click);
     connect(&mokuji, &platform::Menu::Click, this, &frmImsift::mokuji_Click);
     connect(&helponhelp, &platform::Menu::Click, this, &frmImsift::helponhelp_Click);
@@ -174,6 +183,7 @@ void frmImsift::updateActions() {
     mode_file.setChecked(OptSerch(0).Value());
     mode_info.setChecked(OptSerch(1).Value());
     validate.setEnabled(!m_showingImage);
+    view_list.setEnabled(!m_showingImage);
     Frame1.setCaption(methodCaption(chosenValidation()));
 }
 
@@ -235,7 +245,7 @@ void frmImsift::keep_aspect_Click() {
 
 mainwindow::WindowOptions frmImsift::options() const {
     return {OptSerch(1).Value() ? engine::SearchMethod::InfoHeader : engine::SearchMethod::FileHeader,
-            chosenValidation(), keep_aspect.isChecked()};
+            chosenValidation(), view_list.isChecked(), keep_aspect.isChecked()};
 }
 
 void frmImsift::useStoredOptions(std::unique_ptr<QSettings> settings) {
@@ -244,14 +254,26 @@ void frmImsift::useStoredOptions(std::unique_ptr<QSettings> settings) {
     const mainwindow::WindowOptions kept = mainwindow::loadOptions(*settings);
     OptSerch(kept.method == engine::SearchMethod::InfoHeader ? 1 : 0).setValue(true);
     validate.setChecked(kept.validation == engine::Validation::On);
+    view_list.setChecked(kept.showList);
     keep_aspect.setChecked(kept.keepProportions);
     updateActions();
     // Taken only now, so that restoring them writes nothing back.
     m_settings = std::move(settings);
+    emit optionsChanged();
 }
 
 void frmImsift::storeOptions() {
     if (m_settings != nullptr) mainwindow::saveOptions(*m_settings, options());
+    emit optionsChanged();
+}
+
+void frmImsift::view_list_Click() {
+    view_list.setChecked(!view_list.isChecked());
+    storeOptions();
+}
+
+void frmImsift::setShowGallery(std::function<void(const engine::SearchOptions&)> showGallery) {
+    m_showGallery = std::move(showGallery);
 }
 
 void frmImsift::mokuji_Click() { platform::WinHelpA(hWnd(), m_helpFile.c_str(), platform::HELP_CONTENTS, 0); }
@@ -277,9 +299,14 @@ void frmImsift::cmdGO_Click() {
     pnlMESG.setFocus(Qt::OtherFocusReason);
     {
         const RaisedFlag searching(m_searching, [this] { updateActions(); });
-        mainwindow::WindowSearchHost host(*this);
-        // A failure is already shown in pnlMESG by the search, naming the file and the reason.
-        (void)engine::runSearch(options, m_state, host);
+        if (view_list.isChecked() && m_showGallery) {
+            // The gallery runs its own search and shows it in its own window; this one stays as it was.
+            m_showGallery(options);
+        } else {
+            mainwindow::WindowSearchHost host(*this);
+            // A failure is already shown in pnlMESG by the search, naming the file and the reason.
+            (void)engine::runSearch(options, m_state, host);
+        }
     }
     // Finished or stopped, the next Return starts again rather than ending the program.
     if (cmdGO.isEnabled()) cmdGO.setFocus(Qt::OtherFocusReason);

@@ -45,6 +45,10 @@ class frmImsift : public platform::Form {
     void setShowBMP(std::function<void(const engine::FoundImage&)> showBMP) {
         m_showBMP = std::move(showBMP);
     }
+    // Sets what Start runs instead of the search here when the list item is checked: a gallery that
+    // searches with `options` and returns when its search has ended (by default Start searches here whatever
+    // the item says).
+    void setShowGallery(std::function<void(const engine::SearchOptions&)> showGallery);
     // Sets what the about menu item runs (by default nothing).
     void setShowAbout(std::function<void()> showAbout) { m_showAbout = std::move(showAbout); }
     // Takes the options kept in `settings` (the first run's where it holds none) and keeps every later
@@ -84,6 +88,7 @@ class frmImsift : public platform::Form {
     void mode_file_Click();
     void mode_info_Click();
     void validate_Click();
+    void view_list_Click();
     void keep_aspect_Click();
     void mokuji_Click();
     void helponhelp_Click();
@@ -113,6 +118,7 @@ class frmImsift : public platform::Form {
     platform::Menu mode_info;
     platform::Menu bar3;
     platform::Menu validate;
+    platform::Menu view_list;
     platform::Menu keep_aspect;
     platform::Menu help;
     platform::Menu mokuji;
@@ -121,6 +127,8 @@ class frmImsift : public platform::Form {
     platform::Menu about;
 
   signals:
+    // Emitted when the user changes an option of the ｵﾌﾟｼｮﾝ menu (and when stored ones are taken).
+    void optionsChanged();
     // Emitted with each text pnlMESG is given, in order.
     void messageShown(const QString& text);
 
@@ -133,7 +141,7 @@ class frmImsift : public platform::Form {
     // Sets the state of Start, Open, Stop, the method and validation from whether a source is chosen,
     // whether a search runs and whether it shows an image, and shows in Frame1 whether validation is on.
     void updateActions();
-    // Writes the options to the settings in use, if any.
+    // Tells that an option changed and writes the options to the settings in use, if any.
     void storeOptions();
     // Tells whether the menu asks for validated headers.
     engine::Validation chosenValidation() const;
@@ -144,6 +152,7 @@ class frmImsift : public platform::Form {
     std::unique_ptr<QSettings> m_settings;
     std::string m_helpFile;
     std::function<void(const engine::FoundImage&)> m_showBMP;
+    std::function<void(const engine::SearchOptions&)> m_showGallery;
     std::function<void()> m_showAbout;
     DropLoop m_dropLoop = DropLoop::Run;
     std::optional<std::string> m_startupSource;

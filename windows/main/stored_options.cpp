@@ -24,6 +24,7 @@ WindowOptions loadOptions(const QSettings& settings) {
     const QString method = settings.value(QString::fromLatin1(kMethodKey)).toString();
     if (method == kInfoMethod) options.method = engine::SearchMethod::InfoHeader;
     if (readFlag(settings, kValidateKey, false)) options.validation = engine::Validation::On;
+    options.showList = readFlag(settings, kShowListKey, false);
     options.keepProportions = readFlag(settings, kKeepProportionsKey, false);
     return options;
 }
@@ -32,6 +33,7 @@ void saveOptions(QSettings& settings, const WindowOptions& options) {
     settings.setValue(QString::fromLatin1(kMethodKey),
                       options.method == engine::SearchMethod::InfoHeader ? kInfoMethod : kFileMethod);
     settings.setValue(QString::fromLatin1(kValidateKey), options.validation == engine::Validation::On);
+    settings.setValue(QString::fromLatin1(kShowListKey), options.showList);
     settings.setValue(QString::fromLatin1(kKeepProportionsKey), options.keepProportions);
     settings.sync();
 }

@@ -15,6 +15,8 @@ namespace mainwindow {
 struct WindowOptions {
     engine::SearchMethod method = engine::SearchMethod::FileHeader;
     engine::Validation validation = engine::Validation::Off;
+    // Whether Start shows the images in the gallery's list instead of one viewer after another.
+    bool showList = false;
     // Whether the viewer draws pictures at their true proportions instead of stretched.
     bool keepProportions = false;
     friend bool operator==(const WindowOptions&, const WindowOptions&) = default;
@@ -23,6 +25,7 @@ struct WindowOptions {
 // The keys the options are kept under (a later window adds its own beside them).
 inline constexpr const char* kMethodKey = "search/method";
 inline constexpr const char* kValidateKey = "search/validate";
+inline constexpr const char* kShowListKey = "gallery/showList";
 inline constexpr const char* kKeepProportionsKey = "viewer/keepProportions";
 
 // Returns the options kept in `settings`, the first run's for each one it lacks or cannot be read.

@@ -52,6 +52,7 @@ frmBMP::frmBMP(engine::SearchState& state, const engine::FoundImage& image, plat
       m_source(source) {
     setObjectName(QStringLiteral("frmBMP"));
     imgBMP->setObjectName(QStringLiteral("imgBMP"));
+    imgBMP->setAccessibleName(QStringLiteral("画像"));
     cmdSAVE->setObjectName(QStringLiteral("cmdSAVE"));
     cmdCLOSE->setObjectName(QStringLiteral("cmdCLOSE"));
 
