@@ -58,7 +58,7 @@ class ThumbnailLoader : public QObject {
     const QSize m_box;
     std::mutex m_lock;
     std::condition_variable m_wake;
-    std::deque<Request> m_pending;            // the newest at the back, taken first
+    std::deque<Request> m_pending;           // the newest at the back, taken first
     std::unordered_set<std::size_t> m_asked;  // pending or being made
     bool m_ending = false;
     std::vector<std::thread> m_workers;
