@@ -2,6 +2,7 @@
 // as imsift-scan --out names and writes them, never replacing a file, and stopping at the first failure
 // with nothing half-written.
 #include <QFile>
+#include <QTimer>
 #include <filesystem>
 
 #include "tests/gallery/gallery_fixture.h"
@@ -128,6 +129,25 @@ TEST_F(GallerySave, ASourceChangedSinceTheSearchGivesTheUsualMessage) {
     EXPECT_EQ(lastBox().section(u'\n', 0, 0),
               QStringLiteral("読み込み中にファイルが変更されました: ") + QString::fromStdString(sourcePath));
     EXPECT_TRUE(namesIn(out).empty());
+}
+
+TEST_F(GallerySave, StopEndsTheSavingWithWholeFilesAndSaysHowMany) {
+    samples::Bytes source = samples::filler(400 * 2048 + 2048);
+    for (int i = 0; i < 400; ++i) testsupport::placeAt(source, 1001 + std::int64_t{i} * 2048, samples::makeBmpFile(8, 8, 24));
+    chooseSource("many.dll", source);
+    frmGallery& gallery = openGallery({});
+    const std::filesystem::path out = makeFolder("kept");
+    answerDialogs({QString::fromStdString(out.string())});
+    // Runs at the saving's first Yield.
+    QTimer::singleShot(0, &gallery, [&] { gallery.stop_Click(); });
+    gallery.saveAll_Click();
+    const std::size_t saved = namesIn(out).size();
+    EXPECT_GT(saved, 0u);
+    EXPECT_LT(saved, 400u);
+    EXPECT_EQ(lastBox(), QStringLiteral("%1 件の画像を保存したところで中止しました: %2").arg(saved).arg(QString::fromStdString(out.string())));
+    const samples::Bytes first = samples::makeBmpFile(8, 8, 24);
+    EXPECT_EQ(readAll(out / "many.dll BMP01.bmp"), first);
+    EXPECT_FALSE(gallery.isStopRequested());
 }
 
 }  // namespace

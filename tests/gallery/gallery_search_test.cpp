@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
+#include <QPixmap>
 
 #include "tests/gallery/gallery_fixture.h"
 #include "tests/support/search_fixture.h"
@@ -130,6 +131,32 @@ TEST_F(GalleryTest, ASourceThatCannotBeOpenedSaysWhy) {
     EXPECT_TRUE(gallery.statusText().startsWith(QStringLiteral("ファイルを開けません: ")));
     EXPECT_TRUE(gallery.statusText().contains(QString::fromStdString(sourcePath)));
     EXPECT_EQ(gallery.model().rowCount(), 0);
+}
+
+TEST_F(GalleryTest, ThumbnailsAreMadeForTheCellsInViewOnly) {
+    chooseSource("many.dll", manyPictures(3000));
+    frmGallery& gallery = openGallery({});
+    QListView& view = gallery.view();
+    const auto cellsInView = [&] {
+        int cells = 0;
+        for (int row = 0; row < gallery.model().rowCount(); ++row) {
+            if (view.viewport()->rect().intersects(view.visualRect(gallery.model().index(row)))) ++cells;
+        }
+        return cells;
+    };
+    const auto state = [&](int row) {
+        return static_cast<gallery::CellPicture>(gallery.model().data(gallery.model().index(row), gallery::PictureStateRole).toInt());
+    };
+    QTRY_COMPARE(state(0), gallery::CellPicture::Ready);
+    const int inView = cellsInView();
+    ASSERT_GT(inView, 0);
+    EXPECT_LE(gallery.model().keptPictures(), inView);
+    view.scrollToBottom();
+    QTRY_COMPARE(state(2999), gallery::CellPicture::Ready);
+    // The cells passed over on the way were never in view.
+    EXPECT_LE(gallery.model().keptPictures(), 2 * inView + 1);
+    const QPixmap thumbnail = gallery.model().data(gallery.model().index(2999), gallery::PictureRole).value<QPixmap>();
+    EXPECT_EQ(thumbnail.size(), QSize(96, 96));  // 8 x 8, enlarged twelve times
 }
 
 }  // namespace

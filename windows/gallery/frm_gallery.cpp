@@ -111,11 +111,14 @@ void frmGallery::buildControls() {
     auto* filters = new QHBoxLayout;
     m_kind = new QComboBox(client);
     m_kind->setObjectName(QStringLiteral("kind"));
+    m_kind->setAccessibleName(QStringLiteral("種類"));
     for (const gallery::KindChoice& choice : gallery::kindChoices()) m_kind->addItem(QString::fromUtf8(choice.caption));
     m_minWidth = new QSpinBox(client);
     m_minWidth->setObjectName(QStringLiteral("minWidth"));
+    m_minWidth->setAccessibleName(QStringLiteral("最小の幅"));
     m_minHeight = new QSpinBox(client);
     m_minHeight->setObjectName(QStringLiteral("minHeight"));
+    m_minHeight->setAccessibleName(QStringLiteral("最小の高さ"));
     for (QSpinBox* box : {m_minWidth, m_minHeight}) {
         box->setRange(0, kLargestFilterSide);
         box->setSuffix(QStringLiteral(" px"));
@@ -136,6 +139,7 @@ void frmGallery::buildControls() {
     m_cell = new gallery::GalleryCell(this);
     m_view = new QListView(client);
     m_view->setObjectName(QStringLiteral("images"));
+    m_view->setAccessibleName(QStringLiteral("見つかった画像"));
     m_view->setViewMode(QListView::ListMode);
     m_view->setFlow(QListView::LeftToRight);
     m_view->setWrapping(true);
@@ -161,6 +165,7 @@ void frmGallery::buildControls() {
     m_progress->setRange(0, kProgressSteps);
     m_progress->setValue(0);
     m_progress->setFixedWidth(160);
+    m_progress->setAccessibleName(QStringLiteral("進行状況"));
     m_stop = new QPushButton(QStringLiteral("&Stop"), client);
     m_stop->setObjectName(QStringLiteral("stop"));
     m_close = new QPushButton(QStringLiteral("&Close"), client);
