@@ -112,7 +112,8 @@ void frmGallery::buildControls() {
     m_kind = new QComboBox(client);
     m_kind->setObjectName(QStringLiteral("kind"));
     m_kind->setAccessibleName(QStringLiteral("種類"));
-    for (const gallery::KindChoice& choice : gallery::kindChoices()) m_kind->addItem(QString::fromUtf8(choice.caption));
+    for (const gallery::KindChoice& choice : gallery::kindChoices())
+        m_kind->addItem(QString::fromUtf8(choice.caption));
     m_minWidth = new QSpinBox(client);
     m_minWidth->setObjectName(QStringLiteral("minWidth"));
     m_minWidth->setAccessibleName(QStringLiteral("最小の幅"));
@@ -185,13 +186,15 @@ void frmGallery::buildControls() {
     connect(m_kind, &QComboBox::currentIndexChanged, this, &frmGallery::applyFilter);
     connect(m_minWidth, &QSpinBox::valueChanged, this, &frmGallery::applyFilter);
     connect(m_minHeight, &QSpinBox::valueChanged, this, &frmGallery::applyFilter);
-    connect(m_view, &QListView::activated, this, [this](const QModelIndex& index) { openViewer(index.row()); });
+    connect(m_view, &QListView::activated, this,
+            [this](const QModelIndex& index) { openViewer(index.row()); });
     connect(m_view->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         updateCount();
         updateActions();
     });
     // Thumbnails asked for cells that have scrolled away are not worth making; those in view ask again.
-    connect(m_view->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { m_loader->dropPending(); });
+    connect(m_view->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            [this] { m_loader->dropPending(); });
     connect(m_loader.get(), &gallery::ThumbnailLoader::sourceFailed, this,
             [this](quint64, const QString& message) { showStatus(message); });
 
@@ -346,8 +349,8 @@ QString frmGallery::failureText(const platform::FileError& error, const QString&
         default:
             break;
     }
-    return what + fromLocalPath(error.path()) + QStringLiteral(" (") + QString::fromLocal8Bit(error.reason()) +
-           u')';
+    return what + fromLocalPath(error.path()) + QStringLiteral(" (") +
+           QString::fromLocal8Bit(error.reason()) + u')';
 }
 
 void frmGallery::saveImages(const std::vector<const engine::FoundImage*>& images) {
@@ -356,8 +359,8 @@ void frmGallery::saveImages(const std::vector<const engine::FoundImage*>& images
     CMDialog1.setFilter(QString());
     CMDialog1.setCancelError(true);
     CMDialog1.setDialogTitle(QStringLiteral("画像を保存するフォルダを選ぶ"));
-    CMDialog1.setFileName(!m_lastFolder.isEmpty() ? m_lastFolder
-                                                  : QFileInfo(fromLocalPath(m_state.SourcePath)).absolutePath());
+    CMDialog1.setFileName(
+        !m_lastFolder.isEmpty() ? m_lastFolder : QFileInfo(fromLocalPath(m_state.SourcePath)).absolutePath());
     try {
         CMDialog1.setAction(platform::DialogAction::Folder);
     } catch (const platform::DialogCancelled&) {
@@ -396,7 +399,8 @@ void frmGallery::saveImages(const std::vector<const engine::FoundImage*>& images
     if (result.failure) {
         style = platform::MsgBoxStyle::Exclamation;
         text = failureText(*result.failure, QStringLiteral("画像を保存できません: "));
-        if (result.saved > 0) text += QStringLiteral("\n%1 件の画像は保存しました: %2").arg(result.saved).arg(where);
+        if (result.saved > 0)
+            text += QStringLiteral("\n%1 件の画像は保存しました: %2").arg(result.saved).arg(where);
     } else if (result.stopped) {
         text = QStringLiteral("%1 件の画像を保存したところで中止しました: %2").arg(result.saved).arg(where);
     } else {
