@@ -77,6 +77,8 @@ frmGallery::frmGallery(const engine::SearchState& program, const engine::SearchO
     setCaption(QStringLiteral("一覧 - ") + fromLocalPath(m_state.SourcePath));
     setIcon(mainWindowIcon());
     setClientSize(13500, 9600);
+    // Small enough for any screen, large enough that the filters and the buttons stay whole.
+    setMinimumSize(560, 320);
     m_loader = std::make_unique<gallery::ThumbnailLoader>(
         m_state.SourcePath, QSize(gallery::kThumbnailSide, gallery::kThumbnailSide), thumbnailWorkers());
     m_model = new gallery::GalleryModel(m_loader.get(), this);
