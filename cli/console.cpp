@@ -8,8 +8,23 @@ namespace cli {
 namespace {
 
 constexpr int kBarWidth = 40;
-// "\r[" + bar + "] 100%"
-constexpr std::size_t kBarColumns = kBarWidth + 7;
+// "[" before the bar, "] 100%" after it.
+constexpr int kFrameColumns = 7;
+// "100%" alone, for a terminal too narrow for any bar.
+constexpr int kNumberColumns = 4;
+
+// The line for `percent` in at most `room` columns: the bar as wide as fits (never wider than
+// kBarWidth), or the number alone, or nothing.
+std::string barLine(int percent, int room) {
+    const std::string number = std::to_string(percent) + "%";
+    const int width = std::min(kBarWidth, room - kFrameColumns);
+    if (width < 1) return room >= kNumberColumns ? number : std::string();
+    const int filled = percent * width / 100;
+    std::string line = "[";
+    line.append(static_cast<std::size_t>(filled), '#');
+    line.append(static_cast<std::size_t>(width - filled), '.');
+    return line + "] " + number;
+}
 
 }  // namespace
 
@@ -51,19 +66,24 @@ void Console::finish() {
     if (m_drawn) eraseLocked();
 }
 
+int Console::roomLocked() const {
+    const int columns = m_streams.columns ? m_streams.columns() : 0;
+    // The last column is left free: a line that fills it makes some terminals wrap, and a wrapped
+    // bar is one that \r cannot take back.
+    return columns > 0 ? columns - 1 : kBarWidth + kFrameColumns;
+}
+
 void Console::drawLocked(int percent) {
-    const int filled = percent * kBarWidth / 100;
-    std::string bar = "\r[";
-    bar.append(static_cast<std::size_t>(filled), '#');
-    bar.append(static_cast<std::size_t>(kBarWidth - filled), '.');
-    bar += "] " + std::to_string(percent) + "%";
-    m_streams.writeError(bar);
+    const std::string line = barLine(percent, roomLocked());
+    m_streams.writeError("\r" + line);
+    m_drawnColumns = static_cast<int>(line.size());
     m_drawn = true;
 }
 
 void Console::eraseLocked() {
     std::string blank = "\r";
-    blank.append(kBarColumns, ' ');
+    // No more than the terminal holds now, or the blank itself would wrap after a resize.
+    blank.append(static_cast<std::size_t>(std::min(m_drawnColumns, roomLocked())), ' ');
     blank += '\r';
     m_streams.writeError(blank);
     m_drawn = false;

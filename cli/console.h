@@ -1,5 +1,6 @@
 // imsift-scan's standard streams, shared by every scanning thread: the listing, one-line messages,
-// and a progress bar for a person at a terminal that never lands inside a listing line.
+// and a progress bar for a person at a terminal, as wide as the terminal allows, that never lands
+// inside a listing line.
 #pragma once
 
 #include <atomic>
@@ -20,6 +21,9 @@ struct CommandStreams {
     std::function<void(std::string_view)> writeOutput;
     std::function<void(std::string_view)> writeError;
     ProgressBar bar = ProgressBar::Hidden;
+    // The width of the terminal the bar is drawn on, in columns, asked before each drawing; none,
+    // or 0, when not known.
+    std::function<int()> columns = nullptr;
 };
 
 class Console {
@@ -40,6 +44,8 @@ class Console {
     void finish();
 
   private:
+    // The columns the bar may take now.
+    int roomLocked() const;
     void drawLocked(int percent);
     void eraseLocked();
 
@@ -50,6 +56,7 @@ class Console {
     std::atomic<std::int64_t> m_total{0};
     std::atomic<int> m_percent{-1};
     bool m_drawn = false;
+    int m_drawnColumns = 0;
 };
 
 }  // namespace cli

@@ -20,6 +20,9 @@ int main(int argc, char** argv) {
         bar = platform::outputSharesErrorTerminal() ? cli::ProgressBar::SharesOutputTerminal
                                                     : cli::ProgressBar::Shown;
     }
-    const cli::CommandStreams streams{platform::writeStandardOutput, platform::writeStandardError, bar};
+    platform::TerminalWidth width(platform::StandardStream::Error);
+    if (bar != cli::ProgressBar::Hidden) platform::watchTerminalResizes();
+    const cli::CommandStreams streams{platform::writeStandardOutput, platform::writeStandardError, bar,
+                                      [&width] { return width.columns(); }};
     return cli::runScanCommand(std::vector<std::string>(argv + 1, argv + argc), streams);
 }

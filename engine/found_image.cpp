@@ -1,4 +1,4 @@
-// The listing's names for the kinds of image.
+// The listing's names for the kinds of image, and the file ending each kind is saved with.
 #include "engine/found_image.h"
 
 namespace engine {
@@ -21,8 +21,10 @@ const char* fileEnding(ImageKind kind) {
     switch (kind) {
         case ImageKind::File:
         case ImageKind::Bitmap:
-        case ImageKind::Icon:
             return ".bmp";
+        case ImageKind::Icon:
+            // Kept whole, with its mask, as a one-picture ICO file.
+            return ".ico";
         case ImageKind::Png:
             return ".png";
     }

@@ -1,5 +1,5 @@
 // What the search knows of one accepted image: where it lies in the source, what kind it is,
-// and which bytes make it a stand-alone BMP file. Front ends only choose where those bytes go.
+// and which bytes make it a stand-alone file. Front ends only choose where those bytes go.
 #pragma once
 
 #include <cstdint>
@@ -35,8 +35,8 @@ struct FoundImage {
     // The information header a viewer sizes itself from: the header as read (a core header
     // widened), with an icon's real height.
     BITMAPINFOHEADER header;
-    // The stand-alone file: `made` first (a made file header and, for an icon, its rewritten
-    // information header), then `sourceBytes` bytes of the source from `sourceStart`.
+    // The stand-alone file: `made` first (a made file header, or an icon's ICO directory), then
+    // `sourceBytes` bytes of the source from `sourceStart`.
     std::vector<std::uint8_t> made;
     Position sourceStart = 0;
     std::int64_t sourceBytes = 0;

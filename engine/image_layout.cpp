@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/dib_layout.h"
+#include "engine/icon_file.h"
 #include "engine/image_extraction.h"
 
 namespace engine {
@@ -124,18 +125,12 @@ FoundImage validatedImage(Position candidate, const ValidatedImage& rule,
             image.sourceBytes = rule.extent;
             break;
         case ImageKind::Icon: {
-            // The picture alone: its real height and colour bytes, without the AND mask, so that it
-            // opens anywhere at its true proportions (a 32-bit icon keeps its alpha).
-            const std::int64_t colourBytes = rule.pixelOffset + rule.pixelBytes;
-            appendFileHeader(image.made, static_cast<std::int64_t>(kFileHeaderSize) + colourBytes,
-                             static_cast<std::int64_t>(kFileHeaderSize) + rule.pixelOffset);
-            BITMAPINFOHEADER header = readInfoHeader(dib);
-            header.biHeight = image.height;
-            header.biSizeImage = static_cast<std::int32_t>(rule.pixelBytes);
-            const auto bytes = writeInfoHeader(header);
-            image.made.insert(image.made.end(), bytes.begin(), bytes.end());
-            image.sourceStart = candidate + static_cast<Position>(kInfoHeaderSize);
-            image.sourceBytes = colourBytes - static_cast<std::int64_t>(kInfoHeaderSize);
+            // Kept whole as a one-picture ICO file: the DIB as it lies in the source, with its stored
+            // double height and its AND mask, so its transparency survives and nothing is converted.
+            const auto header = iconFileHeader(readInfoHeader(dib), image.height, rule.extent);
+            image.made.assign(header.begin(), header.end());
+            image.sourceStart = candidate;
+            image.sourceBytes = rule.extent;
             break;
         }
     }

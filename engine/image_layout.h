@@ -1,5 +1,5 @@
 // How an accepted header becomes a FoundImage: its extent in the source and the bytes that make
-// it a stand-alone BMP file, for the plain tests and for the header rule.
+// it a stand-alone file (BMP, or ICO for an icon), for the plain tests and for the header rule.
 #pragma once
 
 #include <cstdint>

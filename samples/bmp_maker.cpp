@@ -114,6 +114,58 @@ Bytes makeDib(int width, int height, int bitCount, RowOrder order) {
     return dib;
 }
 
+bool insideIconDisc(int x, int y, int width, int height) {
+    // Doubled coordinates keep the test in integers: the pixel's centre against the inscribed ellipse.
+    const std::int64_t dx = 2 * x + 1 - width;
+    const std::int64_t dy = 2 * y + 1 - height;
+    const std::int64_t w = width;
+    const std::int64_t h = height;
+    return dx * dx * h * h + dy * dy * w * w <= w * w * h * h;
+}
+
+Bytes makeIconDib(int width, int height, int bitCount) {
+    Bytes dib = makeDib(width, height, bitCount);
+    const int stride = rowBytes(width, bitCount);
+    const int maskStride = rowBytes(width, 1);
+    const std::size_t pixels =
+        dib.size() - static_cast<std::size_t>(stride) * static_cast<std::size_t>(height);
+    Bytes mask(static_cast<std::size_t>(maskStride) * static_cast<std::size_t>(height), 0);
+    // The last palette entry is made black for the ground (the 1-bit table starts with black).
+    const int entries = tableEntries(bitCount);
+    const int black = bitCount == 1 ? 0 : std::max(entries - 1, 0);
+    if (bitCount > 1 && bitCount <= 8) {
+        std::fill_n(dib.begin() + static_cast<std::ptrdiff_t>(40 + 4 * black), 3, std::uint8_t{0});
+    }
+    for (int row = 0; row < height; ++row) {
+        const int y = height - 1 - row;
+        for (int x = 0; x < width; ++x) {
+            if (insideIconDisc(x, y, width, height)) continue;
+            mask[static_cast<std::size_t>(row * maskStride + x / 8)] |=
+                static_cast<std::uint8_t>(0x80 >> (x % 8));
+            // Black under a set mask leaves the screen as it is.
+            const std::size_t line = pixels + static_cast<std::size_t>(row * stride);
+            if (bitCount <= 8) {
+                const int bit = x * bitCount;
+                const int shift = 8 - bitCount - bit % 8;
+                std::uint8_t& byte = dib[line + static_cast<std::size_t>(bit / 8)];
+                byte =
+                    static_cast<std::uint8_t>((byte & ~(((1 << bitCount) - 1) << shift)) | (black << shift));
+            } else {
+                const std::size_t at = line + static_cast<std::size_t>(x * (bitCount / 8));
+                std::fill_n(dib.begin() + static_cast<std::ptrdiff_t>(at), bitCount / 8, std::uint8_t{0});
+            }
+        }
+    }
+    append(dib, mask);
+    const auto colourAndMask = static_cast<std::uint32_t>(stride * height + maskStride * height);
+    const auto doubled = static_cast<std::uint32_t>(2 * height);
+    for (int i = 0; i < 4; ++i) {
+        dib[static_cast<std::size_t>(8 + i)] = static_cast<std::uint8_t>(doubled >> (8 * i));
+        dib[static_cast<std::size_t>(20 + i)] = static_cast<std::uint8_t>(colourAndMask >> (8 * i));
+    }
+    return dib;
+}
+
 Bytes makeBmpFile(int width, int height, int bitCount, RowOrder order) {
     const Bytes dib = makeDib(width, height, bitCount, order);
     const int offBits = 14 + 40 + 4 * tableEntries(bitCount);

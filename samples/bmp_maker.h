@@ -22,6 +22,13 @@ Bytes makeBmpFile(int width, int height, int bitCount, RowOrder order = RowOrder
 // colour table, pixels.
 Bytes makeDib(int width, int height, int bitCount, RowOrder order = RowOrder::BottomUp);
 
+// An icon as programs keep it (information header of double height, colour table, colour pixels, AND
+// mask), its picture a disc on a transparent ground: outside the disc the mask is set and the colour is
+// black (for 32 bits the alpha is 0 too), so a viewer that drops the mask shows black corners.
+Bytes makeIconDib(int width, int height, int bitCount);
+// Tells whether the pixel at (x, y), counted from the top-left corner, lies in makeIconDib's disc.
+bool insideIconDisc(int x, int y, int width, int height);
+
 // 14 file-header bytes "BM" with the given size and pixel offset.
 Bytes fileHeaderBytes(std::int32_t bfSize, std::int32_t bfOffBits = 54);
 

@@ -1,5 +1,5 @@
 // imsift-make-sample OUT: writes a small file with pictures of every bit count stored inside it,
-// some with their file headers and some without, between bytes that hold no header.
+// some with their file headers, some without and some as icons, between bytes that hold no header.
 #include <fstream>
 #include <iostream>
 
@@ -25,6 +25,13 @@ int main(int argc, char** argv) {
         append(out, makeDib(36, 36, bits));
         append(out, filler(4500, static_cast<std::uint8_t>(seed++)));
     }
+    // Icons as programs keep them, a disc on a transparent ground: found by the information header.
+    for (const int bits : {1, 4, 8, 24, 32}) {
+        append(out, makeIconDib(32, 32, bits));
+        append(out, filler(4500, static_cast<std::uint8_t>(seed++)));
+    }
+    append(out, makeIconDib(48, 48, 32));
+    append(out, filler(4500, static_cast<std::uint8_t>(seed++)));
     std::ofstream file(argv[1], std::ios::binary | std::ios::trunc);
     file.write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
     file.close();

@@ -12,7 +12,7 @@ usage: $me -S HOSTS [OPTION]... [IMSIFT-SCAN OPTION]... SOURCE
 Cuts SOURCE into consecutive ranges, scans each with imsift-scan --range on one of
 HOSTS through GNU parallel over ssh, and writes the listings in file order: the
 same lines as imsift-scan of the whole SOURCE. SOURCE must be at the same path on
-every host; a relative one is taken from this folder.
+every host; relative paths are taken from this folder.
 
   -S, --hosts=HOSTS         GNU parallel's sshlogins, separated by commas (':' is
                             this machine); may be given more than once
@@ -129,10 +129,14 @@ if [ -n "$range" ]; then
         usageError "--range wants OFFSET:LENGTH in bytes: '$range'"
     fi
 fi
-# Every host reads the same path, so a relative one is made absolute here, where it was meant.
+# Every host reads the same paths, so relative ones are made absolute here, where they were meant;
+# a program named without a folder is looked for on each host's PATH.
 [[ $source == /* ]] || source=$PWD/$source
 if [ -n "$outDir" ]; then
     [[ $outDir == /* ]] || outDir=$PWD/$outDir
+fi
+if [[ $remoteScan == */* && $remoteScan != /* ]]; then
+    remoteScan=$PWD/$remoteScan
 fi
 
 if [ -z "$size" ]; then

@@ -2,8 +2,10 @@
 #include "platform/gui/command_button.h"
 
 #include <QKeyEvent>
+#include <QPointer>
 
 #include "platform/gui/form.h"
+#include "platform/gui/key_guard.h"
 
 namespace platform {
 
@@ -26,7 +28,12 @@ void CommandButton::keyPressEvent(QKeyEvent* event) {
     const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
     if (enterKey && plain) {
         // A held key must not go on to click the next viewer's Close, image after image.
-        if (!event->isAutoRepeat()) click();
+        if (!event->isAutoRepeat()) {
+            const QPointer<QWidget> form = window();
+            click();
+            // Nor may it act in the window that has the focus once this one has gone.
+            if (!form || !form->isVisible()) swallowKeyUntilReleased(event->key());
+        }
         event->accept();
         return;
     }

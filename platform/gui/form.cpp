@@ -1,6 +1,7 @@
 // Top-level form: twip geometry, Load/QueryUnload/Unload life cycle, modal Show and file drops.
 #include "platform/gui/form.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -8,14 +9,15 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QUrl>
+#include <QWindow>
 #include <algorithm>
 #include <cstdint>
 #include <map>
 #include <string>
 
+#include "platform/gui/accessible_controls.h"
 #include "platform/gui/drop_queue.h"
 #include "platform/gui/form_look.h"
-#include "platform/gui/palette_color.h"
 #include "platform/gui/twips.h"
 
 namespace platform {
@@ -45,6 +47,7 @@ std::vector<std::string> localFilesOf(const QMimeData* mime) {
 }  // namespace
 
 Form::Form(BorderStyle border) : QWidget(nullptr), m_handle(nextHandle()), m_border(border) {
+    installAccessibleControls();
     registry()[m_handle] = this;
     m_client = new QWidget(this);
     m_client->setObjectName(QStringLiteral("clientArea"));
@@ -70,7 +73,16 @@ void Form::setMinimizeButton(MinimizeButton button) {
 }
 
 void Form::setBackColor(const QColor& color) {
-    setPaletteColor(*this, QPalette::Window, color);
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, color);
+    // Greyed captions stay readable on the form's own colour: the default grey for them all but
+    // vanishes on a light grey form (what shows a control as held, not gone).
+    const QColor greyed =
+        QColor::fromRgbF(color.redF() * 0.55f, color.greenF() * 0.55f, color.blueF() * 0.55f);
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text}) {
+        colours.setColor(QPalette::Disabled, role, greyed);
+    }
+    setPalette(colours);
     setAutoFillBackground(true);
     m_client->setAutoFillBackground(true);
 }
@@ -156,14 +168,42 @@ void Form::Show(ShowMode mode) {
 void Form::setOwner(Form& owner) {
     // A parent widget makes the window transient for the owner, so the window manager keeps it above.
     setParent(&owner, windowFlags());
+    if (owner.windowHandle() != nullptr) {
+        create();
+        windowHandle()->setTransientParent(owner.windowHandle());
+    }
+}
+
+std::vector<QPointer<Form>> Form::ownedForms() const {
+    std::vector<QPointer<Form>> owned;
+    for (Form* form : findChildren<Form*>(Qt::FindDirectChildrenOnly)) {
+        if (form->isLoaded()) owned.emplace_back(form);
+    }
+    return owned;
 }
 
 void Form::unloadOwnedForms() {
     // Guarded: unloading one may delete another.
-    std::vector<QPointer<Form>> owned;
-    for (Form* form : findChildren<Form*>(Qt::FindDirectChildrenOnly)) owned.emplace_back(form);
-    for (const QPointer<Form>& form : owned) {
+    for (const QPointer<Form>& form : ownedForms()) {
         if (form && form->isLoaded()) form->Unload();
+    }
+}
+
+void Form::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange && event->type() != QEvent::ActivationChange) return;
+    // What a window manager does for transient windows, done here too so that no manager can leave a
+    // shown owned window out of sight (a search waiting on a viewer nobody can find looks stuck).
+    const bool minimised = isMinimized();
+    const bool active = isActiveWindow() && QApplication::activeWindow() == this;
+    for (const QPointer<Form>& form : ownedForms()) {
+        if (!form) continue;
+        if (minimised) {
+            if (form->isVisible() && !form->isMinimized()) form->showMinimized();
+        } else if (event->type() == QEvent::WindowStateChange || active) {
+            if (form->isMinimized()) form->showNormal();
+            if (form->isVisible()) form->raise();
+        }
     }
 }
 
@@ -180,6 +220,10 @@ void Form::Unload() {
 void Form::finishUnload() {
     const bool wasLoaded = m_loaded;
     m_loaded = false;
+    // As an owned window does, the owner takes the activation back, whatever the window manager does.
+    if (auto* owner = qobject_cast<Form*>(parentWidget()); owner != nullptr && owner->isVisible()) {
+        owner->activateWindow();
+    }
     if (m_modalLoop != nullptr) m_modalLoop->quit();
     if (wasLoaded) emit unloaded();
 }

@@ -90,8 +90,10 @@ class Form : public QWidget {
     void Show(ShowMode mode = ShowMode::Modeless);
     // Hides the form, ends a modal Show and marks it unloaded (the next Show runs Load again).
     void Unload();
-    // Makes the form an owned window of `owner`: it stays above the owner and goes with
-    // owner.unloadOwnedForms(). Set before the form is shown.
+    // Makes the form an owned window of `owner`: transient for it, so it stays above the owner; it is
+    // minimised and restored with the owner, brought back above it whenever the owner is activated,
+    // hands the activation back to it when unloaded, and goes with owner.unloadOwnedForms(). Set before
+    // the form is shown.
     void setOwner(Form& owner);
     // Unloads every loaded form this one owns (ending their Show).
     void unloadOwnedForms();
@@ -120,6 +122,7 @@ class Form : public QWidget {
     virtual void QueryUnload(bool& cancel) { (void)cancel; }
 
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -129,6 +132,8 @@ class Form : public QWidget {
     void applySize();
     void focusFirstInTabOrder();
     void finishUnload();
+    // The loaded forms this one owns.
+    std::vector<QPointer<Form>> ownedForms() const;
 
     HWND m_handle = nullptr;
     QWidget* m_client = nullptr;

@@ -1,11 +1,33 @@
-// Image control: draws its picture stretched or at natural size.
+// Image control: draws its picture stretched or at natural size, over a checkerboard where it has an
+// alpha channel.
 #include "platform/gui/image.h"
 
 #include <QPainter>
+#include <algorithm>
 
 #include "platform/gui/form.h"
 
 namespace platform {
+namespace {
+
+// Squares light enough that a black or dark pixel stands out on both, so a transparent ground is never
+// mistaken for a black one.
+constexpr int kCheckerSquarePx = 8;
+
+const QBrush& checkerboard() {
+    static const QBrush brush = [] {
+        QPixmap tile(2 * kCheckerSquarePx, 2 * kCheckerSquarePx);
+        tile.fill(QColor(0xFF, 0xFF, 0xFF));
+        QPainter painter(&tile);
+        const QColor grey(0xD8, 0xD8, 0xD8);
+        painter.fillRect(kCheckerSquarePx, 0, kCheckerSquarePx, kCheckerSquarePx, grey);
+        painter.fillRect(0, kCheckerSquarePx, kCheckerSquarePx, kCheckerSquarePx, grey);
+        return QBrush(tile);
+    }();
+    return brush;
+}
+
+}  // namespace
 
 Image::Image(QWidget* container, int left, int top, int width, int height, Stretch stretch)
     : TwipPlaced<QWidget>(controlParent(container)), m_stretch(stretch) {
@@ -31,17 +53,34 @@ void Image::fitToPicture() {
     place(Left(), Top(), toTwips(m_picture.width()), toTwips(m_picture.height()));
 }
 
+void Image::setPictureArea(int left, int top, int width, int height) {
+    m_area =
+        QRect(toPixels(left), toPixels(top), std::max(toPixels(width), 1), std::max(toPixels(height), 1));
+    update();
+}
+
+QRect Image::pictureRect() const {
+    if (m_pixmap.isNull()) return {};
+    if (m_stretch == Stretch::Off) return QRect(QPoint(0, 0), m_pixmap.size());
+    return m_area.isNull() ? rect() : m_area;
+}
+
 void Image::paintEvent(QPaintEvent*) {
     if (m_pixmap.isNull()) return;
     QPainter painter(this);
+    const QRect target = pictureRect();
+    if (m_picture.hasAlphaChannel()) {
+        painter.setBrushOrigin(target.topLeft());
+        painter.fillRect(target, checkerboard());
+    }
     if (m_stretch == Stretch::Off) {
         painter.drawPixmap(0, 0, m_pixmap);
         return;
     }
     // Enlarged pixels stay crisp (these are icons and small bitmaps); reductions are smoothed.
-    const bool shrinking = width() < m_pixmap.width() || height() < m_pixmap.height();
+    const bool shrinking = target.width() < m_pixmap.width() || target.height() < m_pixmap.height();
     painter.setRenderHint(QPainter::SmoothPixmapTransform, shrinking);
-    painter.drawPixmap(rect(), m_pixmap);
+    painter.drawPixmap(target, m_pixmap);
 }
 
 }  // namespace platform

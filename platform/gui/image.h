@@ -1,10 +1,11 @@
-// An image control placed in twips. With Stretch on, the picture is scaled to the control's size; with it
-// off, the control takes the picture's own size. An empty picture shows nothing (the container shows
-// through).
+// An image control placed in twips. With Stretch on, the picture is scaled to the control's size (or to
+// a picture area inside it); with it off, the control takes the picture's own size. An empty picture shows
+// nothing (the container shows through); where a picture is transparent, a light checkerboard shows.
 #pragma once
 
 #include <QImage>
 #include <QPixmap>
+#include <QRect>
 #include <QWidget>
 
 #include "platform/gui/twip_placed.h"
@@ -32,6 +33,15 @@ class Image : public TwipPlaced<QWidget> {
     QImage picture() const { return m_picture; }
     // Tells whether a picture is shown.
     bool hasPicture() const { return !m_picture.isNull(); }
+    // With Stretch on, scales the picture to this twip rectangle of the control instead of all of it.
+    void setPictureArea(int left, int top, int width, int height);
+    // Scales the picture to the whole control again.
+    void clearPictureArea() {
+        m_area = QRect();
+        update();
+    }
+    // Returns the pixel rectangle of the control the picture is drawn in (empty without a picture).
+    QRect pictureRect() const;
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -42,6 +52,7 @@ class Image : public TwipPlaced<QWidget> {
     Stretch m_stretch;
     QImage m_picture;
     QPixmap m_pixmap;
+    QRect m_area;  // in pixels; null: the whole control
 };
 
 }  // namespace platform

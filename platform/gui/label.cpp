@@ -1,6 +1,7 @@
 // Label: plain wrapped text painted in its own colours.
 #include "platform/gui/label.h"
 
+#include <QAccessible>
 #include <QPainter>
 #include <QTextOption>
 
@@ -21,6 +22,9 @@ void Label::setCaption(const QString& caption) {
     if (caption == m_caption) return;
     m_caption = caption;
     update();
+    // A screen reader reads the caption as the label's name.
+    QAccessibleEvent changed(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&changed);
 }
 
 void Label::setBackColor(const QColor& color) {

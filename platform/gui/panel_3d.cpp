@@ -1,6 +1,7 @@
 // 3-D panel: caption or percentage bar, repainted lazily.
 #include "platform/gui/panel_3d.h"
 
+#include <QAccessible>
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -38,7 +39,11 @@ void Panel3D::setCaption(const QString& caption, TextSpan path) {
     m_path = path;
     m_fitted.reset();
     setToolTip(caption);
-    if (m_shows == PanelShows::Caption) update();
+    if (m_shows == PanelShows::Caption) {
+        update();
+        QAccessibleEvent changed(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&changed);
+    }
 }
 
 const Panel3D::FittedCaption& Panel3D::fittedCaption() const {
@@ -96,9 +101,15 @@ void Panel3D::setFloodPercent(double percent) {
     const int whole = wholePercent(percent);
     const int bar = barWidthFor(percent);
     if (whole == m_shownWhole && bar == m_shownBar) return;
+    const bool wholeChanged = whole != m_shownWhole;
     m_shownWhole = whole;
     m_shownBar = bar;
     update();
+    // Told by whole percent, as the panel shows it.
+    if (wholeChanged) {
+        QAccessibleValueChangeEvent changed(this, m_percent);
+        QAccessible::updateAccessibility(&changed);
+    }
 }
 
 QString Panel3D::shownText() const {

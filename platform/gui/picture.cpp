@@ -1,15 +1,21 @@
-// Picture loading through Qt's image reader.
+// Picture loading through Qt's image reader, with an icon's mask applied where the reader needs help.
 #include "platform/gui/picture.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QImageIOHandler>
 #include <QImageReader>
+
+#include "platform/gui/icon_mask.h"
 
 namespace platform {
 
 namespace {
 
-QImage readPicture(QImageReader& reader) {
+QImage readPicture(QIODevice& device) {
+    // Named from the content (the reader's own format() stays empty when it decides that way).
+    const QByteArray kind = QImageReader::imageFormat(&device);
+    QImageReader reader(&device);
     reader.setDecideFormatFromContent(true);
     // Qt's BMP decoder leaves the pixels an RLE stream skips as the memory held them. Given an image of
     // the header's size and format it decodes into that one, so a cleared one makes them colour 0, the
@@ -21,23 +27,26 @@ QImage readPicture(QImageReader& reader) {
         QImageIOHandler::allocateImage(size, format, &picture)) {
         picture.fill(0);
     }
-    if (!reader.read(&picture)) return QImage();
+    const bool read = reader.read(&picture);
+    // Qt's icon reader needs help with some icons (see icon_mask.h), also with some it cannot read.
+    if (kind == "ico") return withIconMask(read ? picture : QImage(), device);
+    if (!read) return QImage();
     return picture;
 }
 
 }  // namespace
 
 QImage LoadPicture(const QString& path) {
-    QImageReader reader(path);
-    return readPicture(reader);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return QImage();
+    return readPicture(file);
 }
 
 QImage LoadPicture(const QByteArray& bytes) {
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    return readPicture(reader);
+    return readPicture(buffer);
 }
 
 }  // namespace platform

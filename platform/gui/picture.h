@@ -1,5 +1,5 @@
 // Picture loading for the image control: decodes a BMP (or any format Qt reads) from a file, deciding the
-// format from the content, so a BMP stored under another extension (the work file) loads too. Pixels a
+// format from the content, so a BMP or ICO stored under another extension (the work file) loads too. Pixels a
 // compressed (RLE) bitmap skips come out in its background colour, index 0.
 #pragma once
 

@@ -1,9 +1,9 @@
 // imsift's command line: what each form of it asks for, read before and after Qt takes its options.
+#include "app/command_line.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
-
-#include "app/command_line.h"
 
 namespace {
 

@@ -69,6 +69,24 @@ TEST(ScanOut, EachImageIsSavedAsTheWorkFileHoldsItForEitherMethod) {
     }
 }
 
+TEST(ScanOut, AnIconIsSavedWholeAsAnIcoFileAmongBitmaps) {
+    Bytes bytes = samples::filler(1000);
+    samples::append(bytes, samples::makeDib(20, 10, 8));
+    samples::append(bytes, samples::filler(2000, 4));
+    samples::append(bytes, samples::makeIconDib(16, 16, 4));
+    samples::append(bytes, samples::filler(2000, 5));
+    TempFolder dir;
+    const std::string source = dir.write("shell.dll", bytes);
+    const std::string out = (dir.path() / "out").string();
+    const Outcome o = scan({"-m", "info", "--validate", "--out", out, source});
+    ASSERT_EQ(o.status, kExitFinished) << o.err;
+    EXPECT_EQ(namesIn(out), (std::vector<std::string>{"shell.dll BMP01.bmp", "shell.dll BMP02.ico"}));
+    const std::vector<Bytes> expected =
+        workFiles(bytes, engine::SearchMethod::InfoHeader, engine::Validation::On);
+    ASSERT_EQ(expected.size(), 2u);
+    EXPECT_EQ(readAll(out + "/shell.dll BMP02.ico"), expected[1]) << "the work file's ICO bytes";
+}
+
 TEST(ScanOut, NamesThatAreTakenArePassedOverAndNeverReplaced) {
     TempFolder dir;
     std::filesystem::create_directories(dir.path() / "one");

@@ -1,6 +1,6 @@
 // Validated searches end to end: what each method finds among real-shaped images and lookalikes,
 // and the exact work file of each kind: a BMP file's own bytes, a bitmap behind a made header,
-// an icon as a BMP of its picture alone.
+// an icon whole, as a one-picture ICO file.
 #include <gtest/gtest.h>
 
 #include "engine/bitmap_records.h"
@@ -23,10 +23,6 @@ void put(Bytes& source, std::size_t offset, const Bytes& bytes) {
 
 BITMAPFILEHEADER fileHeaderOf(const Bytes& work) {
     return readFileHeader(std::span(work).first<kFileHeaderSize>());
-}
-
-BITMAPINFOHEADER infoHeaderOf(const Bytes& work) {
-    return readInfoHeader(std::span(work).subspan(kFileHeaderSize).first<kInfoHeaderSize>());
 }
 
 TEST(ValidatedSearch, FileMethodFindsBmpFilesOfEveryHeaderKindAndKeepsTheirBytes) {
@@ -86,7 +82,7 @@ TEST(ValidatedSearch, InfoMethodWritesABitmapBehindAMadeHeaderOfItsLength) {
     EXPECT_EQ(run.state.InfoHeader.biHeight, 4);
 }
 
-TEST(ValidatedSearch, AnIconIsWrittenAsItsPictureAloneAtItsRealHeight) {
+TEST(ValidatedSearch, AnIconIsWrittenWholeAsAOnePictureIcoFile) {
     // A 4-bit 16 x 16 icon: header of height 32, 16 colours, 128 colour bytes, 64 mask bytes.
     const DibFields fields{.size = 40, .width = 16, .height = 32, .bitCount = 4};
     const Bytes colour = testsupport::pixelBytes(128);
@@ -102,15 +98,38 @@ TEST(ValidatedSearch, AnIconIsWrittenAsItsPictureAloneAtItsRealHeight) {
     ASSERT_EQ(run.host.images.size(), 1u);
     const FoundImage& image = run.host.images[0];
     EXPECT_EQ(image.kind, ImageKind::Icon);
+    EXPECT_EQ(image.offset(), 1'000) << "the listing's offset stays the DIB's";
     EXPECT_EQ(image.height, 16);
     EXPECT_EQ(image.extent, static_cast<std::int64_t>(icon.size())) << "the extent counts the AND mask";
     const Bytes& work = run.host.shown[0].workFile;
-    ASSERT_EQ(work.size(), 14 + 40 + 64 + 128u) << "no AND mask in the work file";
-    EXPECT_EQ(fileHeaderOf(work).bfSize, static_cast<std::int32_t>(work.size()));
-    EXPECT_EQ(fileHeaderOf(work).bfOffBits, 14 + 40 + 64);
-    EXPECT_EQ(infoHeaderOf(work).biHeight, 16);
-    EXPECT_EQ(infoHeaderOf(work).biSizeImage, 128);
-    EXPECT_EQ(Bytes(work.begin() + 54, work.end()), Bytes(icon.begin() + 40, icon.begin() + 40 + 64 + 128));
+    // ICONDIR: reserved 0, type 1, one picture; the entry: 16 x 16, 16 colours, reserved, 1 plane,
+    // 4 bits, the DIB's length, the DIB at 22.
+    const std::uint32_t length = static_cast<std::uint32_t>(icon.size());
+    const Bytes directory{0,
+                          0,
+                          1,
+                          0,
+                          1,
+                          0,
+                          16,
+                          16,
+                          16,
+                          0,
+                          1,
+                          0,
+                          4,
+                          0,
+                          static_cast<std::uint8_t>(length & 0xFF),
+                          static_cast<std::uint8_t>(length >> 8),
+                          0,
+                          0,
+                          22,
+                          0,
+                          0,
+                          0};
+    ASSERT_EQ(work.size(), 22 + icon.size());
+    EXPECT_EQ(Bytes(work.begin(), work.begin() + 22), directory);
+    EXPECT_EQ(Bytes(work.begin() + 22, work.end()), icon) << "the DIB unchanged, with its mask";
     EXPECT_EQ(run.state.InfoHeader.biHeight, 16) << "the viewer sizes itself at the real height";
 }
 

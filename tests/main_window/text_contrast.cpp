@@ -21,7 +21,8 @@ double linear(double channel) {
 }
 
 double luminance(const QColor& colour) {
-    return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) + 0.0722 * linear(colour.blueF());
+    return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) +
+           0.0722 * linear(colour.blueF());
 }
 
 // `inner` of `widget` in the window's coordinates.
@@ -44,9 +45,9 @@ double textContrast(const QImage& image, const QRect& area) {
         for (int x = clipped.left(); x <= clipped.right(); ++x) ++counts[image.pixel(x, y) | 0xff000000u];
     }
     if (counts.empty()) return 1.0;
-    const QRgb background =
-        std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) { return a.second < b.second; })
-            ->first;
+    const QRgb background = std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) {
+                                return a.second < b.second;
+                            })->first;
     double best = 1.0;
     for (const auto& [colour, count] : counts) {
         best = std::max(best, contrastRatio(QColor::fromRgb(colour), QColor::fromRgb(background)));

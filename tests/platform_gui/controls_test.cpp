@@ -91,6 +91,33 @@ TEST(Image, StretchScalesToControlAndOffTakesPictureSize) {
     EXPECT_FALSE(natural.hasPicture());
 }
 
+TEST(Image, TransparentPixelsShowALightCheckerboardNeverBlack) {
+    Form form;
+    form.setBackColor(QColor(0xC0, 0xC0, 0xC0));
+    Image image(&form, 0, 0, toTwips(64), toTwips(32), Stretch::On);
+    // Left half clear, right half opaque blue; drawn into the right half of the control only.
+    QImage picture(2, 1, QImage::Format_ARGB32);
+    picture.setPixel(0, 0, qRgba(0, 0, 0, 0));
+    picture.setPixel(1, 0, qRgba(0, 0, 255, 255));
+    image.setPicture(picture);
+    image.setPictureArea(toTwips(32), 0, toTwips(32), toTwips(32));
+    EXPECT_EQ(image.pictureRect(), QRect(32, 0, 32, 32));
+
+    QImage shot(image.size(), QImage::Format_RGB32);
+    image.render(&shot);
+    EXPECT_EQ(QColor(shot.pixel(5, 5)), QColor(0xC0, 0xC0, 0xC0)) << "outside the area the form shows";
+    EXPECT_EQ(QColor(shot.pixel(60, 20)), QColor(0, 0, 255));
+    // The clear half: two light shades in 8-pixel squares.
+    const QColor first(shot.pixel(33, 1));
+    const QColor next(shot.pixel(33 + 8, 1));
+    EXPECT_NE(first, next);
+    for (const QColor& c : {first, next}) EXPECT_GE(c.lightness(), 200) << c.name().toStdString();
+    EXPECT_EQ(QColor(shot.pixel(33 + 8, 1 + 8)), first);
+
+    image.clearPictureArea();
+    EXPECT_EQ(image.pictureRect(), image.rect());
+}
+
 TEST(Label, ShowsTextPlainAndKeepsItExactly) {
     Form form;
     Label label(&form, QString(), 120, 60, 3255, 675);

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include "platform/gui/command_button.h"
 #include "platform/gui/event_loop.h"
@@ -141,6 +142,47 @@ TEST(Form, AnOwnedFormShownWaitingLeavesItsOwnerLiveAndEndsWithTheOwnersUnloadOw
     EXPECT_FALSE(hung);
     EXPECT_FALSE(owned.isLoaded());
     EXPECT_TRUE(owner.isVisible());
+    owner.Unload();
+}
+
+TEST(Form, AnOwnedFormStaysAboveItsOwnerAndFollowsItsMinimisingAndRestoring) {
+    Form owner;
+    owner.setMinimizeButton(MinimizeButton::Shown);
+    owner.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
+    ProbeForm owned;
+    owned.setOwner(owner);
+    owned.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&owned));
+    // Transient for its owner: the window manager keeps it above and never lets it fall behind.
+    ASSERT_NE(owned.windowHandle(), nullptr);
+    EXPECT_EQ(owned.windowHandle()->transientParent(), owner.windowHandle());
+
+    // A click on the owner: the owner takes the input, the owned form stays up over it.
+    owner.activateWindow();
+    QTest::mouseClick(owner.clientArea(), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &owner; }));
+    EXPECT_TRUE(owned.isVisible());
+    EXPECT_FALSE(owned.isMinimized());
+
+    // Minimised on its own, it comes back as soon as the owner is used again.
+    owned.showMinimized();
+    owned.activateWindow();
+    owner.activateWindow();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !owned.isMinimized(); }));
+    EXPECT_TRUE(owned.isVisible());
+
+    // Minimised and restored with its owner.
+    owner.showMinimized();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return owned.isMinimized(); }));
+    owner.showNormal();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !owned.isMinimized() && owned.isVisible(); }));
+
+    // Unloaded, it gives the activation back to its owner.
+    owned.activateWindow();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &owned; }));
+    owned.Unload();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &owner; }));
     owner.Unload();
 }
 

@@ -4,6 +4,9 @@
 # startLocalSshd DIR HOST... writes DIR/ssh_config, where each HOST is an alias of this machine;
 # what runs there keeps its cache (imsift-scan's work folder) in DIR/cache, not in the user's.
 
+# Seconds after which the sshd ends whatever happened to its test.
+localSshdLifetime=600
+
 # Where sshd would be, or nothing; the tests skip without it.
 localSshdProgram() {
     local candidate
@@ -28,13 +31,14 @@ stopLocalSshd() {
 # Runs sshd -D in the background as $localSshdPid. As root, sshd needs its privilege separation
 # folder /run/sshd, which only the system's own service makes: a private mount namespace gets one
 # of its own, so the machine's /run is left as it is; where namespaces are not allowed, the
-# folder is made as that service would make it.
+# folder is made as that service would make it. Under timeout, which passes a kill on to sshd, so
+# that the sshd of a test killed outright still ends by itself.
 launchSshd() {
     local sshd=$1 config=$2 log=$3
     if [ "$(id -u)" -eq 0 ] && [ ! -d /run/sshd ]; then
         if unshare --mount --propagation private true 2>/dev/null; then
             # shellcheck disable=SC2016 # expanded by that sh
-            unshare --mount --propagation private sh -c \
+            timeout "$localSshdLifetime" unshare --mount --propagation private sh -c \
                 'mount -t tmpfs -o mode=0755 tmpfs /run && mkdir -m 0755 /run/sshd && exec "$0" -D -e -f "$1"' \
                 "$sshd" "$config" 2>>"$log" &
             localSshdPid=$!
@@ -42,7 +46,7 @@ launchSshd() {
         fi
         mkdir -m 0755 /run/sshd
     fi
-    "$sshd" -D -e -f "$config" 2>>"$log" &
+    timeout "$localSshdLifetime" "$sshd" -D -e -f "$config" 2>>"$log" &
     localSshdPid=$!
 }
 

@@ -80,17 +80,9 @@ class PreviewHost : public engine::WorkFileHost {
     std::vector<std::unique_ptr<engine::FoundImage>> m_images;
 };
 
-// The picture as an icon keeps it: its header's height doubled and its biSizeImage counting the AND
-// mask (all zero, so every pixel is opaque) that follows the colour part.
-samples::Bytes asIcon(const PictureArg& p) {
-    samples::Bytes icon = samples::makeDib(p.width, p.height, p.bitCount, samples::RowOrder::BottomUp);
-    const std::int64_t colour = testsupport::stride(p.width, p.bitCount) * p.height;
-    const std::int64_t mask = testsupport::stride(p.width, 1) * p.height;
-    testsupport::putU32(icon, 8, static_cast<std::uint32_t>(2 * p.height));
-    testsupport::putU32(icon, 20, static_cast<std::uint32_t>(colour + mask));
-    icon.insert(icon.end(), static_cast<std::size_t>(mask), 0x00);
-    return icon;
-}
+// The picture as an icon: a disc on a transparent ground, its header's height doubled and its AND mask
+// behind the colour part.
+samples::Bytes asIcon(const PictureArg& p) { return samples::makeIconDib(p.width, p.height, p.bitCount); }
 
 // The 32-bit picture behind a V5 header with red, green, blue and alpha bit fields and biSizeImage 0.
 samples::Bytes asV5(const PictureArg& p) {

@@ -101,6 +101,11 @@ frmImsift::frmImsift(engine::SearchState& state)
     lblFileSize.setBackColor(platform::bgrColor(kLightGrey));
     // A long path loses folders from its middle, never the file's own name.
     lblFileName.setEllipsis(platform::LabelEllipsis::Path);
+    // For screen readers: the labels and the status read as their texts, these say what each is.
+    lblFileName.setAccessibleDescription(QStringLiteral("検索するファイル"));
+    lblFileSize.setAccessibleDescription(QStringLiteral("ファイルのサイズ"));
+    pnlExec.setAccessibleName(QStringLiteral("進行状況"));
+    pnlMESG.setAccessibleDescription(QStringLiteral("状態"));
 
     OptSerch.add(&Frame1, QStringLiteral("FileHeader"), 180, 300, 1575, 255);
     OptSerch.add(&Frame1, QStringLiteral("InfoHearder"), 1860, 300, 1455, 255);
@@ -232,10 +237,17 @@ void frmImsift::cmdGO_Click() {
     const engine::SearchOptions options{
         OptSerch(0).Value() ? engine::SearchMethod::FileHeader : engine::SearchMethod::InfoHeader,
         chosenValidation(), std::nullopt};
-    const RaisedFlag searching(m_searching, [this] { updateActions(); });
-    mainwindow::WindowSearchHost host(*this);
-    // A failure is already shown in pnlMESG by the search, naming the file and the reason.
-    (void)engine::runSearch(options, m_state, host);
+    // While it runs, the focus rests on the status line, where no key does anything: Start is greyed
+    // and Close would be next, so a stray Return between two pictures would end the program.
+    pnlMESG.setFocus(Qt::OtherFocusReason);
+    {
+        const RaisedFlag searching(m_searching, [this] { updateActions(); });
+        mainwindow::WindowSearchHost host(*this);
+        // A failure is already shown in pnlMESG by the search, naming the file and the reason.
+        (void)engine::runSearch(options, m_state, host);
+    }
+    // Finished or stopped, the next Return starts again rather than ending the program.
+    if (cmdGO.isEnabled()) cmdGO.setFocus(Qt::OtherFocusReason);
 }
 
 void frmImsift::cmdCLOSE_Click() { endProgram(); }

@@ -11,6 +11,7 @@
 #include "platform/gui/bgr_color.h"
 #include "platform/gui/command_button.h"
 #include "platform/gui/image.h"
+#include "platform/gui/key_guard.h"
 #include "platform/gui/msg_box.h"
 #include "platform/gui/picture.h"
 #include "platform/gui/screen_area.h"
@@ -44,6 +45,7 @@ frmBMP::frmBMP(engine::SearchState& state, const engine::FoundImage& image, plat
       m_source(source) {
     setObjectName(QStringLiteral("frmBMP"));
     imgBMP->setObjectName(QStringLiteral("imgBMP"));
+    imgBMP->setAccessibleName(QStringLiteral("画像"));
     cmdSAVE->setObjectName(QStringLiteral("cmdSAVE"));
     cmdCLOSE->setObjectName(QStringLiteral("cmdCLOSE"));
 
@@ -113,6 +115,7 @@ void frmBMP::keyPressEvent(QKeyEvent* event) {
     event->accept();
     if (m_stopSearch) m_stopSearch();
     if (isLoaded()) Unload();
+    platform::swallowKeyUntilReleased(Qt::Key_Escape);
 }
 
 void frmBMP::ShowBMP(platform::Form& owner, engine::SearchState& state, const engine::FoundImage& image,

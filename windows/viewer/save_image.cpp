@@ -7,10 +7,10 @@
 #include <exception>
 #include <limits>
 
-#include "frontend/save_name.h"
 #include "engine/found_image.h"
 #include "engine/image_extraction.h"
 #include "engine/search_state.h"
+#include "frontend/save_name.h"
 #include "platform/file_services.h"
 #include "platform/gui/common_dialog.h"
 
@@ -47,16 +47,21 @@ class CountTaker {
 
 }  // namespace
 
-SaveAttempt saveImage(platform::CommonDialog& dialog, engine::SearchState& state, const engine::FoundImage& image,
-                      platform::BinaryFile& source) {
+SaveAttempt saveImage(platform::CommonDialog& dialog, engine::SearchState& state,
+                      const engine::FoundImage& image, platform::BinaryFile& source) {
     dialog.setFlags(platform::kFlagOverwritePrompt);
-    dialog.setFilter(QString::fromUtf8(image.kind == engine::ImageKind::Png ? kPngSaveFilter : kSaveFilter));
+    const bool icon = image.kind == engine::ImageKind::Icon;
+    const char* filter = icon                                   ? kIconSaveFilter
+                         : image.kind == engine::ImageKind::Png ? kPngSaveFilter
+                                                                : kSaveFilter;
+    dialog.setFilter(QString::fromUtf8(filter));
     dialog.setCancelError(true);
-    dialog.setDialogTitle(QString::fromUtf8(kSaveTitle));
+    dialog.setDialogTitle(QString::fromUtf8(icon ? kIconSaveTitle : kSaveTitle));
 
     CountTaker count(state.SaveCount);
     SaveAttempt attempt;
-    attempt.fileName = fromLocalPath(frontend::proposedSaveName(state.SourcePath, state.SaveCount, image.fileEnding()));
+    attempt.fileName =
+        fromLocalPath(frontend::proposedSaveName(state.SourcePath, state.SaveCount, image.fileEnding()));
     dialog.setFileName(attempt.fileName);
     try {
         dialog.setAction(platform::DialogAction::SaveAs);

@@ -23,6 +23,9 @@ inline constexpr const char* kSaveFilter = "BitMap file(*.BMP)|*.BMP|All Files(*
 // A PNG picture is kept as the PNG it is, so the dialog offers that kind of file first.
 inline constexpr const char* kPngSaveFilter = "PNG file(*.PNG)|*.PNG|All Files(*.*)|*.*";
 inline constexpr const char* kSaveTitle = "ビットマップを保存する";
+// An icon is kept whole as an ICO file, so the dialog offers that kind.
+inline constexpr const char* kIconSaveFilter = "Icon file(*.ICO)|*.ICO|All Files(*.*)|*.*";
+inline constexpr const char* kIconSaveTitle = "アイコンを保存する";
 
 enum class SaveOutcome { Saved, Cancelled, Failed };
 
@@ -35,8 +38,8 @@ struct SaveAttempt {
 
 // Asks `dialog` for a name (proposing the next one for state.SourcePath) and writes `image` there from
 // `source`, the same bytes the work file holds; SaveCount keeps its increment only when that succeeded.
-SaveAttempt saveImage(platform::CommonDialog& dialog, engine::SearchState& state, const engine::FoundImage& image,
-                      platform::BinaryFile& source);
+SaveAttempt saveImage(platform::CommonDialog& dialog, engine::SearchState& state,
+                      const engine::FoundImage& image, platform::BinaryFile& source);
 
 // The message box text for a failed save: the chosen file, and the failing file with the system's reason.
 QString saveFailureText(const SaveAttempt& attempt);

@@ -1,0 +1,135 @@
+// withIconMask: the first directory entry's DIB, its mask rows bottom-up after the colour rows.
+#include "platform/gui/icon_mask.h"
+
+#include <QIODevice>
+#include <cstdint>
+#include <optional>
+
+namespace platform {
+namespace {
+
+constexpr qint64 kDirectoryBytes = 22;  // ICONDIR and the first ICONDIRENTRY
+constexpr qint64 kInfoHeaderBytes = 40;
+constexpr std::int64_t kLargestSide = 32768;
+
+std::uint32_t u32At(const QByteArray& bytes, qsizetype at) {
+    std::uint32_t value = 0;
+    for (int i = 3; i >= 0; --i) value = (value << 8) | static_cast<std::uint8_t>(bytes[at + i]);
+    return value;
+}
+
+std::uint16_t u16At(const QByteArray& bytes, qsizetype at) {
+    return static_cast<std::uint16_t>(static_cast<std::uint8_t>(bytes[at]) |
+                                      (static_cast<std::uint8_t>(bytes[at + 1]) << 8));
+}
+
+std::int64_t stride(std::int64_t width, std::int64_t bits) { return ((width * bits + 31) / 32) * 4; }
+
+QByteArray readAt(QIODevice& file, qint64 at, qint64 count) {
+    if (!file.seek(at)) return {};
+    QByteArray bytes = file.read(count);
+    return bytes.size() == count ? bytes : QByteArray();
+}
+
+bool anyAlpha(const QImage& argb) {
+    for (int y = 0; y < argb.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+        for (int x = 0; x < argb.width(); ++x) {
+            if (qAlpha(line[x]) != 0) return true;
+        }
+    }
+    return false;
+}
+
+// Where an icon's parts lie in its ICO file.
+struct IconDib {
+    std::int64_t width = 0;
+    std::int64_t rows = 0;  // the picture's height: half the stored one
+    std::int64_t bits = 0;
+    qint64 pixelsAt = 0;
+    qint64 maskAt = 0;
+    std::int64_t maskStride = 0;
+};
+
+std::optional<IconDib> iconDibOf(QIODevice& file) {
+    const QByteArray directory = readAt(file, 0, kDirectoryBytes);
+    if (directory.isEmpty() || u16At(directory, 0) != 0 || u16At(directory, 2) != 1 ||
+        u16At(directory, 4) < 1)
+        return std::nullopt;
+    const qint64 dibAt = u32At(directory, 18);
+    const QByteArray header = readAt(file, dibAt, kInfoHeaderBytes);
+    if (header.isEmpty()) return std::nullopt;
+    const std::int64_t headerSize = u32At(header, 0);
+    const auto width = static_cast<std::int64_t>(static_cast<std::int32_t>(u32At(header, 4)));
+    const auto storedHeight = static_cast<std::int64_t>(static_cast<std::int32_t>(u32At(header, 8)));
+    const std::int64_t bits = u16At(header, 14);
+    const std::int64_t clrUsed = u32At(header, 32);
+    if (headerSize < kInfoHeaderBytes || u32At(header, 16) != 0 || width < 1 || width > kLargestSide ||
+        storedHeight < 2 || storedHeight % 2 != 0 || storedHeight > 2 * kLargestSide || bits < 1 || bits > 32)
+        return std::nullopt;
+    IconDib dib;
+    dib.width = width;
+    dib.rows = storedHeight / 2;
+    dib.bits = bits;
+    const std::int64_t colours =
+        bits <= 8 ? (clrUsed > 0 && clrUsed <= 256 ? clrUsed : std::int64_t{1} << bits) : 0;
+    dib.pixelsAt = dibAt + headerSize + colours * 4;
+    dib.maskAt = dib.pixelsAt + stride(width, bits) * dib.rows;
+    dib.maskStride = stride(width, 1);
+    return dib;
+}
+
+// A 32-bit icon's colour rows as stored, alpha included; null when the file holds less.
+QImage colourOf32Bit(QIODevice& file, const IconDib& dib) {
+    const QByteArray colour = readAt(file, dib.pixelsAt, dib.width * 4 * dib.rows);
+    if (colour.isEmpty()) return {};
+    QImage picture(static_cast<int>(dib.width), static_cast<int>(dib.rows), QImage::Format_ARGB32);
+    if (picture.isNull()) return {};
+    for (std::int64_t y = 0; y < dib.rows; ++y) {
+        const auto* from =
+            reinterpret_cast<const std::uint8_t*>(colour.constData()) + (dib.rows - 1 - y) * dib.width * 4;
+        auto* line = reinterpret_cast<QRgb*>(picture.scanLine(static_cast<int>(y)));
+        for (std::int64_t x = 0; x < dib.width; ++x) {
+            line[x] = qRgba(from[4 * x + 2], from[4 * x + 1], from[4 * x], from[4 * x + 3]);
+        }
+    }
+    return picture;
+}
+
+// Sets each pixel's alpha from the mask (stored bottom-up like the colour rows): a set bit lets the
+// ground show. Without the mask's bytes every pixel is opaque.
+void applyMask(QImage& picture, QIODevice& file, const IconDib& dib) {
+    const QByteArray mask = readAt(file, dib.maskAt, dib.maskStride * dib.rows);
+    for (std::int64_t y = 0; y < dib.rows; ++y) {
+        const char* maskRow =
+            mask.isEmpty() ? nullptr : mask.constData() + (dib.rows - 1 - y) * dib.maskStride;
+        auto* line = reinterpret_cast<QRgb*>(picture.scanLine(static_cast<int>(y)));
+        for (std::int64_t x = 0; x < dib.width; ++x) {
+            const bool clear =
+                maskRow != nullptr && (static_cast<std::uint8_t>(maskRow[x / 8]) & (0x80 >> (x % 8))) != 0;
+            line[x] = qRgba(qRed(line[x]), qGreen(line[x]), qBlue(line[x]), clear ? 0 : 255);
+        }
+    }
+}
+
+}  // namespace
+
+QImage withIconMask(const QImage& decoded, QIODevice& file) {
+    const std::optional<IconDib> dib = iconDibOf(file);
+    if (!dib) return decoded;
+    if (dib->bits == 32) {
+        // Drawn by its alpha where it has one; the reader has honoured that, but it fails on an icon kept
+        // without its mask, and it multiplies the colours by an alpha that is all zero.
+        if (!decoded.isNull() && anyAlpha(decoded.convertToFormat(QImage::Format_ARGB32))) return decoded;
+        QImage picture = colourOf32Bit(file, *dib);
+        if (picture.isNull()) return decoded;
+        if (!anyAlpha(picture)) applyMask(picture, file, *dib);
+        return picture;
+    }
+    if (decoded.isNull() || decoded.width() != dib->width || decoded.height() != dib->rows) return decoded;
+    QImage picture = decoded.convertToFormat(QImage::Format_ARGB32);
+    applyMask(picture, file, *dib);
+    return picture;
+}
+
+}  // namespace platform

@@ -1,0 +1,16 @@
+// Transparency for a picture decoded from a one-picture ICO file, from the icon's own AND mask: Qt's
+// icon reader leaves 24-bit icons opaque, reads no 32-bit icon kept without its mask, and blackens a
+// 32-bit icon whose alpha is all zero (one drawn by its mask alone).
+#pragma once
+
+#include <QImage>
+
+class QIODevice;
+
+namespace platform {
+
+// Returns `decoded` (the ICO file's picture as Qt's reader gave it, null where it failed) with the alpha
+// the icon's AND mask sets, read from `file`; a file that is no such icon leaves it as it is.
+QImage withIconMask(const QImage& decoded, QIODevice& file);
+
+}  // namespace platform

@@ -1,0 +1,55 @@
+// A main window with a source of three pictures, each shown in a real viewer while the search waits,
+// for the tests that walk through them as a user does.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+#include <vector>
+
+#include "engine/search_state.h"
+#include "platform/gui/program_end.h"
+#include "samples/bmp_maker.h"
+#include "tests/support/temp_folder.h"
+#include "windows/main/frm_imsift.h"
+#include "windows/viewer/frm_bmp.h"
+
+namespace viewertest {
+
+// Waits until `window` is the active window itself (QWidget::isActiveWindow also says so of a window
+// whose owner is active).
+inline bool becomesActive(QWidget* window) {
+    return QTest::qWaitFor([window] { return QApplication::activeWindow() == window; });
+}
+
+// Three pictures in a source, each shown in a real viewer while the search waits.
+class ViewerWalk : public ::testing::Test {
+  protected:
+    ViewerWalk() {
+        samples::Bytes source = samples::filler(1000);
+        for (int i = 0; i < 3; ++i) {
+            samples::append(source, samples::makeBmpFile(48, 32, 24));
+            samples::append(source, samples::filler(5000, static_cast<std::uint8_t>(3 + i)));
+        }
+        window.setDropLoop(DropLoop::Manual);
+        window.setShowBMP([this](const engine::FoundImage& image) {
+            frmBMP::ShowBMP(window, state, image, state.SourceFileNo, [this] { window.stop_Click(); });
+        });
+        platform::setEndHandlerForTesting([this](int status) { endStatuses.push_back(status); });
+        window.Show();
+        EXPECT_TRUE(becomesActive(&window));
+        EXPECT_TRUE(window.SelectSource(folder.write("tool.exe", source)));
+    }
+    ~ViewerWalk() override {
+        frmBMP::setShownHandlerForTesting({});
+        platform::setEndHandlerForTesting({});
+    }
+
+    testsupport::TempFolder folder;
+    engine::SearchState state;
+    frmImsift window{state};
+    std::vector<int> endStatuses;
+};
+
+}  // namespace viewertest
