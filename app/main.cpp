@@ -1,7 +1,7 @@
 // imsift: reads the command line (--help and --version before any window or display), makes the
-// application, the program's one search state and the main window, wires the viewer and the about box
-// into it, and runs the window with FILE chosen when one is given; the program ends from the window's
-// Close (or its frame's close box) with status 0.
+// application, the program's one search state and the main window, wires the viewer, the gallery and the
+// about box into it, and runs the window with FILE chosen when one is given; the program ends from the
+// window's Close (or its frame's close box) with status 0.
 #include <QApplication>
 #include <cstdio>
 #include <optional>
@@ -14,6 +14,7 @@
 #include "platform/gui/toolkit_texts.h"
 #include "resources/icons.h"
 #include "windows/about/show_about.h"
+#include "windows/gallery/gallery_windows.h"
 #include "windows/main/frm_imsift.h"
 #include "windows/viewer/frm_bmp.h"
 
@@ -74,6 +75,10 @@ int main(int argc, char** argv) {
     frmImsift window(state);
     window.setShowBMP([&](const engine::FoundImage& image) {
         frmBMP::ShowBMP(window, state, image, state.SourceFileNo, [&] { window.stop_Click(); });
+    });
+    gallery::GalleryWindows galleries;
+    window.setShowGallery([&](const engine::SearchOptions& options) {
+        (void)galleries.open(state, options, [&] { return window.isStopRequested(); });
     });
     window.setShowAbout([&] { ShowAbout(window); });
     if (line.file) window.setStartupSource(*line.file);

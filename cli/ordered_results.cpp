@@ -26,69 +26,80 @@ OrderedResults::OrderedResults(const frontend::ListingStyle& style, ResultLimits
     m_text.reserve(kWriteSize + 4096);
 }
 
-void OrderedResults::begin(std::size_t unit, std::shared_ptr<SourceRecord> source) {
+OrderedResults::Unit OrderedResults::begin(std::shared_ptr<SourceRecord> source) {
     const std::lock_guard lock(m_lock);
     if (m_limits.imagesPerSource == 0) source->complete = true;
-    // Units start in order, so the new one goes last.
-    (void)unit;
-    m_slots.push_back(Slot{std::move(source), {}, {}, 0, false, std::nullopt});
+    m_slots.push_back(ResultSlot{std::move(source), {}, {}, 0, false, std::nullopt});
+    ++m_unitsAhead;
+    m_headSeen = headLocked();
+    return &m_slots.back();
 }
 
-void OrderedResults::waitForRoom(std::size_t unit, std::size_t window) {
-    std::unique_lock lock(m_lock);
-    m_turn.wait(lock, [&] { return unit < m_head + window || m_stop; });
+std::vector<OrderedResults::Unit> OrderedResults::insertAfter(Unit unit, std::size_t count) {
+    const std::lock_guard lock(m_lock);
+    std::vector<Unit> units;
+    auto at =
+        std::find_if(m_slots.begin(), m_slots.end(), [&](const ResultSlot& slot) { return &slot == unit; });
+    ++at;
+    for (std::size_t i = 0; i < count; ++i) {
+        at = std::next(m_slots.insert(at, ResultSlot{unit->source, {}, {}, 0, false, std::nullopt}));
+        units.push_back(&*std::prev(at));
+    }
+    m_unitsAhead += count;
+    return units;
 }
 
-void OrderedResults::reserveFile(std::size_t unit) {
+void OrderedResults::reserveFile(Unit unit) {
     std::unique_lock lock(m_lock);
     // The unit in turn links each file as it hands it over, so it never waits on the others.
-    m_turn.wait(lock,
-                [&] { return unit == m_head || m_stop || m_filesBeingWritten < m_limits.filesBeingWritten; });
+    ++m_waiting;
+    m_turn.wait(lock, [&] {
+        return unit == headLocked() || m_stop || m_filesBeingWritten < m_limits.filesBeingWritten;
+    });
+    --m_waiting;
     ++m_filesBeingWritten;
 }
 
 void OrderedResults::fileDropped() {
     const std::lock_guard lock(m_lock);
     --m_filesBeingWritten;
-    m_turn.notify_all();
+    wakeLocked();
 }
 
-void OrderedResults::add(std::size_t unit, PendingImage image) {
+void OrderedResults::add(Unit unit, PendingImage image) {
     std::unique_lock lock(m_lock);
     if (m_stop) {
         --m_filesBeingWritten;
         return;
     }
-    if (unit == m_head) {
-        commitLocked(unit, image);
+    if (unit == headLocked()) {
+        commitLocked(*unit, image);
         return;
     }
-    slotLocked(unit).queue.push_back(std::move(image));
+    unit->queue.push_back(std::move(image));
 }
 
-void OrderedResults::add(std::size_t unit, LineBatch lines) {
+void OrderedResults::add(Unit unit, LineBatch lines) {
     std::unique_lock lock(m_lock);
     if (m_stop) return;
-    if (unit == m_head) {
-        commitLocked(unit, lines);
+    if (unit == headLocked()) {
+        commitLocked(*unit, lines);
         return;
     }
-    {
-        Slot& slot = slotLocked(unit);
-        slot.batchBytes += lines.text.size();
-        slot.batches.push_back(std::move(lines));
-    }
+    unit->batchBytes += lines.text.size();
+    unit->batches.push_back(std::move(lines));
+    ++m_waiting;
     m_turn.wait(lock, [&] {
-        return unit == m_head || m_stop || slotLocked(unit).batchBytes < m_limits.queuedBytesPerUnit;
+        return unit == headLocked() || m_stop || unit->batchBytes < m_limits.queuedBytesPerUnit;
     });
+    --m_waiting;
 }
 
-void OrderedResults::finish(std::size_t unit, std::optional<platform::FileError> failure) {
+void OrderedResults::finish(Unit unit, std::optional<platform::FileError> failure) {
     const std::lock_guard lock(m_lock);
-    Slot& slot = slotLocked(unit);
-    slot.finished = true;
-    slot.failure = std::move(failure);
-    if (unit == m_head) advanceLocked();
+    unit->finished = true;
+    unit->failure = std::move(failure);
+    if (unit == headLocked()) advanceLocked();
 }
 
 void OrderedResults::writeFailed(const platform::FileError& error) {
@@ -96,7 +107,12 @@ void OrderedResults::writeFailed(const platform::FileError& error) {
     stopLocked(error);
 }
 
-void OrderedResults::flushSoon(std::size_t unit) {
+void OrderedResults::wakeLocked() {
+    // Waking only when someone waits: with many small units, a wake-up for each costs more than the units.
+    if (m_waiting > 0) m_turn.notify_all();
+}
+
+void OrderedResults::flushSoon(Unit unit) {
     if (!m_hasText || unit != m_headSeen) return;
     if (!writeIsDue()) return;
     const std::lock_guard lock(m_lock);
@@ -108,11 +124,11 @@ void OrderedResults::flush() {
     flushLocked();
 }
 
-void OrderedResults::commitLocked(std::size_t unit, PendingImage& image) {
-    SourceRecord& source = *slotLocked(unit).source;
+void OrderedResults::commitLocked(ResultSlot& slot, PendingImage& image) {
+    SourceRecord& source = *slot.source;
     // Linked or dropped here: either way the file is no longer being written.
     --m_filesBeingWritten;
-    m_turn.notify_all();
+    wakeLocked();
     if (m_stop || source.complete) {
         image.file = platform::NewFile{};
         return;
@@ -134,8 +150,8 @@ void OrderedResults::commitLocked(std::size_t unit, PendingImage& image) {
     if (m_text.size() >= kWriteSize) flushLocked();
 }
 
-void OrderedResults::commitLocked(std::size_t unit, const LineBatch& lines) {
-    SourceRecord& source = *slotLocked(unit).source;
+void OrderedResults::commitLocked(ResultSlot& slot, const LineBatch& lines) {
+    SourceRecord& source = *slot.source;
     if (m_stop || source.complete || lines.lineEnds.empty()) return;
     std::size_t count = lines.lineEnds.size();
     if (m_limits.imagesPerSource) {
@@ -150,17 +166,16 @@ void OrderedResults::commitLocked(std::size_t unit, const LineBatch& lines) {
     if (m_text.size() >= kWriteSize) flushLocked();
 }
 
-void OrderedResults::commitQueueLocked(std::size_t unit) {
-    Slot& slot = slotLocked(unit);
-    for (PendingImage& image : slot.queue) commitLocked(unit, image);
-    for (const LineBatch& lines : slot.batches) commitLocked(unit, lines);
+void OrderedResults::commitQueueLocked(ResultSlot& slot) {
+    for (PendingImage& image : slot.queue) commitLocked(slot, image);
+    for (const LineBatch& lines : slot.batches) commitLocked(slot, lines);
     // Give the memory back: a unit that was far ahead may have queued a lot.
     std::vector<PendingImage>().swap(slot.queue);
     std::vector<LineBatch>().swap(slot.batches);
     slot.batchBytes = 0;
 }
 
-void OrderedResults::dropQueueLocked(Slot& slot) {
+void OrderedResults::dropQueueLocked(ResultSlot& slot) {
     m_filesBeingWritten -= slot.queue.size();
     std::vector<PendingImage>().swap(slot.queue);
     std::vector<LineBatch>().swap(slot.batches);
@@ -168,7 +183,7 @@ void OrderedResults::dropQueueLocked(Slot& slot) {
 
 void OrderedResults::advanceLocked() {
     while (!m_slots.empty() && m_slots.front().finished) {
-        Slot& done = m_slots.front();
+        ResultSlot& done = m_slots.front();
         SourceRecord& source = *done.source;
         if (done.failure && !source.complete && !m_stop) {
             m_console.message(failureText(*done.failure));
@@ -178,11 +193,12 @@ void OrderedResults::advanceLocked() {
         }
         dropQueueLocked(done);
         m_slots.pop_front();
-        ++m_head;
-        if (!m_slots.empty()) commitQueueLocked(m_head);
+        --m_unitsAhead;
+        if (!m_slots.empty()) commitQueueLocked(m_slots.front());
     }
-    m_headSeen = m_head;
-    m_turn.notify_all();
+    m_headSeen = headLocked();
+    wakeLocked();
+    if (m_listed) m_listed();
     if (writeIsDue()) flushLocked();
 }
 
@@ -211,7 +227,7 @@ void OrderedResults::stopLocked(const platform::FileError& error) {
     m_stop = true;
     m_runFailed = true;
     m_console.message(failureText(error));
-    m_turn.notify_all();
+    wakeLocked();
 }
 
 }  // namespace cli

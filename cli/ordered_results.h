@@ -7,7 +7,8 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
-#include <deque>
+#include <functional>
+#include <list>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -51,37 +52,57 @@ struct ResultLimits {
         0;  // a unit ahead of its turn waits when it holds this many bytes of lines
 };
 
+// A run either saves images, and queues them one by one, or lists only, and queues batches.
+struct ResultSlot {
+    std::shared_ptr<SourceRecord> source;
+    std::vector<PendingImage> queue;
+    std::vector<LineBatch> batches;
+    std::size_t batchBytes = 0;
+    bool finished = false;
+    std::optional<platform::FileError> failure;
+};
+
 class OrderedResults {
   public:
+    // A unit of work, in the order of the listing; valid until it is finished.
+    using Unit = ResultSlot*;
+
     OrderedResults(const frontend::ListingStyle& style, ResultLimits limits, Console& console,
                    const platform::OutputFolder* folder);
 
-    // Starts the next unit, numbered one past the last one started, on `source`.
-    void begin(std::size_t unit, std::shared_ptr<SourceRecord> source);
-    // Waits until `unit` is fewer than `window` units past the one in turn, or the run stops.
-    void waitForRoom(std::size_t unit, std::size_t window);
+    // Starts a unit on `source`, after every unit started so far.
+    Unit begin(std::shared_ptr<SourceRecord> source);
+    // Starts `count` more units of the same source right after `unit`, in that order: the parts
+    // of a source found long enough to cut only once it was opened.
+    std::vector<Unit> insertAfter(Unit unit, std::size_t count);
+    // The units started and not yet listed.
+    std::size_t unitsAhead() const { return m_unitsAhead; }
+    // Calls `listed` (under the results' lock, so it must not call back) each time units are listed.
+    void onListed(std::function<void()> listed) { m_listed = std::move(listed); }
+    // Whether the run is stopping.
+    bool stopping() const { return m_stop; }
 
     // Under --out, before `unit` makes a new file for an image: waits while the files being
     // written are at the limit, unless `unit` is in turn (its files are linked at once). Every
     // call is matched by an add() of the file or by fileDropped().
-    void reserveFile(std::size_t unit);
+    void reserveFile(Unit unit);
     // Gives back a reservation whose file was not handed over.
     void fileDropped();
     // Hands over the next image that `unit` found. Returns once it is listed, or queued behind the
     // units before it.
-    void add(std::size_t unit, PendingImage image);
+    void add(Unit unit, PendingImage image);
     // The same for lines that `unit` formatted itself, in a run without --out.
-    void add(std::size_t unit, LineBatch lines);
+    void add(Unit unit, LineBatch lines);
     // Whether `unit` is the one whose lines are written now.
-    bool inTurn(std::size_t unit) const { return unit == m_headSeen; }
+    bool inTurn(Unit unit) const { return unit == m_headSeen; }
     // Marks `unit` finished; `failure` is why its source could not be read to its end.
-    void finish(std::size_t unit, std::optional<platform::FileError> failure);
+    void finish(Unit unit, std::optional<platform::FileError> failure);
     // Stops the whole run because an image could not be written.
     void writeFailed(const platform::FileError& error);
     // Whether a unit of `source` has nothing more to add: the run is stopping, or it is complete.
     bool shouldStop(const SourceRecord& source) const { return m_stop || source.complete; }
     // Writes out what is listed so far if `unit` is the one in turn and the last write is a while ago.
-    void flushSoon(std::size_t unit);
+    void flushSoon(Unit unit);
     // Writes out whatever is listed and not yet written.
     void flush();
 
@@ -90,24 +111,15 @@ class OrderedResults {
     bool anySaved() const { return m_names && m_names->anySaved(); }
 
   private:
-    // A run either saves images, and queues them one by one, or lists only, and queues batches.
-    struct Slot {
-        std::shared_ptr<SourceRecord> source;
-        std::vector<PendingImage> queue;
-        std::vector<LineBatch> batches;
-        std::size_t batchBytes = 0;
-        bool finished = false;
-        std::optional<platform::FileError> failure;
-    };
-
-    Slot& slotLocked(std::size_t unit) { return m_slots[unit - m_head]; }
-    void dropQueueLocked(Slot& slot);
-    void commitLocked(std::size_t unit, PendingImage& image);
-    void commitLocked(std::size_t unit, const LineBatch& lines);
-    void commitQueueLocked(std::size_t unit);
+    Unit headLocked() { return m_slots.empty() ? nullptr : &m_slots.front(); }
+    void dropQueueLocked(ResultSlot& slot);
+    void commitLocked(ResultSlot& slot, PendingImage& image);
+    void commitLocked(ResultSlot& slot, const LineBatch& lines);
+    void commitQueueLocked(ResultSlot& slot);
     void advanceLocked();
     void flushLocked();
     void stopLocked(const platform::FileError& error);
+    void wakeLocked();
     bool writeIsDue() const;
 
     frontend::ListingStyle m_style;
@@ -118,10 +130,12 @@ class OrderedResults {
 
     mutable std::mutex m_lock;
     std::condition_variable m_turn;
-    std::deque<Slot> m_slots;  // from the unit in turn on
-    std::size_t m_head = 0;
+    std::size_t m_waiting = 0;      // threads waiting on m_turn
+    std::list<ResultSlot> m_slots;  // from the unit in turn on; a list, so units stay where they are
+    std::atomic<std::size_t> m_unitsAhead{0};
+    std::function<void()> m_listed;
     std::size_t m_filesBeingWritten = 0;
-    std::atomic<std::size_t> m_headSeen{0};
+    std::atomic<Unit> m_headSeen{nullptr};
     std::atomic<bool> m_stop{false};
     std::string m_text;
     std::atomic<bool> m_hasText{false};

@@ -33,7 +33,7 @@ constexpr std::size_t kMostFilesWritten = 256;
 // Lines of a unit ahead of its turn; at about 40 bytes a line, some hundred thousand images.
 constexpr std::size_t kQueuedLineBytes = 4 << 20;
 // Units started past the one being listed, for each thread.
-constexpr std::size_t kUnitsAheadPerThread = 2;
+constexpr std::size_t kUnitsAheadPerThread = 8;
 
 int showText(const CommandStreams& streams, const std::string& text) {
     try {
@@ -80,14 +80,14 @@ struct Run {
         const SourceRecord& source = *unit.source;
         if (source.error || results.shouldStop(source)) {
             console.advance(spanOf(unit));
-            results.finish(unit.index, source.error);
+            results.finish(unit.unit, source.error);
             return;
         }
         engine::SearchState state;
         state.SourcePath = source.path;
         state.SourceLength = unit.length;
         state.SourceFileNo = std::move(unit.file);
-        ScanHost host(results, console, unit.index, *unit.source, state, folder, spanOf(unit), options.limit,
+        ScanHost host(results, console, unit.unit, *unit.source, state, folder, spanOf(unit), options.limit,
                       style);
         std::optional<platform::FileError> failure;
         try {
@@ -98,7 +98,7 @@ struct Run {
             failure = platform::FileError(platform::FileOp::Read, source.path, error.what());
         }
         host.finish();
-        results.finish(unit.index, std::move(failure));
+        results.finish(unit.unit, std::move(failure));
     }
 };
 

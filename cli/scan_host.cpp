@@ -9,9 +9,10 @@
 
 namespace cli {
 
-ScanHost::ScanHost(OrderedResults& results, Console& console, std::size_t unit, const SourceRecord& source,
-                   engine::SearchState& state, const platform::OutputFolder* folder, std::int64_t span,
-                   std::optional<std::int64_t> limit, const frontend::ListingStyle& style)
+ScanHost::ScanHost(OrderedResults& results, Console& console, OrderedResults::Unit unit,
+                   const SourceRecord& source, engine::SearchState& state,
+                   const platform::OutputFolder* folder, std::int64_t span, std::optional<std::int64_t> limit,
+                   const frontend::ListingStyle& style)
     : m_results(results),
       m_console(console),
       m_unit(unit),

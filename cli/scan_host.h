@@ -30,7 +30,7 @@ class ScanHost : public engine::SearchHost {
     // `span` is the number of bytes the unit scans, for the progress bar; `folder` is the --out
     // folder or null; `limit` the images per source that may be listed. Without a folder the host
     // formats its lines itself in `style`, so that threads do not wait on each other for that.
-    ScanHost(OrderedResults& results, Console& console, std::size_t unit, const SourceRecord& source,
+    ScanHost(OrderedResults& results, Console& console, OrderedResults::Unit unit, const SourceRecord& source,
              engine::SearchState& state, const platform::OutputFolder* folder, std::int64_t span,
              std::optional<std::int64_t> limit, const frontend::ListingStyle& style);
 
@@ -50,7 +50,7 @@ class ScanHost : public engine::SearchHost {
 
     OrderedResults& m_results;
     Console& m_console;
-    std::size_t m_unit;
+    OrderedResults::Unit m_unit;
     const SourceRecord& m_source;
     engine::SearchState& m_state;
     const platform::OutputFolder* m_folder;

@@ -43,37 +43,62 @@ std::int64_t walkedBytes(const ScanOptions& options) {
 
 UnitFeed::UnitFeed(const ScanOptions& options, FeedSettings settings, OrderedResults& results,
                    Console& console)
-    : m_options(options), m_settings(settings), m_results(results), m_console(console) {}
-
-std::optional<TakenUnit> UnitFeed::take() {
-    const std::lock_guard lock(m_lock);
-    // Waiting here holds the others back too: none of them could start a unit either.
-    m_results.waitForRoom(m_nextUnit, m_settings.window);
-    while (m_parts.empty()) {
-        if (!openNextLocked()) return std::nullopt;
-    }
-    TakenUnit unit;
-    unit.index = m_nextUnit++;
-    unit.source = m_source;
-    unit.range = m_parts.front().range;
-    m_parts.pop_front();
-    if (!m_source->error) {
-        unit.length = m_open.length;
-        try {
-            // The last part takes the source over; the others read through handles of their own.
-            unit.file = m_parts.empty() ? std::move(m_open.file) : m_open.file.duplicate();
-        } catch (const platform::FileError& error) {
-            // Out of descriptors for this part only; the run goes on, as for any unreadable source.
-            unit.source = std::make_shared<SourceRecord>();
-            unit.source->path = m_source->path;
-            unit.source->error = error;
-        }
-    }
-    m_results.begin(unit.index, unit.source);
-    return unit;
+    : m_options(options), m_settings(settings), m_results(results), m_console(console) {
+    m_results.onListed([this] {
+        if (m_waiting > 0) m_partsQueued.notify_all();
+    });
 }
 
-bool UnitFeed::openNextLocked() {
+std::optional<TakenUnit> UnitFeed::take() {
+    std::unique_lock lock(m_lock);
+    for (;;) {
+        if (!m_parts.empty()) {
+            Part part = std::move(m_parts.front());
+            m_parts.pop_front();
+            lock.unlock();
+            TakenUnit taken{part.unit, part.source, part.range, {}, part.open->length};
+            try {
+                taken.file = part.open->file.duplicate();
+            } catch (const platform::FileError& error) {
+                // Out of descriptors for this part: it fails like an unreadable source would.
+                taken.source = std::make_shared<SourceRecord>();
+                taken.source->path = part.source->path;
+                taken.source->error = error;
+            }
+            return taken;
+        }
+        if (m_results.stopping()) return std::nullopt;
+        if (m_results.unitsAhead() < m_settings.window) {
+            std::optional<Pending> pending = nextSourceLocked();
+            if (!pending) {
+                // Parts another thread is still cutting may yet come.
+                if (m_opening == 0) return std::nullopt;
+                ++m_waiting;
+                m_partsQueued.wait(lock);
+                --m_waiting;
+                continue;
+            }
+            auto source = std::make_shared<SourceRecord>();
+            source->path = pending->path;
+            source->error = pending->error;
+            TakenUnit taken{m_results.begin(source), source, std::nullopt, {}, 0};
+            ++m_opening;
+            lock.unlock();
+            openSource(*pending, taken);
+            lock.lock();
+            --m_opening;
+            if (m_waiting > 0) m_partsQueued.notify_all();
+            return taken;
+        }
+        // Units listed free the room, and parts may come; the timeout covers a wake-up that came
+        // between the look and the wait.
+        ++m_waiting;
+        m_partsQueued.wait_for(lock, std::chrono::milliseconds(1));
+        --m_waiting;
+    }
+}
+
+std::optional<UnitFeed::Pending> UnitFeed::nextSourceLocked() {
     for (;;) {
         if (m_walk) {
             std::optional<platform::WalkEntry> entry = m_walk->next();
@@ -81,46 +106,50 @@ bool UnitFeed::openNextLocked() {
                 m_walk.reset();
                 continue;
             }
-            if (entry->error) {
-                queueFailureLocked(entry->path, *entry->error);
-            } else {
-                queueSourceLocked(entry->path, std::move(entry->source));
-            }
-            return true;
+            Pending pending{entry->path, std::nullopt, entry->error};
+            if (!entry->error) pending.walked = std::move(entry);
+            return pending;
         }
-        if (m_nextOperand == m_options.sources.size()) return false;
+        if (m_nextOperand == m_options.sources.size()) return std::nullopt;
         const std::string& operand = m_options.sources[m_nextOperand++];
         if (walks(m_options, operand)) {
             m_walk = std::make_unique<platform::FolderWalk>(operand, m_options.outDir.value_or(""),
                                                             platform::WalkOpening::Files);
             continue;
         }
-        try {
-            platform::SourceFile source = platform::openSource(operand);
-            m_console.addTotal(scannedBytes(m_options.range, source.length));
-            queueSourceLocked(operand, std::move(source));
-        } catch (const platform::FileError& error) {
-            queueFailureLocked(operand, error);
-        }
-        return true;
+        return Pending{operand, std::nullopt, std::nullopt};
     }
 }
 
-void UnitFeed::queueSourceLocked(const std::string& path, platform::SourceFile source) {
-    m_source = std::make_shared<SourceRecord>();
-    m_source->path = path;
-    m_open = std::move(source);
-    for (const auto& range : unitRanges(m_options.range, m_open.length, m_settings.jobs)) {
-        m_parts.push_back({range});
+void UnitFeed::openSource(const Pending& pending, TakenUnit& taken) {
+    if (taken.source->error) return;
+    platform::SourceFile opened;
+    try {
+        opened =
+            pending.walked ? platform::openWalkedFile(*pending.walked) : platform::openSource(pending.path);
+    } catch (const platform::FileError& error) {
+        taken.source->error = error;
+        return;
     }
-}
-
-void UnitFeed::queueFailureLocked(const std::string& path, const platform::FileError& error) {
-    m_source = std::make_shared<SourceRecord>();
-    m_source->path = path;
-    m_source->error = error;
-    m_open = platform::SourceFile{};
-    m_parts.push_back({std::nullopt});
+    if (!pending.walked) m_console.addTotal(scannedBytes(m_options.range, opened.length));
+    const auto ranges = unitRanges(m_options.range, opened.length, m_settings.jobs);
+    taken.range = ranges.front();
+    taken.length = opened.length;
+    if (ranges.size() == 1) {
+        taken.file = std::move(opened.file);
+        return;
+    }
+    const std::vector<OrderedResults::Unit> units = m_results.insertAfter(taken.unit, ranges.size() - 1);
+    try {
+        taken.file = opened.file.duplicate();
+    } catch (const platform::FileError& error) {
+        taken.source->error = error;
+    }
+    auto shared = std::make_shared<platform::SourceFile>(std::move(opened));
+    const std::lock_guard lock(m_lock);
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        m_parts.push_back({units[i], taken.source, shared, *ranges[i + 1]});
+    }
 }
 
 }  // namespace cli

@@ -3,6 +3,8 @@
 // cut into units, so that what a run holds does not grow with the number of files.
 #pragma once
 
+#include <atomic>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -19,10 +21,10 @@
 
 namespace cli {
 
-// One unit a thread scans: the next number, its source, the part of it, and the source open for
-// this unit alone (closed when the source could not be opened).
+// One unit a thread scans: its place in the listing, its source, the part of it, and the
+// source open for this unit alone (closed when the source could not be opened).
 struct TakenUnit {
-    std::size_t index = 0;
+    OrderedResults::Unit unit = nullptr;
     std::shared_ptr<SourceRecord> source;
     std::optional<engine::ScanRange> range;
     platform::BinaryFile file;
@@ -32,27 +34,38 @@ struct TakenUnit {
 // What the units need of their own beyond the options.
 struct FeedSettings {
     int jobs = 1;            // parts of one source are cut for this many threads
-    std::size_t window = 1;  // a unit is started only this few past the one being listed
+    std::size_t window = 1;  // new sources are started only while fewer units than this are unlisted
 };
 
 class UnitFeed {
   public:
-    // `console` learns each source's length as it is opened.
+    // `console` learns each named source's length as it is opened.
     UnitFeed(const ScanOptions& options, FeedSettings settings, OrderedResults& results, Console& console);
 
     // The next unit, started in `results`; nothing once every source is done or the run stops.
-    // Waits while the units started are too far ahead of the one being listed. Thread-safe.
+    // Sources are opened by the threads that take them, outside the feed's lock; waits while the
+    // units started are too far ahead of the one being listed. Thread-safe.
     std::optional<TakenUnit> take();
 
   private:
+    // A part of an opened source, waiting for a thread.
     struct Part {
-        std::optional<engine::ScanRange> range;
+        OrderedResults::Unit unit;
+        std::shared_ptr<SourceRecord> source;
+        std::shared_ptr<platform::SourceFile> open;
+        engine::ScanRange range;
+    };
+    // A source to open: an operand by its path, or a file the walk found.
+    struct Pending {
+        std::string path;
+        std::optional<platform::WalkEntry> walked;
+        std::optional<platform::FileError> error;
     };
 
-    // Called with m_lock held: opens the next source and queues its parts; false when none is left.
-    bool openNextLocked();
-    void queueSourceLocked(const std::string& path, platform::SourceFile source);
-    void queueFailureLocked(const std::string& path, const platform::FileError& error);
+    // Called with m_lock held: the next source to open, if any is left.
+    std::optional<Pending> nextSourceLocked();
+    // Opens `pending` for `taken` and cuts it into parts; the first is `taken`'s.
+    void openSource(const Pending& pending, TakenUnit& taken);
 
     const ScanOptions& m_options;
     FeedSettings m_settings;
@@ -60,12 +73,12 @@ class UnitFeed {
     Console& m_console;
 
     std::mutex m_lock;
+    std::condition_variable m_partsQueued;
     std::size_t m_nextOperand = 0;
     std::unique_ptr<platform::FolderWalk> m_walk;
-    std::shared_ptr<SourceRecord> m_source;
-    platform::SourceFile m_open;
     std::deque<Part> m_parts;
-    std::size_t m_nextUnit = 0;
+    std::atomic<std::size_t> m_waiting{0};  // threads waiting for room or parts
+    std::size_t m_opening = 0;              // sources being opened outside the lock, whose parts may come
 };
 
 // Whether the listing names each line's source: more than one operand, or a folder walked by -r.

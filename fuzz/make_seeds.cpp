@@ -1,6 +1,7 @@
 // imsift-fuzz-seeds FOLDER: writes the fuzz target's seed corpus, made in code: sources with
 // images kept by file header, by information header alone, as icons and as a PNG, under each
 // choice of method, validation, range and early stop.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -36,6 +37,30 @@ Bytes seedSource(int variant) {
     return source;
 }
 
+// A source longer than one chunk of the scan (about 1 MiB), with images just before, across and
+// just after a chunk's edge and one at the very end, so that mutations start where the chunk
+// edges, the lookahead and the reads outside the chunk are.
+Bytes acrossTheChunkEdge() {
+    constexpr std::size_t kEdge = std::size_t{1} << 20;
+    Bytes source = samples::filler(kEdge + 70000, 5);
+    const auto place = [&](std::size_t at, const Bytes& image) {
+        std::copy(image.begin(), image.end(), source.begin() + static_cast<std::ptrdiff_t>(at));
+    };
+    const Bytes picture = samples::makeBmpFile(3, 2, 24);
+    const Bytes dib = samples::makeDib(4, 4, 8);
+    for (const std::size_t at : {kEdge - 4200, kEdge - 30, kEdge - 3, kEdge + 1, kEdge + 4090})
+        place(at, picture);
+    for (const std::size_t at : {kEdge - 4100, kEdge - 20, kEdge + 7}) place(at, dib);
+    place(source.size() - picture.size() + 9, Bytes(picture.begin(), picture.end() - 9));
+    return source;
+}
+
+bool writeSeed(const std::filesystem::path& path, const Bytes& input) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(input.data()), static_cast<std::streamsize>(input.size()));
+    return static_cast<bool>(out);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -50,9 +75,17 @@ int main(int argc, char** argv) {
         Bytes input{static_cast<std::uint8_t>(flags)};
         if (flags & 4) samples::append(input, {20, 0, 0, 0, 200, 0, 0, 0});  // range: offset 20, 200 bytes
         samples::append(input, seedSource(flags));
-        std::ofstream out(folder / ("seed-" + std::to_string(flags)), std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(input.data()), static_cast<std::streamsize>(input.size()));
-        if (!out) {
+        if (!writeSeed(folder / ("seed-" + std::to_string(flags)), input)) {
+            std::fprintf(stderr, "imsift-fuzz-seeds: cannot write %s\n", folder.c_str());
+            return 1;
+        }
+        ++written;
+    }
+    // Each method, plain and validated, over the long source.
+    for (int flags = 0; flags < 4; ++flags) {
+        Bytes input{static_cast<std::uint8_t>(flags)};
+        samples::append(input, acrossTheChunkEdge());
+        if (!writeSeed(folder / ("seed-chunk-edge-" + std::to_string(flags)), input)) {
             std::fprintf(stderr, "imsift-fuzz-seeds: cannot write %s\n", folder.c_str());
             return 1;
         }

@@ -19,6 +19,13 @@ std::string joined(const std::string& folder, const std::string& name) {
 
 }  // namespace
 
+WalkedFolder::~WalkedFolder() { ::close(m_fd); }
+
+SourceFile openWalkedFile(const WalkEntry& entry) {
+    if (entry.error) throw *entry.error;
+    return openSourceIn(entry.folder->descriptor(), entry.name, entry.path);
+}
+
 FolderWalk::FolderWalk(const std::string& root, const std::string& skipped, WalkOpening opening)
     : m_opening(opening) {
     struct stat st {};
@@ -27,15 +34,13 @@ FolderWalk::FolderWalk(const std::string& root, const std::string& skipped, Walk
     }
     const int fd = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
-        m_pending = WalkEntry{root, systemError(FileOp::Open, root, errno), {}, 0};
+        m_pending = WalkEntry{root, systemError(FileOp::Open, root, errno), nullptr, {}, 0};
         return;
     }
     m_pending = enter(fd, root);
 }
 
-FolderWalk::~FolderWalk() {
-    for (const Frame& frame : m_stack) ::close(frame.fd);
-}
+FolderWalk::~FolderWalk() = default;
 
 std::optional<WalkEntry> FolderWalk::enter(int fd, const std::string& path) {
     struct stat st {};
@@ -50,9 +55,9 @@ std::optional<WalkEntry> FolderWalk::enter(int fd, const std::string& path) {
         const int err = errno;
         if (listFd >= 0) ::close(listFd);
         ::close(fd);
-        return WalkEntry{path, systemError(FileOp::Open, path, err), {}, 0};
+        return WalkEntry{path, systemError(FileOp::Open, path, err), nullptr, {}, 0};
     }
-    Frame frame{fd, path, {}, 0};
+    Frame frame{std::make_shared<const WalkedFolder>(fd), path, {}, 0};
     std::optional<WalkEntry> failure;
     errno = 0;
     while (const dirent* entry = ::readdir(dir)) {
@@ -69,7 +74,7 @@ std::optional<WalkEntry> FolderWalk::enter(int fd, const std::string& path) {
         if (kind != Kind::Other) frame.names.push_back({name, kind});
         errno = 0;
     }
-    if (errno != 0) failure = WalkEntry{path, systemError(FileOp::Read, path, errno), {}, 0};
+    if (errno != 0) failure = WalkEntry{path, systemError(FileOp::Read, path, errno), nullptr, {}, 0};
     ::closedir(dir);
     std::sort(frame.names.begin(), frame.names.end(),
               [](const Listed& a, const Listed& b) { return a.name < b.name; });
@@ -82,20 +87,20 @@ std::optional<WalkEntry> FolderWalk::next() {
     while (!m_stack.empty()) {
         Frame& frame = m_stack.back();
         if (frame.next == frame.names.size()) {
-            ::close(frame.fd);
             m_stack.pop_back();
             continue;
         }
         const Listed listed = std::move(frame.names[frame.next++]);
         const std::string path = joined(frame.path, listed.name);
-        const int parent = frame.fd;
+        const std::shared_ptr<const WalkedFolder> folder = frame.folder;
+        const int parent = folder->descriptor();
         if (listed.kind == Kind::Folder) {
             const int fd =
                 ::openat(parent, listed.name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
             if (fd < 0) {
                 // A folder that became a link or a file since it was listed is left out, as one would be.
                 if (errno == ELOOP || errno == ENOTDIR || errno == ENOENT) continue;
-                return WalkEntry{path, systemError(FileOp::Open, path, errno), {}, 0};
+                return WalkEntry{path, systemError(FileOp::Open, path, errno), nullptr, {}, 0};
             }
             if (std::optional<WalkEntry> failure = enter(fd, path)) return failure;
             continue;
@@ -106,15 +111,9 @@ std::optional<WalkEntry> FolderWalk::next() {
                 !S_ISREG(st.st_mode)) {
                 continue;
             }
-            return WalkEntry{path, std::nullopt, {}, static_cast<std::int64_t>(st.st_size)};
+            return WalkEntry{path, std::nullopt, nullptr, {}, static_cast<std::int64_t>(st.st_size)};
         }
-        try {
-            SourceFile source = openSourceIn(parent, listed.name, path);
-            const std::int64_t size = source.length;
-            return WalkEntry{path, std::nullopt, std::move(source), size};
-        } catch (const FileError& error) {
-            return WalkEntry{path, error, {}, 0};
-        }
+        return WalkEntry{path, std::nullopt, folder, listed.name, 0};
     }
     return std::nullopt;
 }

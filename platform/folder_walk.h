@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -15,22 +16,40 @@
 
 namespace platform {
 
-// A regular file found under the root, or one under it, or a folder, that could not be taken.
+// A walked folder's descriptor, shared by the walk and the files found in it, so that each file
+// can be opened relative to it after the walk has gone on; closed when the last one lets go.
+class WalkedFolder {
+  public:
+    explicit WalkedFolder(int fd) : m_fd(fd) {}
+    ~WalkedFolder();
+    WalkedFolder(const WalkedFolder&) = delete;
+    WalkedFolder& operator=(const WalkedFolder&) = delete;
+    int descriptor() const { return m_fd; }
+
+  private:
+    int m_fd;
+};
+
+// A regular file found under the root, or a folder under it that could not be read.
 struct WalkEntry {
     std::string path;
     std::optional<FileError> error;
-    SourceFile source;      // open, when the walk opens files
-    std::int64_t size = 0;  // the file's size, when it does not
+    std::shared_ptr<const WalkedFolder> folder;  // where the file is, for opening it
+    std::string name;                            // its name there
+    std::int64_t size = 0;                       // its size, when the walk takes sizes
 };
 
 enum class WalkOpening { Files, SizesOnly };
+
+// Opens the file of `entry` relative to its folder's descriptor, never through a symbolic link:
+// a link found where a file was listed is refused. Throws FileError.
+SourceFile openWalkedFile(const WalkEntry& entry);
 
 class FolderWalk {
   public:
     // Walks the folder `root` (which may itself be a symbolic link), leaving out the folder
     // `skipped` if given and found on the way, with all it holds. With WalkOpening::Files each
-    // file is opened relative to its folder's descriptor without following a link, so a name
-    // listed as a file and replaced by a link is refused, never read.
+    // file is handed on with its folder, for openWalkedFile; with SizesOnly, with its size.
     FolderWalk(const std::string& root, const std::string& skipped, WalkOpening opening);
     ~FolderWalk();
     FolderWalk(const FolderWalk&) = delete;
@@ -47,7 +66,7 @@ class FolderWalk {
         Kind kind;
     };
     struct Frame {
-        int fd;
+        std::shared_ptr<const WalkedFolder> folder;
         std::string path;
         std::vector<Listed> names;
         std::size_t next = 0;

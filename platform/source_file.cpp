@@ -62,8 +62,6 @@ SourceFile taken(int fd, const std::string& shownPath, Streams streams) {
         ::close(fd);
         throw systemError(FileOp::Open, shownPath, err);
     }
-    // Opened without blocking, so that a FIFO cannot hang the open; reads wait as usual.
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     BinaryFile file = BinaryFile::adoptForReading(fd, shownPath);
     if (S_ISDIR(st.st_mode)) throw systemError(FileOp::Open, shownPath, EISDIR);
     if (S_ISBLK(st.st_mode)) {
@@ -71,6 +69,9 @@ SourceFile taken(int fd, const std::string& shownPath, Streams streams) {
         return {std::move(file), length};
     }
     if ((S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode)) && streams == Streams::Copied) {
+        // Opened without blocking, so that a FIFO could not hang the open; its reads wait as usual.
+        // (A file's and a device's reads never wait on O_NONBLOCK, so theirs stays.)
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
         return copied(fd, shownPath, {});
     }
     if (!S_ISREG(st.st_mode)) throw FileError(FileOp::Open, shownPath, "Not a regular file");

@@ -16,5 +16,6 @@ mkdir -p "$build/corpus" "$build/artifacts"
 "$build/fuzz/imsift-fuzz-engine" "$top"/fuzz/regressions/*
 if [ $# -eq 0 ]; then set -- -runs=5000 -seed=1; fi
 # New inputs go to corpus/, crashes to artifacts/; the seeds and the kept inputs are read only.
-"$build/fuzz/imsift-fuzz-engine" -max_len=65536 -artifact_prefix="$build/artifacts/" "$@" \
+# Long enough for inputs past a chunk of the scan (1 MiB) and its lookahead.
+"$build/fuzz/imsift-fuzz-engine" -max_len=1310720 -artifact_prefix="$build/artifacts/" "$@" \
   "$build/corpus" "$build/seeds" "$top/fuzz/regressions"

@@ -87,6 +87,15 @@ std::unique_ptr<QFileDialog> CommonDialog::buildDialog(const DialogRequest& requ
     if (!nameFilters.isEmpty()) dialog->setNameFilters(nameFilters);
     // The filter texts already name their patterns; Qt would show them a second time.
     dialog->setOption(QFileDialog::HideNameFilterDetails, true);
+    if (request.action == DialogAction::Folder) {
+        dialog->setAcceptMode(QFileDialog::AcceptOpen);
+        dialog->setFileMode(QFileDialog::Directory);
+        dialog->setOption(QFileDialog::ShowDirsOnly, true);
+        if (!request.fileName.isEmpty() && QFileInfo(request.fileName).isDir()) {
+            dialog->setDirectory(request.fileName);
+        }
+        return dialog;
+    }
     if (request.action == DialogAction::SaveAs) {
         dialog->setAcceptMode(QFileDialog::AcceptSave);
         dialog->setFileMode(QFileDialog::AnyFile);

@@ -20,7 +20,8 @@ inline constexpr int kFlagOverwritePrompt = 2;
 // OFN_HIDEREADONLY: no read-only check box (the Qt dialog never has one).
 inline constexpr int kFlagHideReadOnly = 4;
 
-enum class DialogAction { Open = 1, SaveAs = 2 };
+// Folder chooses an existing folder (for saving many files at once); FileName becomes its path.
+enum class DialogAction { Open = 1, SaveAs = 2, Folder = 3 };
 
 // Thrown by setAction when the user cancels and CancelError is set.
 class DialogCancelled : public std::runtime_error {
@@ -68,7 +69,7 @@ class CommonDialog {
     void setFileName(const QString& fileName) { m_fileName = fileName; }
     QString FileName() const { return m_fileName; }
 
-    // Shows the open or save-as dialog and waits for it; the chosen path becomes FileName. A cancel leaves
+    // Shows the open, save-as or folder dialog and waits for it; the chosen path becomes FileName. A cancel leaves
     // FileName as it was and throws DialogCancelled when CancelError is set.
     void setAction(DialogAction action);
 

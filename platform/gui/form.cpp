@@ -8,6 +8,7 @@
 #include <QEventLoop>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QResizeEvent>
 #include <QUrl>
 #include <QWindow>
 #include <algorithm>
@@ -287,9 +288,13 @@ void Form::applyWindowFlags() {
     // Both border styles are plain fixed-size windows: a dialog-type window would lose its taskbar entry,
     // and the main window has a dialog border.
     Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                            Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                            Qt::MSWindowsFixedSizeDialogHint;
-    if (m_minimize == MinimizeButton::Shown) flags |= Qt::WindowMinimizeButtonHint;
+                            Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (m_border == BorderStyle::Sizable) {
+        flags |= Qt::WindowMinMaxButtonsHint;
+    } else {
+        flags |= Qt::MSWindowsFixedSizeDialogHint;
+        if (m_minimize == MinimizeButton::Shown) flags |= Qt::WindowMinimizeButtonHint;
+    }
     const bool wasVisible = isVisible();
     setWindowFlags(flags);
     if (wasVisible) show();  // setWindowFlags hides a visible window
@@ -299,9 +304,29 @@ void Form::applySize() {
     const int clientW = std::max(1, toPixels(m_clientWidthTw));
     const int clientH = std::max(1, toPixels(m_clientHeightTw));
     const int menuH = m_menuBar != nullptr ? kMenuBarHeightPx : 0;
-    if (m_menuBar != nullptr) m_menuBar->setGeometry(0, 0, clientW, menuH);
-    m_client->setGeometry(0, menuH, clientW, clientH);
+    if (m_border == BorderStyle::Sizable) {
+        resize(clientW, clientH + menuH);
+        placeClientArea(clientW, clientH + menuH);
+        return;
+    }
+    placeClientArea(clientW, clientH + menuH);
     setFixedSize(clientW, clientH + menuH);
+}
+
+void Form::placeClientArea(int widthPx, int heightPx) {
+    const int menuH = m_menuBar != nullptr ? kMenuBarHeightPx : 0;
+    if (m_menuBar != nullptr) m_menuBar->setGeometry(0, 0, widthPx, menuH);
+    m_client->setGeometry(0, menuH, widthPx, std::max(1, heightPx - menuH));
+}
+
+void Form::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (m_border != BorderStyle::Sizable) return;
+    // The user's size becomes the design size, so Width and Height keep telling the outer size.
+    const int menuH = m_menuBar != nullptr ? kMenuBarHeightPx : 0;
+    m_clientWidthTw = toTwips(event->size().width());
+    m_clientHeightTw = toTwips(std::max(1, event->size().height() - menuH));
+    placeClientArea(event->size().width(), event->size().height());
 }
 
 void Form::focusFirstInTabOrder() {

@@ -19,9 +19,9 @@ namespace platform {
 // leaves the other windows live, so their own code decides what must wait (the main window's Close and
 // its search's Stop stay usable while a viewer is shown).
 enum class ShowMode { Modeless, Modal, Waiting };
-// Both styles give a fixed-size window that cannot be resized or maximized; the style is kept for the code
-// that asks.
-enum class BorderStyle { FixedSingle, FixedDialog };
+// Both fixed styles give a window that cannot be resized or maximized; the style is kept for the code
+// that asks. Sizable windows (a gallery) take any size from the user, and their client area follows it.
+enum class BorderStyle { FixedSingle, FixedDialog, Sizable };
 enum class MinimizeButton { Hidden, Shown };
 
 // Outer geometry (Left/Top/Width/Height, in twips) is the frame's: Width = client width + kFrameWidthTwips,
@@ -122,6 +122,7 @@ class Form : public QWidget {
     virtual void QueryUnload(bool& cancel) { (void)cancel; }
 
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
@@ -130,6 +131,7 @@ class Form : public QWidget {
   private:
     void applyWindowFlags();
     void applySize();
+    void placeClientArea(int widthPx, int heightPx);
     void focusFirstInTabOrder();
     void finishUnload();
     // The loaded forms this one owns.

@@ -4,18 +4,18 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "windows/status_texts/search_messages.h"
 #include "tests/support/search_fixture.h"
+#include "windows/status_texts/search_messages.h"
 
 namespace engine {
 namespace {
 
+using mainwindow::kSearchFinished;
+using mainwindow::kSearchStopped;
 using samples::Bytes;
 using samples::fileHeaderBytes;
 using samples::filler;
 using samples::infoHeaderBytes;
-using mainwindow::kSearchFinished;
-using mainwindow::kSearchStopped;
 using testsupport::placeAt;
 using testsupport::SearchRun;
 using testsupport::TempFolder;
@@ -79,19 +79,23 @@ TEST(FileHeaderSearch, AcceptsPlausibleHeadersOncePerPositionAcrossBlocks) {
 
 TEST(InfoHeaderSearch, AcceptsFortyByteHeadersWithPlausibleImageSizes) {
     const Bytes info = infoHeaderBytes(32, 32, 8, 1024);
-    expectFound(SearchMethod::InfoHeader,
-                {
-                    {"position 2", 3000, {{2, info}}, {2}},
-                    {"last index of a block", 9000, {{4096, info}}, {4096}},
-                    {"first byte of the next block, tested once", 9000, {{4097, info}}, {4097}},
-                    {"header straddling two blocks", 9000, {{4080, info}}, {4080}},
-                    {"two in one block", 9000, {{10, info}, {2000, info}}, {10, 2000}},
-                    {"image size 0 is not found", 3000, {{10, infoHeaderBytes(32, 32, 24, 0)}}, {}},
-                    {"image size equal to the source", 3000, {{10, infoHeaderBytes(32, 32, 24, 3000)}}, {}},
-                    {"negative image size", 3000, {{10, infoHeaderBytes(32, 32, 24, -5)}}, {}},
-                    {"biSize 41", 3000, {{10, Bytes{41, 0, 0, 0}}}, {}},
-                    {"a file header's B does not trigger", 3000, {{10, fileHeaderBytes(100)}}, {}},
-                });
+    expectFound(
+        SearchMethod::InfoHeader,
+        {
+            {"position 2", 3000, {{2, info}}, {2}},
+            {"last index of a block", 9000, {{4096, info}}, {4096}},
+            {"first byte of the next block, tested once", 9000, {{4097, info}}, {4097}},
+            {"header straddling two blocks", 9000, {{4080, info}}, {4080}},
+            {"two in one block", 9000, {{10, info}, {2000, info}}, {10, 2000}},
+            {"image size 0 is not found", 3000, {{10, infoHeaderBytes(32, 32, 24, 0)}}, {}},
+            {"image size 1 is not found", 3000, {{10, infoHeaderBytes(32, 32, 24, 1)}}, {}},
+            {"image size 2", 3000, {{10, infoHeaderBytes(32, 32, 24, 2)}}, {10}},
+            {"image size one less than the source", 3000, {{10, infoHeaderBytes(32, 32, 24, 2999)}}, {10}},
+            {"image size equal to the source", 3000, {{10, infoHeaderBytes(32, 32, 24, 3000)}}, {}},
+            {"negative image size", 3000, {{10, infoHeaderBytes(32, 32, 24, -5)}}, {}},
+            {"biSize 41", 3000, {{10, Bytes{41, 0, 0, 0}}}, {}},
+            {"a file header's B does not trigger", 3000, {{10, fileHeaderBytes(100)}}, {}},
+        });
 }
 
 TEST(FileHeaderSearch, InfoHeaderAfterAcceptanceIsTheFortyBytesFollowingTheFileHeader) {

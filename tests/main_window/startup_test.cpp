@@ -121,7 +121,7 @@ TEST_F(StartUp, MenusCarryTheirCaptionsInOrder) {
         {&window.option,
          "ｵﾌﾟｼｮﾝ(&O)...",
          {"ファイルヘッダで検索する(&F)", "インフォメーションヘッダで検索する(&I)", "-",
-          "ヘッダを検証する(&V)"}},
+          "ヘッダを検証する(&V)", "一覧で表示する(&L)"}},
         {&window.help, "ﾍﾙﾌﾟ(&H)...", {"目次(&M)", "ヘルプの使い方(&H)", "-", "Imsiftについて(&A)"}},
     };
     for (const Case& c : cases) {

@@ -52,7 +52,7 @@ TEST(FolderWalk, OpensEachFileThroughItsFolderAndRefusesALinkSwappedIn) {
     std::optional<WalkEntry> first = walk.next();
     ASSERT_TRUE(first && !first->error);
     EXPECT_EQ(first->path, (root / "a.bin").string());
-    EXPECT_EQ(first->source.length, 2);
+    EXPECT_EQ(openWalkedFile(*first).length, 2);
     // The folder was read; now another user swaps a listed file for a link, and the folder
     // below for a link to a folder of the victim's.
     std::filesystem::remove(root / "b.bin");
@@ -61,11 +61,15 @@ TEST(FolderWalk, OpensEachFileThroughItsFolderAndRefusesALinkSwappedIn) {
     std::filesystem::create_directory_symlink(dir.path(), root / "sub");
 
     std::optional<WalkEntry> swapped = walk.next();
-    ASSERT_TRUE(swapped);
+    ASSERT_TRUE(swapped && !swapped->error);
     EXPECT_EQ(swapped->path, (root / "b.bin").string());
-    ASSERT_TRUE(swapped->error);
-    EXPECT_EQ(swapped->error->reason(), "Replaced by a symbolic link; not followed");
-    EXPECT_FALSE(swapped->source.file.isOpen());
+    try {
+        (void)openWalkedFile(*swapped);
+        ADD_FAILURE() << "the link was followed";
+    } catch (const FileError& error) {
+        EXPECT_EQ(error.reason(), "Replaced by a symbolic link; not followed");
+        EXPECT_EQ(error.path(), (root / "b.bin").string());
+    }
     EXPECT_FALSE(walk.next()) << "the linked folder is not walked";
 }
 

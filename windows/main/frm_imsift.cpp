@@ -85,6 +85,7 @@ frmImsift::frmImsift(engine::SearchState& state)
       mode_info(option, QStringLiteral("インフォメーションヘッダで検索する(&I)")),
       bar3(option, QStringLiteral("-")),
       validate(option, QStringLiteral("ヘッダを検証する(&V)")),
+      view_list(option, QStringLiteral("一覧で表示する(&L)")),
       help(*this, QStringLiteral("ﾍﾙﾌﾟ(&H)...")),
       mokuji(help, QStringLiteral("目次(&M)")),
       helponhelp(help, QStringLiteral("ヘルプの使い方(&H)")),
@@ -112,6 +113,8 @@ frmImsift::frmImsift(engine::SearchState& state)
     OptSerch(0).setValue(true);
     // Off at start-up, so the plain methods stay what Start runs unless the user asks for more.
     validate.setChecked(false);
+    // Off at start-up too, so Start shows each image in the viewer as it always has.
+    view_list.setChecked(false);
 
     // Esc stops a search here as it does in the viewer.
     stop.action()->setShortcut(QKeySequence(Qt::Key_Escape));
@@ -131,6 +134,7 @@ void frmImsift::connectHandlers() {
     connect(&mode_file, &platform::Menu::Click, this, &frmImsift::mode_file_Click);
     connect(&mode_info, &platform::Menu::Click, this, &frmImsift::mode_info_Click);
     connect(&validate, &platform::Menu::Click, this, &frmImsift::validate_Click);
+    connect(&view_list, &platform::Menu::Click, this, &frmImsift::view_list_Click);
     connect(&mokuji, &platform::Menu::Click, this, &frmImsift::mokuji_Click);
     connect(&helponhelp, &platform::Menu::Click, this, &frmImsift::helponhelp_Click);
     connect(&about, &platform::Menu::Click, this, &frmImsift::about_Click);
@@ -167,6 +171,7 @@ void frmImsift::updateActions() {
     mode_file.setEnabled(!m_showingImage);
     mode_info.setEnabled(!m_showingImage);
     validate.setEnabled(!m_showingImage);
+    view_list.setEnabled(!m_showingImage);
     Frame1.setCaption(methodCaption(chosenValidation()));
 }
 
@@ -219,6 +224,12 @@ void frmImsift::validate_Click() {
     updateActions();
 }
 
+void frmImsift::view_list_Click() { view_list.setChecked(!view_list.isChecked()); }
+
+void frmImsift::setShowGallery(std::function<void(const engine::SearchOptions&)> showGallery) {
+    m_showGallery = std::move(showGallery);
+}
+
 void frmImsift::mokuji_Click() { platform::WinHelpA(hWnd(), m_helpFile.c_str(), platform::HELP_CONTENTS, 0); }
 
 void frmImsift::helponhelp_Click() {
@@ -242,9 +253,14 @@ void frmImsift::cmdGO_Click() {
     pnlMESG.setFocus(Qt::OtherFocusReason);
     {
         const RaisedFlag searching(m_searching, [this] { updateActions(); });
-        mainwindow::WindowSearchHost host(*this);
-        // A failure is already shown in pnlMESG by the search, naming the file and the reason.
-        (void)engine::runSearch(options, m_state, host);
+        if (view_list.isChecked() && m_showGallery) {
+            // The gallery runs its own search and shows it in its own window; this one stays as it was.
+            m_showGallery(options);
+        } else {
+            mainwindow::WindowSearchHost host(*this);
+            // A failure is already shown in pnlMESG by the search, naming the file and the reason.
+            (void)engine::runSearch(options, m_state, host);
+        }
     }
     // Finished or stopped, the next Return starts again rather than ending the program.
     if (cmdGO.isEnabled()) cmdGO.setFocus(Qt::OtherFocusReason);

@@ -39,6 +39,9 @@ class frmImsift : public platform::Form {
 
     // Sets what the search's ShowBMP runs for each extracted image (by default nothing).
     void setShowBMP(std::function<void(const engine::FoundImage&)> showBMP) { m_showBMP = std::move(showBMP); }
+    // Sets what Start runs instead of the search here when the list item is checked: a gallery that
+    // searches with `options` and returns when its search has ended (by default Start searches here whatever the item says).
+    void setShowGallery(std::function<void(const engine::SearchOptions&)> showGallery);
     // Sets what the about menu item runs (by default nothing).
     void setShowAbout(std::function<void()> showAbout) { m_showAbout = std::move(showAbout); }
     // Chooses whether Load stays in WaitForDrops; must be set before the window is first shown.
@@ -73,6 +76,7 @@ class frmImsift : public platform::Form {
     void mode_file_Click();
     void mode_info_Click();
     void validate_Click();
+    void view_list_Click();
     void mokuji_Click();
     void helponhelp_Click();
     void about_Click();
@@ -101,6 +105,7 @@ class frmImsift : public platform::Form {
     platform::Menu mode_info;
     platform::Menu bar3;
     platform::Menu validate;
+    platform::Menu view_list;
     platform::Menu help;
     platform::Menu mokuji;
     platform::Menu helponhelp;
@@ -128,6 +133,7 @@ class frmImsift : public platform::Form {
     engine::SearchState& m_state;
     std::string m_helpFile;
     std::function<void(const engine::FoundImage&)> m_showBMP;
+    std::function<void(const engine::SearchOptions&)> m_showGallery;
     std::function<void()> m_showAbout;
     DropLoop m_dropLoop = DropLoop::Run;
     std::optional<std::string> m_startupSource;

@@ -1,0 +1,93 @@
+// The scan's view of a source: bytes of the loaded chunk, bytes read outside it (near the end of
+// the source, across it, past it), and a source that grew or shrank since its length was taken.
+#include "engine/source_chunks.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <numeric>
+#include <vector>
+
+#include "tests/support/temp_folder.h"
+
+namespace engine {
+namespace {
+
+using testsupport::TempFolder;
+
+constexpr std::size_t kChunk = 8192;
+constexpr std::size_t kLookahead = 4096;
+constexpr std::int64_t kLength = 40000;  // several chunks
+
+std::vector<std::uint8_t> numbered(std::size_t length) {
+    std::vector<std::uint8_t> bytes(length);
+    for (std::size_t i = 0; i < length; ++i) bytes[i] = static_cast<std::uint8_t>(i * 7 + 1);
+    return bytes;
+}
+
+TEST(SourceChunks, ReadsOutsideTheChunkGiveTheSourcesBytesThenZerosPastItsEnd) {
+    TempFolder dir;
+    const std::vector<std::uint8_t> source = numbered(kLength);
+    platform::BinaryFile file = platform::BinaryFile::openForReading(dir.write("source", source));
+    SourceChunks chunks(file, kLength, kChunk, kLookahead);
+    chunks.load(1);
+    struct Case {
+        const char* what;
+        std::int64_t offset;
+        std::size_t size;
+    };
+    const Case cases[] = {
+        {"inside the chunk", 100, 40},
+        {"across the lookahead's end", static_cast<std::int64_t>(kChunk + kLookahead) - 20, 40},
+        {"far outside the chunk", 30000, 40},
+        {"the source's last bytes", kLength - 40, 40},
+        {"across the source's end", kLength - 10, 40},
+        {"from the source's end", kLength, 40},
+        {"past the source's end", kLength + 5000, 40},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::uint8_t> out(c.size, 0xEE);
+        chunks.read(c.offset, out);
+        for (std::size_t i = 0; i < c.size; ++i) {
+            const std::int64_t at = c.offset + static_cast<std::int64_t>(i);
+            const std::uint8_t expected = at < kLength ? source[static_cast<std::size_t>(at)] : 0;
+            ASSERT_EQ(out[i], expected) << c.what << " at " << at;
+        }
+    }
+}
+
+TEST(SourceChunks, ASourceThatGrewOrShrankIsChanged) {
+    struct Case {
+        const char* what;
+        std::int64_t lengthOnDisk;
+        std::int64_t readAt;  // 0-based offset of a read outside the chunk
+    };
+    const Case cases[] = {
+        {"grew, last chunk loaded", kLength + 100, -1},
+        {"shrank, last chunk loaded", kLength - 100, -1},
+        {"shrank, read near the end", kLength - 100, kLength - 50},
+    };
+    for (const Case& c : cases) {
+        TempFolder dir;
+        const std::string path = dir.write("source", numbered(kLength));
+        platform::BinaryFile file = platform::BinaryFile::openForReading(path);
+        SourceChunks chunks(file, kLength, kChunk, kLookahead);
+        chunks.load(1);
+        std::filesystem::resize_file(path, static_cast<std::uintmax_t>(c.lengthOnDisk));
+        try {
+            if (c.readAt < 0) {
+                chunks.load(kLength - static_cast<std::int64_t>(kChunk) + 1);
+            } else {
+                std::vector<std::uint8_t> out(100);
+                chunks.read(c.readAt, out);
+            }
+            ADD_FAILURE() << c.what << ": no error";
+        } catch (const platform::FileError& error) {
+            EXPECT_EQ(error.op(), platform::FileOp::Changed) << c.what;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,52 @@
+// A manual tool for looking at the gallery as a person would (under xvfb-run, with a screenshot): the
+// gallery of SOURCE with validation by the information header (or the plain file-header method with
+// "plain"); "filtered" then keeps icons of at least 32 x 32 and selects three of them, Ctrl-clicked. The
+// gallery stays up until it is closed. Usage: gallery_preview SOURCE [all|filtered|plain]
+#include <QApplication>
+#include <QComboBox>
+#include <QListView>
+#include <QSpinBox>
+#include <QTest>
+#include <cstdio>
+#include <filesystem>
+
+#include "engine/search_state.h"
+#include "platform/gui/toolkit_texts.h"
+#include "windows/gallery/frm_gallery.h"
+#include "windows/gallery/gallery_model.h"
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    (void)platform::installJapaneseToolkitTexts();
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: gallery_preview SOURCE [all|filtered|plain]\n");
+        return 2;
+    }
+    const QString scene = app.arguments().value(2, QStringLiteral("all"));
+    engine::SearchState state;
+    state.SourcePath = argv[1];
+    std::error_code error;
+    state.SourceLength = static_cast<std::int64_t>(std::filesystem::file_size(state.SourcePath, error));
+    engine::SearchOptions options;
+    if (scene != u"plain") {
+        options.method = engine::SearchMethod::InfoHeader;
+        options.validation = engine::Validation::On;
+    }
+    frmGallery gallery(state, options);
+    gallery.setLeft(0);
+    gallery.setTop(0);
+    gallery.runSearch();
+    if (scene == u"filtered") {
+        gallery.kindBox().setCurrentIndex(3);
+        gallery.minWidthBox().setValue(32);
+        gallery.minHeightBox().setValue(32);
+        QListView& view = gallery.view();
+        for (const int row : {1, 3, 4}) {
+            const QRect cell = view.visualRect(gallery.model().index(row));
+            QTest::mouseClick(view.viewport(), Qt::LeftButton, row == 1 ? Qt::NoModifier : Qt::ControlModifier,
+                              cell.center());
+        }
+    }
+    QObject::connect(&gallery, &frmGallery::finished, &app, &QApplication::quit);
+    return app.exec();
+}

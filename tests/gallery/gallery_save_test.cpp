@@ -1,0 +1,134 @@
+// Saving many: the selected or all shown images into a folder chosen once, named and written exactly
+// as imsift-scan --out names and writes them, never replacing a file, and stopping at the first failure
+// with nothing half-written.
+#include <QFile>
+#include <filesystem>
+
+#include "tests/gallery/gallery_fixture.h"
+#include "tests/support/file_size_limit.h"
+#include "tests/support/search_fixture.h"
+#include "windows/gallery/gallery_model.h"
+
+namespace gallerytest {
+namespace {
+
+using testsupport::readAll;
+
+// Every name in `folder`, hidden ones too, sorted.
+std::vector<std::string> namesIn(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class GallerySave : public GalleryTest {
+  protected:
+    // imsift-scan --out of the source into a folder of its own: the files the gallery must match.
+    std::filesystem::path scanOut() {
+        const std::filesystem::path out = folder.path() / "scan-out";
+        std::vector<std::string> args = scanFlags(kValidatedInfo);
+        args.insert(args.end(), {"--out", out.string(), sourcePath});
+        EXPECT_EQ(runImsiftScan(args).status, 0);
+        return out;
+    }
+    std::filesystem::path makeFolder(const std::string& name) {
+        const std::filesystem::path path = folder.path() / name;
+        std::filesystem::create_directories(path);
+        return path;
+    }
+    QString lastBox() const { return boxes.empty() ? QString() : boxes.back().text; }
+};
+
+TEST_F(GallerySave, SaveAllWritesWhatImsiftScanOutWritesUnderTheSameNames) {
+    chooseSource("tool.exe", mixedSource());
+    frmGallery& gallery = openGallery(kValidatedInfo);
+    const std::filesystem::path out = makeFolder("kept");
+    answerDialogs({QString::fromStdString(out.string())});
+    gallery.saveAll_Click();
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(dialogs[0].action, platform::DialogAction::Folder);
+    const std::filesystem::path expected = scanOut();
+    ASSERT_EQ(namesIn(out), namesIn(expected));
+    ASSERT_EQ(namesIn(out).size(), static_cast<std::size_t>(kMixedImages));
+    for (const std::string& name : namesIn(out)) EXPECT_EQ(readAll(out / name), readAll(expected / name)) << name;
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(lastBox(), QStringLiteral("%1 件の画像を保存しました: %2").arg(kMixedImages).arg(QString::fromStdString(out.string())));
+}
+
+TEST_F(GallerySave, SaveSelectedWritesOnlyTheSelectedNumberedFromOne) {
+    chooseSource("tool.exe", mixedSource());
+    frmGallery& gallery = openGallery(kValidatedInfo);
+    selectRows(gallery, {3, 1});
+    const std::filesystem::path out = makeFolder("kept");
+    answerDialogs({QString::fromStdString(out.string())});
+    gallery.saveSelected_Click();
+    const std::filesystem::path all = scanOut();
+    const std::vector<std::string> names = namesIn(all);
+    // The second and fourth images, in the order found, as BMP01 and BMP02 (or the ending of their kind).
+    ASSERT_EQ(namesIn(out).size(), 2u);
+    EXPECT_EQ(readAll(out / namesIn(out)[0]), readAll(all / names[1]));
+    EXPECT_EQ(readAll(out / namesIn(out)[1]), readAll(all / names[3]));
+    EXPECT_EQ(namesIn(out)[0].substr(0, 15), "tool.exe BMP01.");
+    EXPECT_EQ(namesIn(out)[1].substr(0, 15), "tool.exe BMP02.");
+    EXPECT_EQ(lastBox(), QStringLiteral("2 件の画像を保存しました: %1").arg(QString::fromStdString(out.string())));
+}
+
+TEST_F(GallerySave, ANameAlreadyThereIsPassedOverAndKept) {
+    chooseSource("tool.exe", mixedSource());
+    frmGallery& gallery = openGallery(kValidatedInfo);
+    const std::filesystem::path out = makeFolder("kept");
+    const std::string taken = folder.write("kept/tool.exe BMP01.bmp", {7, 7, 7});
+    answerDialogs({QString::fromStdString(out.string())});
+    gallery.saveAll_Click();
+    EXPECT_EQ(readAll(taken), (samples::Bytes{7, 7, 7}));
+    EXPECT_EQ(namesIn(out).size(), static_cast<std::size_t>(kMixedImages + 1));
+    EXPECT_TRUE(std::filesystem::exists(out / "tool.exe BMP05.bmp"));
+    EXPECT_TRUE(lastBox().startsWith(QStringLiteral("%1 件の画像を保存しました").arg(kMixedImages)));
+}
+
+TEST_F(GallerySave, AFullDiskStopsAtTheFirstFailureAndLeavesOnlyWholeFiles) {
+    chooseSource("tool.exe", mixedSource());
+    frmGallery& gallery = openGallery(kValidatedInfo);
+    const std::filesystem::path all = scanOut();
+    const std::filesystem::path out = makeFolder("kept");
+    answerDialogs({QString::fromStdString(out.string())});
+    {
+        // The first three images are small; the fourth (48 x 48, 32-bit) is over 9 KiB.
+        const testsupport::FileSizeLimit limit(8192);
+        gallery.saveAll_Click();
+    }
+    const std::vector<std::string> saved = namesIn(out);
+    ASSERT_EQ(saved.size(), 3u);
+    for (const std::string& name : saved) EXPECT_EQ(readAll(out / name), readAll(all / name)) << name;
+    EXPECT_TRUE(lastBox().startsWith(QStringLiteral("画像を保存できません: ")));
+    EXPECT_TRUE(lastBox().contains(QStringLiteral("3 件の画像は保存しました")));
+    EXPECT_EQ(boxes.back().style, platform::MsgBoxStyle::Exclamation);
+}
+
+TEST_F(GallerySave, AFolderThatIsGoneSaysSoAndACancelSavesNothing) {
+    chooseSource("tool.exe", mixedSource());
+    frmGallery& gallery = openGallery(kValidatedInfo);
+    answerDialogs({std::nullopt, QString::fromStdString((folder.path() / "missing").string())});
+    gallery.saveAll_Click();
+    EXPECT_TRUE(boxes.empty());
+    gallery.saveAll_Click();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(lastBox().startsWith(QStringLiteral("画像を保存できません: ")));
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "missing"));
+}
+
+TEST_F(GallerySave, ASourceChangedSinceTheSearchGivesTheUsualMessage) {
+    chooseSource("tool.exe", mixedSource());
+    frmGallery& gallery = openGallery(kValidatedInfo);
+    std::filesystem::resize_file(sourcePath, 1500);
+    const std::filesystem::path out = makeFolder("kept");
+    answerDialogs({QString::fromStdString(out.string())});
+    gallery.saveAll_Click();
+    EXPECT_EQ(lastBox().section(u'\n', 0, 0),
+              QStringLiteral("読み込み中にファイルが変更されました: ") + QString::fromStdString(sourcePath));
+    EXPECT_TRUE(namesIn(out).empty());
+}
+
+}  // namespace
+}  // namespace gallerytest

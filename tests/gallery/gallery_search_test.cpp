@@ -1,0 +1,136 @@
+// The gallery's search: its items are the images imsift-scan lists for the same search, and Stop, Esc,
+// the main window's stop and closing the gallery each end it.
+#include <QCoreApplication>
+#include <QListView>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+
+#include "tests/gallery/gallery_fixture.h"
+#include "tests/support/search_fixture.h"
+#include "windows/gallery/gallery_model.h"
+#include "windows/gallery/list_export.h"
+#include "windows/status_texts/search_messages.h"
+
+namespace gallerytest {
+namespace {
+
+using engine::SearchMethod;
+using engine::SearchOptions;
+using engine::Validation;
+
+// Many small pictures through a few MiB, so a search takes many blocks.
+samples::Bytes manyPictures(int count) {
+    samples::Bytes source = samples::filler(static_cast<std::size_t>(count) * 4096 + 4096);
+    const samples::Bytes bmp = samples::makeBmpFile(8, 8, 24);
+    for (int i = 0; i < count; ++i) testsupport::placeAt(source, 1001 + std::int64_t{i} * 4096, bmp);
+    return source;
+}
+
+TEST_F(GalleryTest, ItemsAreTheImagesImsiftScanListsForTheSameSearch) {
+    struct Source {
+        const char* name;
+        samples::Bytes bytes;
+    };
+    const Source sources[] = {
+        {"mixed.exe", mixedSource()},
+        {"empty.exe", {}},
+        {"many.dll", manyPictures(300)},
+        // A picture cut off by the end of the source.
+        {"cut.bin", [] {
+             samples::Bytes b = samples::filler(3000);
+             samples::append(b, samples::makeBmpFile(40, 40, 24));
+             b.resize(b.size() - 1000);
+             return b;
+         }()},
+    };
+    for (const Source& source : sources) {
+        chooseSource(source.name, source.bytes);
+        for (const SearchMethod method : {SearchMethod::FileHeader, SearchMethod::InfoHeader}) {
+            for (const Validation validation : {Validation::Off, Validation::On}) {
+                const SearchOptions options{method, validation, std::nullopt};
+                frmGallery& gallery = openGallery(options);
+                std::vector<std::string> args = scanFlags(options);
+                const std::string label = std::string(source.name) + " " + args[1] + (args.size() > 2 ? " validated" : "");
+                EXPECT_EQ(gallery.statusText(), QString::fromUtf8(mainwindow::kSearchFinished)) << label;
+                for (const frontend::ListingFormat format :
+                     {frontend::ListingFormat::Tabs, frontend::ListingFormat::JsonLines}) {
+                    std::vector<std::string> formatArgs = args;
+                    if (format == frontend::ListingFormat::JsonLines) formatArgs.push_back("--json");
+                    formatArgs.push_back(sourcePath);
+                    const ScanOutput scan = runImsiftScan(formatArgs);
+                    ASSERT_EQ(scan.status, 0) << label;
+                    EXPECT_EQ(gallery::listingText(gallery.model().shownImages(),
+                                                   gallery::listingStyleFor(validation, format), sourcePath),
+                              scan.out)
+                        << label;
+                }
+                gallery.close_Click();
+            }
+        }
+    }
+}
+
+TEST_F(GalleryTest, TheGalleryIsTitledWithItsSourceAndCountsWhatItFound) {
+    chooseSource("tool.exe", mixedSource());
+    frmGallery& gallery = openGallery(kValidatedInfo);
+    EXPECT_TRUE(gallery.caption().contains(QString::fromStdString(sourcePath)));
+    EXPECT_EQ(gallery.model().rowCount(), kMixedImages);
+    EXPECT_EQ(gallery.countText(), QStringLiteral("画像 %1 件").arg(kMixedImages));
+    EXPECT_FALSE(gallery.isSearching());
+    EXPECT_TRUE(gallery.isVisible());
+}
+
+TEST_F(GalleryTest, EachWayOfStoppingEndsTheSearchEarly) {
+    chooseSource("many.dll", manyPictures(2000));
+    enum class How { StopButton, Escape, MainWindow, Close };
+    for (const How how : {How::StopButton, How::Escape, How::MainWindow, How::Close}) {
+        bool outsideStop = false;
+        frmGallery* opened = nullptr;
+        // Runs at the search's first Yield, which always lets events through.
+        QTimer::singleShot(0, [&] {
+            opened = galleries.windows().back();
+            switch (how) {
+                case How::StopButton:
+                    opened->stop_Click();
+                    break;
+                case How::Escape:
+                    opened->activateWindow();
+                    EXPECT_TRUE(QTest::qWaitForWindowActive(opened));
+                    QTest::keyClick(&opened->view(), Qt::Key_Escape);
+                    break;
+                case How::MainWindow:
+                    outsideStop = true;
+                    break;
+                case How::Close:
+                    opened->close();
+                    break;
+            }
+        });
+        const QPointer<frmGallery> gallery = galleries.open(program, {}, [&] { return outsideStop; });
+        ASSERT_NE(opened, nullptr);
+        if (how == How::Close) {
+            // Gone once the event loop has run again, its search having ended.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_TRUE(gallery.isNull());
+            continue;
+        }
+        ASSERT_FALSE(gallery.isNull());
+        EXPECT_EQ(gallery->statusText(), QString::fromUtf8(mainwindow::kSearchStopped)) << static_cast<int>(how);
+        EXPECT_LT(gallery->model().foundCount(), 2000u);
+        EXPECT_FALSE(gallery->isSearching());
+        gallery->close_Click();
+    }
+}
+
+TEST_F(GalleryTest, ASourceThatCannotBeOpenedSaysWhy) {
+    chooseSource("gone.exe", mixedSource());
+    std::filesystem::remove(sourcePath);
+    frmGallery& gallery = openGallery(kValidatedInfo);
+    EXPECT_TRUE(gallery.statusText().startsWith(QStringLiteral("ファイルを開けません: ")));
+    EXPECT_TRUE(gallery.statusText().contains(QString::fromStdString(sourcePath)));
+    EXPECT_EQ(gallery.model().rowCount(), 0);
+}
+
+}  // namespace
+}  // namespace gallerytest

@@ -1,0 +1,51 @@
+// Start in the main window with "一覧で表示する" checked: the gallery searches instead, with the method
+// and validation chosen, while the main window stays as it was left.
+#include "tests/gallery/gallery_fixture.h"
+#include "windows/gallery/gallery_model.h"
+#include "windows/main/frm_imsift.h"
+
+namespace gallerytest {
+namespace {
+
+TEST_F(GalleryTest, StartWithTheListCheckedOpensTheGalleryInstead) {
+    const std::string path = chooseSource("tool.exe", mixedSource());
+    engine::SearchState state;
+    frmImsift window(state);
+    window.setDropLoop(DropLoop::Manual);
+    int viewersShown = 0;
+    window.setShowBMP([&](const engine::FoundImage&) { ++viewersShown; });
+    std::vector<engine::SearchOptions> asked;
+    bool searchingMeanwhile = false;
+    window.setShowGallery([&](const engine::SearchOptions& options) {
+        asked.push_back(options);
+        searchingMeanwhile = window.isSearching() && !window.cmdGO.isEnabled();
+        (void)galleries.open(state, options, [&] { return window.isStopRequested(); });
+    });
+    window.Show();
+    ASSERT_TRUE(window.SelectSource(path));
+    EXPECT_FALSE(window.view_list.isChecked());
+    window.mode_info_Click();
+    window.validate_Click();
+    window.view_list.action()->trigger();
+    EXPECT_TRUE(window.view_list.isChecked());
+    const QString message = window.pnlMESG.caption();
+    window.cmdGO_Click();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].method, engine::SearchMethod::InfoHeader);
+    EXPECT_EQ(asked[0].validation, engine::Validation::On);
+    EXPECT_TRUE(searchingMeanwhile);
+    EXPECT_EQ(viewersShown, 0);
+    EXPECT_EQ(window.pnlMESG.caption(), message);
+    EXPECT_TRUE(window.cmdGO.isEnabled());
+    ASSERT_EQ(galleries.windows().size(), 1u);
+    EXPECT_EQ(galleries.windows()[0]->model().rowCount(), kMixedImages);
+
+    // Unchecked again, Start shows each image in the viewer as before.
+    window.view_list_Click();
+    window.cmdGO_Click();
+    EXPECT_EQ(asked.size(), 1u);
+    EXPECT_EQ(viewersShown, kMixedImages);
+}
+
+}  // namespace
+}  // namespace gallerytest

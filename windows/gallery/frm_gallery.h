@@ -1,0 +1,136 @@
+// frmGallery, the gallery: a resizable window of its own, titled with its source, that searches the
+// source and shows every image found as a thumbnail with its offset, size, bit count and kind. The
+// user filters by kind and size, selects with the mouse and keys, opens the viewer on one image
+// (Return, double-click), saves the selected or all shown images into a folder, and saves the list.
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/found_image.h"
+#include "engine/search_options.h"
+#include "engine/search_state.h"
+#include "platform/binary_file.h"
+#include "platform/gui/common_dialog.h"
+#include "platform/gui/form.h"
+
+class QComboBox;
+class QLabel;
+class QListView;
+class QModelIndex;
+class QProgressBar;
+class QPushButton;
+class QSpinBox;
+
+namespace platform {
+class Menu;
+}  // namespace platform
+
+namespace gallery {
+class GalleryCell;
+class GalleryModel;
+class ThumbnailLoader;
+}  // namespace gallery
+
+class frmGallery : public platform::Form {
+    Q_OBJECT
+
+  public:
+    // A gallery of what a search with `options` finds in the program's chosen source; it keeps its own
+    // copy of the source's path, length and save count, so choosing another source in the main window
+    // changes nothing here. Nothing is searched until runSearch.
+    frmGallery(const engine::SearchState& program, const engine::SearchOptions& options);
+    ~frmGallery() override;
+
+    // Shows the gallery, searches its source while filling the grid, and returns once the search has
+    // ended: finished, stopped (Stop, Esc, closing the gallery, or `outsideStop` saying so) or failed.
+    void runSearch(std::function<bool()> outsideStop = {});
+
+    // Tells whether the search runs.
+    bool isSearching() const { return m_searching; }
+    // Tells whether the running search, or saving, has been asked to stop.
+    bool isStopRequested() const { return m_stopRequested; }
+    // Tells whether nothing runs in the gallery any more: no search, no saving, no viewer.
+    bool isIdle() const { return m_busy == 0; }
+
+    // What the search host hands over.
+    void addImages(std::vector<engine::FoundImage> images);
+    void showStatus(const QString& text);
+    void showProgress(double percent);
+
+    // The handlers of the buttons and menu items.
+    void stop_Click();
+    void saveSelected_Click();
+    void saveAll_Click();
+    void exportList_Click();
+    void close_Click();
+    // Opens the viewer on the image in `row` and returns when it is closed.
+    void openViewer(int row);
+
+    // The window's parts, for tests and previews.
+    gallery::GalleryModel& model() const { return *m_model; }
+    QListView& view() const { return *m_view; }
+    QComboBox& kindBox() const { return *m_kind; }
+    QSpinBox& minWidthBox() const { return *m_minWidth; }
+    QSpinBox& minHeightBox() const { return *m_minHeight; }
+    QString statusText() const;
+    QString countText() const;
+    // The state the viewer and saving use: the source, SaveCount and the work file.
+    engine::SearchState& state() { return m_state; }
+    // The images selected, in the order found.
+    std::vector<const engine::FoundImage*> selectedImages() const;
+
+    platform::CommonDialog CMDialog1;
+
+  signals:
+    // Emitted once the gallery has been closed and nothing of it runs any more: it may be deleted.
+    void finished();
+    // Emitted when the search has ended.
+    void searchEnded();
+
+  protected:
+    void QueryUnload(bool& cancel) override;
+
+  private:
+    class Busy;
+    void buildControls();
+    void buildMenus();
+    void applyFilter();
+    void updateActions();
+    void updateCount();
+    // Saves `images` into a folder the user chooses once, with progress and a final message.
+    void saveImages(const std::vector<const engine::FoundImage*>& images);
+    // The message box text for a file failure while saving or exporting.
+    QString failureText(const platform::FileError& error, const QString& what) const;
+    void leave();
+
+    engine::SearchState m_state;
+    engine::SearchOptions m_options;
+    platform::BinaryFile m_source;  // the window's own reading of the source, after the search as during it
+    std::unique_ptr<gallery::ThumbnailLoader> m_loader;
+    gallery::GalleryModel* m_model = nullptr;
+    gallery::GalleryCell* m_cell = nullptr;
+    QListView* m_view = nullptr;
+    QComboBox* m_kind = nullptr;
+    QSpinBox* m_minWidth = nullptr;
+    QSpinBox* m_minHeight = nullptr;
+    QLabel* m_status = nullptr;
+    QLabel* m_count = nullptr;
+    QProgressBar* m_progress = nullptr;
+    QPushButton* m_stop = nullptr;
+    QPushButton* m_close = nullptr;
+    platform::Menu* m_file = nullptr;
+    platform::Menu* m_saveSelected = nullptr;
+    platform::Menu* m_saveAll = nullptr;
+    platform::Menu* m_exportList = nullptr;
+    platform::Menu* m_bar = nullptr;
+    platform::Menu* m_closeItem = nullptr;
+    QString m_lastFolder;
+    int m_busy = 0;
+    bool m_searching = false;
+    bool m_saving = false;
+    bool m_stopRequested = false;
+    bool m_closed = false;
+};

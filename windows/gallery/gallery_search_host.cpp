@@ -1,0 +1,61 @@
+// GallerySearchHost: batches for the model, the latest status text, a cheap Yield.
+#include "windows/gallery/gallery_search_host.h"
+
+#include "platform/gui/event_loop.h"
+#include "windows/gallery/frm_gallery.h"
+#include "windows/status_texts/search_messages.h"
+
+namespace gallery {
+
+// The first Yield always processes events, so the gallery shows at once that the search began.
+GallerySearchHost::GallerySearchHost(frmGallery& window, std::function<bool()> outsideStop)
+    : m_window(window),
+      m_outsideStop(std::move(outsideStop)),
+      m_lastYield(std::chrono::steady_clock::now() - kYieldInterval) {}
+
+GallerySearchHost::~GallerySearchHost() { flush(); }
+
+void GallerySearchHost::report(const engine::SearchReport& report) {
+    // Thousands of images a second need not each set a label; the last text is what is seen.
+    m_status = mainwindow::statusText(report);
+    m_statusPending = true;
+    if (report.stage == engine::SearchStage::Failed || report.stage == engine::SearchStage::Finished ||
+        report.stage == engine::SearchStage::Stopped)
+        flush();
+}
+
+void GallerySearchHost::setProgress(double percent) {
+    m_progress = percent;
+    m_progressPending = true;
+}
+
+void GallerySearchHost::imageFound(const engine::FoundImage& image) { m_images.push_back(image); }
+
+void GallerySearchHost::flush() {
+    if (!m_images.empty()) {
+        m_window.addImages(std::move(m_images));
+        m_images.clear();
+    }
+    if (m_statusPending) {
+        m_statusPending = false;
+        m_window.showStatus(QString::fromStdString(m_status));
+    }
+    if (m_progressPending) {
+        m_progressPending = false;
+        m_window.showProgress(m_progress);
+    }
+}
+
+void GallerySearchHost::Yield() {
+    const auto now = std::chrono::steady_clock::now();
+    if (now - m_lastYield < kYieldInterval) return;
+    flush();
+    platform::Yield();
+    m_lastYield = std::chrono::steady_clock::now();
+}
+
+bool GallerySearchHost::stopRequested() const {
+    return m_window.isStopRequested() || (m_outsideStop && m_outsideStop());
+}
+
+}  // namespace gallery

@@ -1,0 +1,30 @@
+// GalleryWindows: new galleries, and their deletion once finished.
+#include "windows/gallery/gallery_windows.h"
+
+namespace gallery {
+
+GalleryWindows::~GalleryWindows() {
+    for (const QPointer<frmGallery>& window : m_windows) delete window.data();
+}
+
+frmGallery* GalleryWindows::open(const engine::SearchState& program, const engine::SearchOptions& options,
+                                 std::function<bool()> outsideStop) {
+    std::erase_if(m_windows, [](const QPointer<frmGallery>& window) { return window.isNull(); });
+    auto* window = new frmGallery(program, options);
+    // Deleted from the event loop, once the code that ran in it (its search, a viewer) has returned.
+    QObject::connect(window, &frmGallery::finished, window, &QObject::deleteLater);
+    m_windows.emplace_back(window);
+    const QPointer<frmGallery> guard(window);
+    window->runSearch(std::move(outsideStop));
+    return guard.data();
+}
+
+std::vector<frmGallery*> GalleryWindows::windows() const {
+    std::vector<frmGallery*> open;
+    for (const QPointer<frmGallery>& window : m_windows) {
+        if (window) open.push_back(window.data());
+    }
+    return open;
+}
+
+}  // namespace gallery

@@ -1,0 +1,33 @@
+// The galleries the program has open: Start with the list item checked opens a new one for the
+// chosen source and runs its search; each is deleted once it is closed and nothing of it runs.
+#pragma once
+
+#include <QPointer>
+#include <functional>
+#include <vector>
+
+#include "engine/search_options.h"
+#include "engine/search_state.h"
+#include "windows/gallery/frm_gallery.h"
+
+namespace gallery {
+
+class GalleryWindows {
+  public:
+    GalleryWindows() = default;
+    ~GalleryWindows();
+    GalleryWindows(const GalleryWindows&) = delete;
+    GalleryWindows& operator=(const GalleryWindows&) = delete;
+
+    // Opens a gallery of the program's chosen source, searches it with `options`, and returns once
+    // the search has ended; `outsideStop` (may be empty) can stop it too. The gallery stays open.
+    frmGallery* open(const engine::SearchState& program, const engine::SearchOptions& options,
+                     std::function<bool()> outsideStop = {});
+    // The galleries not yet deleted, oldest first.
+    std::vector<frmGallery*> windows() const;
+
+  private:
+    std::vector<QPointer<frmGallery>> m_windows;
+};
+
+}  // namespace gallery

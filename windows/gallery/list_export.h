@@ -1,0 +1,28 @@
+// The gallery's list as a file: exactly the lines imsift-scan prints for the same search (tab-
+// separated, or JSON Lines when the name ends in .jsonl, .ndjson or .json), written whole or not at all.
+#pragma once
+
+#include <span>
+#include <string>
+
+#include "engine/found_image.h"
+#include "engine/search_options.h"
+#include "frontend/listing_line.h"
+
+namespace gallery {
+
+// The format a list saved under `path` takes, by its ending.
+frontend::ListingFormat listingFormatFor(const std::string& path);
+
+// imsift-scan's style for a search of one source with `validation`, in `format`.
+frontend::ListingStyle listingStyleFor(engine::Validation validation, frontend::ListingFormat format);
+
+// The lines for `images` of `sourcePath`, in `style`.
+std::string listingText(std::span<const engine::FoundImage* const> images, const frontend::ListingStyle& style,
+                        const std::string& sourcePath);
+
+// Writes `text` to `path`, replacing a file of that name only once the new one is complete.
+// Throws platform::FileError.
+void writeListing(const std::string& path, const std::string& text);
+
+}  // namespace gallery

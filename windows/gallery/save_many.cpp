@@ -1,0 +1,45 @@
+// saveImageFiles: one output folder, one SaveNames, one sync at the end, as imsift-scan --out does.
+#include "windows/gallery/save_many.h"
+
+#include "engine/image_extraction.h"
+#include "frontend/save_names.h"
+#include "platform/new_file.h"
+
+namespace gallery {
+namespace {
+
+// Images are written in one go: nothing needs to happen in the middle of one.
+constexpr std::int64_t kSaveStride = std::int64_t{1} << 20;
+
+}  // namespace
+
+SaveManyResult saveImageFiles(platform::BinaryFile& source, const std::string& sourcePath,
+                              std::span<const engine::FoundImage* const> images, const std::string& folder,
+                              const std::function<bool(std::int64_t saved)>& goOn) {
+    SaveManyResult result;
+    try {
+        const platform::OutputFolder output = platform::OutputFolder::open(folder, platform::CreateFolder::Never);
+        frontend::SaveNames names(output);
+        try {
+            for (const engine::FoundImage* image : images) {
+                platform::NewFile file = platform::NewFile::create(output, output.path());
+                engine::writeImage(source, *image, file.file(), kSaveStride, {});
+                result.lastSaved = names.save(file, sourcePath, image->fileEnding());
+                ++result.saved;
+                if (goOn && !goOn(result.saved)) {
+                    result.stopped = true;
+                    break;
+                }
+            }
+        } catch (const platform::FileError& error) {
+            result.failure = error;
+        }
+        // What was saved before a failure is kept, so it is made durable all the same.
+        if (names.anySaved()) output.syncAll();
+    } catch (const platform::FileError& error) {
+        if (!result.failure) result.failure = error;
+    }
+    return result;
+}
+
+}  // namespace gallery

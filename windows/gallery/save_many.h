@@ -1,0 +1,32 @@
+// Saving many found images into one folder at once: each is written whole from the source into a
+// new unnamed file and then named like the viewer's proposals with the next free number, never
+// replacing a file, so a failure or a stop leaves only complete images behind.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "engine/found_image.h"
+#include "platform/binary_file.h"
+#include "platform/file_error.h"
+
+namespace gallery {
+
+struct SaveManyResult {
+    std::int64_t saved = 0;
+    bool stopped = false;
+    std::optional<platform::FileError> failure;  // what stopped the saving, if anything did
+    std::string lastSaved;                       // the path of the last image saved
+};
+
+// Saves `images` of the source at `sourcePath` (read through `source`) into the existing folder
+// `folder`, in order, and makes them durable. `goOn` is called after each image with the count saved
+// so far; false stops there. The first failure stops the saving and is returned.
+SaveManyResult saveImageFiles(platform::BinaryFile& source, const std::string& sourcePath,
+                              std::span<const engine::FoundImage* const> images, const std::string& folder,
+                              const std::function<bool(std::int64_t saved)>& goOn);
+
+}  // namespace gallery

@@ -1,0 +1,86 @@
+// ThumbnailLoader: a small queue under one lock, read last-in first-out, since the cells asked for
+// last are the ones in view.
+#include "windows/gallery/thumbnail_loader.h"
+
+#include <QFile>
+#include <QMetaObject>
+
+#include "engine/image_extraction.h"
+#include "platform/binary_file.h"
+#include "windows/status_texts/search_messages.h"
+
+namespace gallery {
+
+ThumbnailLoader::ThumbnailLoader(std::string sourcePath, QSize box, int workers, QObject* parent)
+    : QObject(parent), m_sourcePath(std::move(sourcePath)), m_box(box) {
+    for (int i = 0; i < std::max(1, workers); ++i) m_workers.emplace_back([this] { work(); });
+}
+
+ThumbnailLoader::~ThumbnailLoader() {
+    {
+        const std::lock_guard lock(m_lock);
+        m_ending = true;
+        m_pending.clear();
+    }
+    m_wake.notify_all();
+    for (std::thread& worker : m_workers) worker.join();
+}
+
+void ThumbnailLoader::request(std::size_t item, const engine::FoundImage& image) {
+    {
+        const std::lock_guard lock(m_lock);
+        if (!m_asked.insert(item).second) return;
+        m_pending.push_back({item, image});
+    }
+    m_wake.notify_one();
+}
+
+void ThumbnailLoader::dropPending() {
+    const std::lock_guard lock(m_lock);
+    for (const Request& request : m_pending) m_asked.erase(request.item);
+    m_pending.clear();
+}
+
+void ThumbnailLoader::work() {
+    // Each worker reads through its own file: a file's read-ahead window is not shared between threads.
+    platform::BinaryFile source;
+    std::string openFailure;
+    try {
+        source = platform::BinaryFile::openForReading(m_sourcePath);
+    } catch (const platform::FileError& error) {
+        openFailure = mainwindow::fileFailureMessage(error);
+    }
+    for (;;) {
+        Request request;
+        {
+            std::unique_lock lock(m_lock);
+            m_wake.wait(lock, [this] { return m_ending || !m_pending.empty(); });
+            if (m_ending) return;
+            request = std::move(m_pending.back());
+            m_pending.pop_back();
+        }
+        platform::Thumbnail thumbnail;
+        QString failure;
+        if (!openFailure.empty()) {
+            failure = QString::fromStdString(openFailure);
+        } else if (request.image.fileLength() > kThumbnailByteLimit) {
+            thumbnail.status = platform::ThumbnailStatus::TooLarge;
+        } else {
+            try {
+                const std::vector<std::uint8_t> bytes = engine::imageBytes(source, request.image);
+                thumbnail = platform::makeThumbnail(bytes, m_box);
+            } catch (const platform::FileError& error) {
+                failure = QString::fromStdString(mainwindow::fileFailureMessage(error));
+            }
+        }
+        {
+            const std::lock_guard lock(m_lock);
+            if (m_ending) return;
+            m_asked.erase(request.item);
+        }
+        if (!failure.isEmpty()) emit sourceFailed(request.item, failure);
+        emit thumbnailMade(request.item, thumbnail.image, static_cast<int>(thumbnail.status));
+    }
+}
+
+}  // namespace gallery
