@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # What scripts/scan-hosts.sh costs over one imsift-scan of the whole source: a file of this
-# machine's binaries scanned alone, through GNU parallel on this machine twice (-S :,:), and over
-# ssh to two aliases of this machine (a real sshd on 127.0.0.1), interleaved in rounds; the table
-# gives each way's median time and the median of its per-round ratio to the scan alone.
+# machine's binaries scanned alone, in two pieces through GNU parallel on this machine (-S :),
+# and over ssh to two aliases of this machine (a real sshd on 127.0.0.1), interleaved in rounds;
+# the table gives each way's median time and the median of its per-round ratio to the scan alone.
 # Usage: bench/run_hosts_bench.sh [BUILD_DIR] [WORK_DIR] [ROUNDS] [SIZE] [IMSIFT-SCAN OPTION]...;
 # the source is removed afterwards.
 set -euo pipefail
@@ -52,7 +52,7 @@ run() {
 ssh=(--ssh "ssh -F $sshDir/ssh_config" --remote-scan "$scan")
 for ((r = 1; r <= rounds; r++)); do
     run alone "$scan" -q ${options[@]+"${options[@]}"} "$source"
-    run parallel-local "$hosts" -S :,: --remote-scan "$scan" -q ${options[@]+"${options[@]}"} "$source"
+    run parallel-local "$hosts" -S : -P 2 --remote-scan "$scan" -q ${options[@]+"${options[@]}"} "$source"
     run ssh-2-hosts "$hosts" -S alpha,beta "${ssh[@]}" -q ${options[@]+"${options[@]}"} "$source"
     run ssh-2x4-pieces "$hosts" -S alpha,beta -P 4 "${ssh[@]}" -q ${options[@]+"${options[@]}"} "$source"
 done

@@ -109,13 +109,15 @@ while true; do
     esac
 done
 
-hostCount=0
+# GNU parallel takes a host named twice as one.
+declare -A named=()
 for list in ${hosts[@]+"${hosts[@]}"}; do
     IFS=, read -r -a logins <<<"$list"
     for login in ${logins[@]+"${logins[@]}"}; do
-        [ -z "$login" ] || hostCount=$((hostCount + 1))
+        [ -z "$login" ] || named[$login]=1
     done
 done
+hostCount=${#named[@]}
 [ "$hostCount" -ge 1 ] || usageError "no hosts: give them with -S"
 [ $# -ge 1 ] || usageError "no SOURCE"
 [ $# -eq 1 ] || usageError "one SOURCE at a time: '$2'"

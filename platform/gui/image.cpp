@@ -5,29 +5,10 @@
 #include <QPainter>
 #include <algorithm>
 
+#include "platform/gui/checkerboard.h"
 #include "platform/gui/form.h"
 
 namespace platform {
-namespace {
-
-// Squares light enough that a black or dark pixel stands out on both, so a transparent ground is never
-// mistaken for a black one.
-constexpr int kCheckerSquarePx = 8;
-
-const QBrush& checkerboard() {
-    static const QBrush brush = [] {
-        QPixmap tile(2 * kCheckerSquarePx, 2 * kCheckerSquarePx);
-        tile.fill(QColor(0xFF, 0xFF, 0xFF));
-        QPainter painter(&tile);
-        const QColor grey(0xD8, 0xD8, 0xD8);
-        painter.fillRect(kCheckerSquarePx, 0, kCheckerSquarePx, kCheckerSquarePx, grey);
-        painter.fillRect(0, kCheckerSquarePx, kCheckerSquarePx, kCheckerSquarePx, grey);
-        return QBrush(tile);
-    }();
-    return brush;
-}
-
-}  // namespace
 
 Image::Image(QWidget* container, int left, int top, int width, int height, Stretch stretch)
     : TwipPlaced<QWidget>(controlParent(container)), m_stretch(stretch) {
@@ -71,7 +52,7 @@ void Image::paintEvent(QPaintEvent*) {
     const QRect target = pictureRect();
     if (m_picture.hasAlphaChannel()) {
         painter.setBrushOrigin(target.topLeft());
-        painter.fillRect(target, checkerboard());
+        painter.fillRect(target, checkerboardBrush());
     }
     if (m_stretch == Stretch::Off) {
         painter.drawPixmap(0, 0, m_pixmap);

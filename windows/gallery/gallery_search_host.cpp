@@ -11,13 +11,20 @@ namespace gallery {
 GallerySearchHost::GallerySearchHost(frmGallery& window, std::function<bool()> outsideStop)
     : m_window(window),
       m_outsideStop(std::move(outsideStop)),
-      m_lastYield(std::chrono::steady_clock::now() - kYieldInterval) {}
+      m_lastYield(std::chrono::steady_clock::now() - kYieldInterval),
+      m_lastHandOver(m_lastYield - kHandOverInterval) {}
 
 GallerySearchHost::~GallerySearchHost() { flush(); }
 
 void GallerySearchHost::report(const engine::SearchReport& report) {
     // Thousands of images a second need not each set a label; the last text is what is seen.
-    m_status = mainwindow::statusText(report);
+    m_stage = report.stage;
+    m_method = report.method;
+    if (report.stage == engine::SearchStage::ImageFound) {
+        m_lastFound.size = report.image->size;
+        m_lastFound.candidate = report.image->candidate;
+    }
+    if (report.stage == engine::SearchStage::Failed) m_failure = mainwindow::statusText(report);
     m_statusPending = true;
     if (report.stage == engine::SearchStage::Failed || report.stage == engine::SearchStage::Finished ||
         report.stage == engine::SearchStage::Stopped)
@@ -35,10 +42,17 @@ void GallerySearchHost::flush() {
     if (!m_images.empty()) {
         m_window.addImages(std::move(m_images));
         m_images.clear();
+        m_lastHandOver = std::chrono::steady_clock::now();
     }
+    showKept();
+}
+
+void GallerySearchHost::showKept() {
     if (m_statusPending) {
         m_statusPending = false;
-        m_window.showStatus(QString::fromStdString(m_status));
+        const engine::SearchReport last{m_stage, m_method, &m_lastFound, nullptr};
+        m_window.showStatus(QString::fromStdString(m_stage == engine::SearchStage::Failed ? m_failure
+                                                                                            : mainwindow::statusText(last)));
     }
     if (m_progressPending) {
         m_progressPending = false;
@@ -49,7 +63,11 @@ void GallerySearchHost::flush() {
 void GallerySearchHost::Yield() {
     const auto now = std::chrono::steady_clock::now();
     if (now - m_lastYield < kYieldInterval) return;
-    flush();
+    if (now - m_lastHandOver >= kHandOverInterval) {
+        flush();
+    } else {
+        showKept();
+    }
     platform::Yield();
     m_lastYield = std::chrono::steady_clock::now();
 }

@@ -17,6 +17,9 @@ namespace gallery {
 
 // How often at most the search's Yield processes window events, as in the main window.
 inline constexpr std::chrono::milliseconds kYieldInterval{16};
+// How often at most found images join the grid: each time the view lays out and paints its cells, which
+// need not happen for every Yield while thousands of images a second come in.
+inline constexpr std::chrono::milliseconds kHandOverInterval{100};
 
 class GallerySearchHost : public engine::SearchHost {
   public:
@@ -42,11 +45,18 @@ class GallerySearchHost : public engine::SearchHost {
     void flush();
 
   private:
+    void showKept();
+
     frmGallery& m_window;
     std::function<bool()> m_outsideStop;
     std::chrono::steady_clock::time_point m_lastYield;
+    std::chrono::steady_clock::time_point m_lastHandOver;
     std::vector<engine::FoundImage> m_images;
-    std::string m_status;
+    // The last report, worded only when it is shown: most are overtaken by the next before that.
+    engine::SearchStage m_stage = engine::SearchStage::Started;
+    engine::SearchMethod m_method = engine::SearchMethod::FileHeader;
+    engine::FoundImage m_lastFound;
+    std::string m_failure;
     bool m_statusPending = false;
     double m_progress = 0.0;
     bool m_progressPending = false;
