@@ -23,6 +23,7 @@ times=$(mktemp)
 cleanup() {
     stopLocalSshd
     rm -rf "$sshDir" "$times" "$work/source.bin"
+    rmdir "$work" 2>/dev/null || true
 }
 trap cleanup EXIT
 trap 'exit 130' INT

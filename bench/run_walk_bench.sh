@@ -24,7 +24,7 @@ run() {  # NAME COMMAND...
   local name=$1
   shift
   /usr/bin/time -o "$measure" -f '%e %M' "$@" >/dev/null 2>/dev/null || true
-  echo "$name $(tail -1 "$measure")" >>"$results"
+  echo "$name $(tail -1 "$measure") $r" >>"$results"
 }
 # One untimed pass, so every round finds the tree in the page cache.
 find "${trees[@]}" -type f -print0 2>/dev/null | xargs -0 -P "$jobs" cat >/dev/null 2>&1 || true
@@ -33,11 +33,14 @@ for ((r = 1; r <= rounds; r++)); do
   run imsift-scan "$scan" -q -r -j "$jobs" "${trees[@]}"
   [ -n "$before" ] && run before "$before" -q -r -j "$jobs" "${trees[@]}"
 done
-printf '%-16s %10s %14s %10s\n' program 'time (s)' 'peak (MiB)' 'vs cat'
-base=$(awk '$1 == "find-xargs-cat" {print $2}' "$results" | sort -n | awk '{a[NR] = $1} END {print a[int((NR + 1) / 2)]}')
+median() { sort -n | awk '{a[NR] = $1} END {print a[int((NR + 1) / 2)]}'; }
+printf '%-16s %10s %14s %16s\n' program 'time (s)' 'peak (MiB)' 'time / cat'
 for name in find-xargs-cat imsift-scan before; do
   grep -q "^$name " "$results" || continue
-  t=$(awk -v n="$name" '$1 == n {print $2}' "$results" | sort -n | awk '{a[NR] = $1} END {print a[int((NR + 1) / 2)]}')
-  m=$(awk -v n="$name" '$1 == n {print $3}' "$results" | sort -n | awk '{a[NR] = $1} END {print a[int((NR + 1) / 2)]}')
-  printf '%-16s %10.2f %14.1f %9.2fx\n' "$name" "$t" "$(echo "$m / 1024" | bc -l)" "$(echo "$t / $base" | bc -l)"
+  t=$(awk -v n="$name" '$1 == n {print $2}' "$results" | median)
+  m=$(awk -v n="$name" '$1 == n {print $3}' "$results" | median)
+  # The median of each round's ratio to the find | xargs cat of the same round.
+  ratio=$(awk -v n="$name" '$1 == "find-xargs-cat" {base[$4] = $2} $1 == n {t[$4] = $2}
+    END {for (r in t) if (base[r] > 0) print t[r] / base[r]}' "$results" | median)
+  printf '%-16s %10.2f %14.1f %15.2fx\n' "$name" "$t" "$(echo "$m / 1024" | bc -l)" "$ratio"
 done

@@ -34,6 +34,9 @@ constexpr std::size_t kMostFilesWritten = 256;
 constexpr std::size_t kQueuedLineBytes = 4 << 20;
 // Units started past the one being listed, for each thread.
 constexpr std::size_t kUnitsAheadPerThread = 8;
+// Threads a run takes without --jobs, at most: past about eight, the copies out of the page cache
+// share a memory bandwidth they already fill, and a run only gains memory (bench/run_jobs_bench.sh).
+constexpr std::size_t kMostDefaultJobs = 8;
 
 int showText(const CommandStreams& streams, const std::string& text) {
     try {
@@ -73,7 +76,8 @@ struct Run {
     const frontend::ListingStyle& style;
 
     void work() {
-        while (std::optional<TakenUnit> unit = feed.take()) scanUnit(*unit);
+        UnitFeed::Backlog backlog;
+        while (std::optional<TakenUnit> unit = feed.take(backlog)) scanUnit(*unit);
     }
 
     void scanUnit(TakenUnit& unit) {
@@ -118,7 +122,9 @@ int runScanCommand(const std::vector<std::string>& args, const CommandStreams& s
     }
 
     const std::size_t jobs =
-        static_cast<std::size_t>(options.jobs > 0 ? options.jobs : platform::usableProcessorCount());
+        options.jobs > 0
+            ? static_cast<std::size_t>(options.jobs)
+            : std::min(static_cast<std::size_t>(platform::usableProcessorCount()), kMostDefaultJobs);
     const DescriptorShares shares = shareDescriptors(platform::raiseDescriptorLimit(), jobs);
     Console console(streams, options.progress == Progress::Off ? ProgressBar::Hidden : streams.bar);
     // Only a bar needs the total before the scan; the walk for it holds nothing.

@@ -25,7 +25,7 @@ struct ScanOptions {
     Progress progress = Progress::WhenTerminal;
     ListingFormat format = ListingFormat::Tabs;
     Recursion recursion = Recursion::Off;
-    int jobs = 0;  // 0: one per usable processor
+    int jobs = 0;  // 0: one per usable processor, at most 8
     std::optional<std::int64_t> limit;
     std::optional<engine::ScanRange> range;
     std::vector<std::string> sources;

@@ -49,53 +49,54 @@ UnitFeed::UnitFeed(const ScanOptions& options, FeedSettings settings, OrderedRes
     });
 }
 
-std::optional<TakenUnit> UnitFeed::take() {
-    std::unique_lock lock(m_lock);
-    for (;;) {
-        if (!m_parts.empty()) {
-            Part part = std::move(m_parts.front());
-            m_parts.pop_front();
-            lock.unlock();
-            TakenUnit taken{part.unit, part.source, part.range, {}, part.open->length};
-            try {
-                taken.file = part.open->file.duplicate();
-            } catch (const platform::FileError& error) {
-                // Out of descriptors for this part: it fails like an unreadable source would.
-                taken.source = std::make_shared<SourceRecord>();
-                taken.source->path = part.source->path;
-                taken.source->error = error;
+std::optional<TakenUnit> UnitFeed::take(Backlog& backlog) {
+    if (backlog.empty()) {
+        std::unique_lock lock(m_lock);
+        for (;;) {
+            if (!m_parts.empty()) {
+                Part part = std::move(m_parts.front());
+                m_parts.pop_front();
+                lock.unlock();
+                TakenUnit taken{part.unit, part.source, part.range, {}, part.open->length};
+                try {
+                    taken.file = part.open->file.duplicate();
+                } catch (const platform::FileError& error) {
+                    // Out of descriptors for this part: it fails like an unreadable source would.
+                    taken.source = std::make_shared<SourceRecord>();
+                    taken.source->path = part.source->path;
+                    taken.source->error = error;
+                }
+                return taken;
             }
-            return taken;
-        }
-        if (m_results.stopping()) return std::nullopt;
-        if (m_results.unitsAhead() < m_settings.window) {
-            std::optional<Pending> pending = nextSourceLocked();
-            if (!pending) {
-                // Parts another thread is still cutting may yet come.
-                if (m_opening == 0) return std::nullopt;
-                ++m_waiting;
-                m_partsQueued.wait(lock);
-                --m_waiting;
-                continue;
+            if (m_results.stopping()) return std::nullopt;
+            // A few sources at once, so that the threads take the lock a few times less often.
+            while (backlog.size() < kSourcesTakenAtOnce && m_results.unitsAhead() < m_settings.window) {
+                std::optional<Pending> pending = nextSourceLocked();
+                if (!pending) break;
+                auto source = std::make_shared<SourceRecord>();
+                source->path = pending->path;
+                source->error = pending->error;
+                const OrderedResults::Unit unit = m_results.begin(source);
+                backlog.push_back({std::move(*pending), TakenUnit{unit, source, std::nullopt, {}, 0}});
+                ++m_opening;
             }
-            auto source = std::make_shared<SourceRecord>();
-            source->path = pending->path;
-            source->error = pending->error;
-            TakenUnit taken{m_results.begin(source), source, std::nullopt, {}, 0};
-            ++m_opening;
-            lock.unlock();
-            openSource(*pending, taken);
-            lock.lock();
-            --m_opening;
-            if (m_waiting > 0) m_partsQueued.notify_all();
-            return taken;
+            if (!backlog.empty()) break;
+            // No source left, or no room: parts another thread is still cutting may yet come, and
+            // units listed free the room. The timeout covers a wake-up between the look and the wait.
+            if (m_opening == 0 && m_results.unitsAhead() < m_settings.window) return std::nullopt;
+            ++m_waiting;
+            m_partsQueued.wait_for(lock, std::chrono::milliseconds(1));
+            --m_waiting;
         }
-        // Units listed free the room, and parts may come; the timeout covers a wake-up that came
-        // between the look and the wait.
-        ++m_waiting;
-        m_partsQueued.wait_for(lock, std::chrono::milliseconds(1));
-        --m_waiting;
     }
+    Reserved reserved = std::move(backlog.front());
+    backlog.pop_front();
+    openSource(reserved.pending, reserved.taken);
+    // Not under the lock: taking it once more for each source costs the threads more than the
+    // rare wake-up it would make sure of, which the waiters' timeout covers.
+    --m_opening;
+    if (m_waiting > 0) m_partsQueued.notify_all();
+    return std::move(reserved.taken);
 }
 
 std::optional<UnitFeed::Pending> UnitFeed::nextSourceLocked() {

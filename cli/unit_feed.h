@@ -38,14 +38,21 @@ struct FeedSettings {
 };
 
 class UnitFeed {
+    struct Pending;
+    struct Reserved;
+
   public:
+    // The sources a thread has taken and not yet opened; each thread keeps its own, and takes
+    // from it until it is empty.
+    using Backlog = std::deque<Reserved>;
+
     // `console` learns each named source's length as it is opened.
     UnitFeed(const ScanOptions& options, FeedSettings settings, OrderedResults& results, Console& console);
 
     // The next unit, started in `results`; nothing once every source is done or the run stops.
     // Sources are opened by the threads that take them, outside the feed's lock; waits while the
     // units started are too far ahead of the one being listed. Thread-safe.
-    std::optional<TakenUnit> take();
+    std::optional<TakenUnit> take(Backlog& backlog);
 
   private:
     // A part of an opened source, waiting for a thread.
@@ -61,6 +68,11 @@ class UnitFeed {
         std::optional<platform::WalkEntry> walked;
         std::optional<platform::FileError> error;
     };
+    struct Reserved {
+        Pending pending;
+        TakenUnit taken;
+    };
+    static constexpr std::size_t kSourcesTakenAtOnce = 4;
 
     // Called with m_lock held: the next source to open, if any is left.
     std::optional<Pending> nextSourceLocked();
@@ -78,7 +90,7 @@ class UnitFeed {
     std::unique_ptr<platform::FolderWalk> m_walk;
     std::deque<Part> m_parts;
     std::atomic<std::size_t> m_waiting{0};  // threads waiting for room or parts
-    std::size_t m_opening = 0;              // sources being opened outside the lock, whose parts may come
+    std::atomic<std::size_t> m_opening{0};  // sources being opened outside the lock, whose parts may come
 };
 
 // Whether the listing names each line's source: more than one operand, or a folder walked by -r.

@@ -16,6 +16,7 @@ BlockWalk::BlockWalk(SearchState& state, SearchHost& host, std::int64_t stride, 
       m_block(span.first <= 2 ? 0 : (span.first - 2) / stride),
       m_lastBlock(span.last < 2 ? (span.last < 1 ? -1 : 0) : (span.last - 2) / stride) {
     m_state.ScanPos = 1 + m_block * stride;
+    m_to = lastPositionBefore(m_block + 1);
 }
 
 Position BlockWalk::from() const {
@@ -30,6 +31,7 @@ void BlockWalk::endBlock() {
     const Position last = to();
     if (from() <= last) m_lastTested = last;
     ++m_block;
+    m_to = lastPositionBefore(m_block + 1);
     m_state.ScanPos = std::min(m_state.ScanPos + m_stride, m_length);
     m_host.setProgressBytes(std::min(m_state.ScanPos, m_span.last) - (m_span.first - 1), m_spanLength);
     m_host.Yield();

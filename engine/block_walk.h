@@ -31,7 +31,7 @@ class BlockWalk {
     std::int64_t block() const { return m_block; }
     // The first and last positions the block being walked tests; none when from() > to().
     Position from() const;
-    Position to() const { return lastPositionBefore(m_block + 1); }
+    Position to() const { return m_to; }
     // The last position that the blocks before block `end` test.
     Position lastPositionBefore(std::int64_t end) const;
     // The last position of the last block ended that tested any; 0 before that.
@@ -54,6 +54,7 @@ class BlockWalk {
     std::int64_t m_spanLength;
     std::int64_t m_block;
     std::int64_t m_lastBlock;
+    Position m_to = 0;  // to(), worked out once a block: every hit asks for it
     Position m_lastTested = 0;
 };
 

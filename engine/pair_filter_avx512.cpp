@@ -38,23 +38,22 @@ struct Avx512 {
         const __m512i tableTwo = broadcast(tables.two.data());
         const __m512i furtherFirst = _mm512_set1_epi8(static_cast<char>(pattern.further[0]));
         const __m512i furtherSecond = _mm512_set1_epi8(static_cast<char>(pattern.further[1]));
-        std::size_t i = from;
-        for (; i + 64 <= to && count + 64 <= kHitRoom; i += 64) {
-            const __m512i a = _mm512_loadu_si512(data + i);
-            const __m512i b = _mm512_loadu_si512(data + i + 1);
+        // The match of the 64 bytes at data + j.
+        const auto matchAt = [&](std::size_t j) __attribute__((target("avx512f,avx512bw"))) {
+            const __m512i a = _mm512_loadu_si512(data + j);
+            const __m512i b = _mm512_loadu_si512(data + j + 1);
             __mmask64 match = _mm512_cmpeq_epi8_mask(b, second);
             if constexpr (Zeros) {
                 const __m512i cd =
-                    _mm512_or_si512(_mm512_loadu_si512(data + i + 2), _mm512_loadu_si512(data + i + 3));
+                    _mm512_or_si512(_mm512_loadu_si512(data + j + 2), _mm512_loadu_si512(data + j + 3));
                 match = _mm512_mask_testn_epi8_mask(match, cd, cd);
             }
             if constexpr (Test == T::One) {
                 match = _mm512_mask_cmpeq_epi8_mask(match, a, firsts[0]);
             } else if constexpr (Test == T::Tables) {
                 const __m512i index = _mm512_and_si512(a, lowNibble);
-                const __mmask64 isOne = _mm512_cmpeq_epi8_mask(_mm512_shuffle_epi8(tableOne, index), a);
-                const __mmask64 isTwo = _mm512_cmpeq_epi8_mask(_mm512_shuffle_epi8(tableTwo, index), a);
-                match &= isOne | isTwo;
+                match = _mm512_mask_cmpeq_epi8_mask(match, _mm512_shuffle_epi8(tableOne, index), a) |
+                        _mm512_mask_cmpeq_epi8_mask(match, _mm512_shuffle_epi8(tableTwo, index), a);
             } else {
                 __mmask64 any = _mm512_cmpeq_epi8_mask(a, firsts[0]);
                 for (std::size_t k = 1; k < kFirsts; ++k) any |= _mm512_cmpeq_epi8_mask(a, firsts[k]);
@@ -64,7 +63,20 @@ struct Avx512 {
                 match |=
                     _mm512_mask_cmpeq_epi8_mask(_mm512_cmpeq_epi8_mask(a, furtherFirst), b, furtherSecond);
             }
-            const auto bits = static_cast<std::uint64_t>(match);
+            return static_cast<std::uint64_t>(match);
+        };
+        std::size_t i = from;
+        // Two vectors a turn, with one branch for both: hits are rare.
+        for (; i + 128 <= to && count + 128 <= kHitRoom; i += 128) {
+            const std::uint64_t low = matchAt(i);
+            const std::uint64_t high = matchAt(i + 64);
+            if ((low | high) != 0) {
+                count = appendHits(low, i, out, count);
+                count = appendHits(high, i + 64, out, count);
+            }
+        }
+        for (; i + 64 <= to && count + 64 <= kHitRoom; i += 64) {
+            const std::uint64_t bits = matchAt(i);
             if (bits != 0) count = appendHits(bits, i, out, count);
         }
         countOut = count;

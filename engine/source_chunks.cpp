@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <utility>
 
 #include "platform/file_error.h"
 
@@ -17,10 +18,39 @@ platform::FileError changed(const platform::BinaryFile& file) {
     return platform::FileError(platform::FileOp::Changed, file.path(), platform::kChangedWhileReading);
 }
 
+void freeAligned(std::uint8_t* p) { ::operator delete[](p, std::align_val_t{kPage}); }
+
+// The buffer a thread's last search used, kept for its next one: a thread that scans many
+// sources one after the other holds one buffer, not one a source left to the allocator.
+struct SpareBuffer {
+    std::uint8_t* data = nullptr;
+    std::size_t size = 0;
+    ~SpareBuffer() {
+        if (data != nullptr) freeAligned(data);
+    }
+};
+thread_local SpareBuffer t_spare;
+
+std::uint8_t* takeBuffer(std::size_t size, std::size_t& capacity) {
+    if (t_spare.data != nullptr && t_spare.size >= size) {
+        capacity = std::exchange(t_spare.size, 0);
+        return std::exchange(t_spare.data, nullptr);
+    }
+    capacity = size;
+    return static_cast<std::uint8_t*>(::operator new[](size, std::align_val_t{kPage}));
+}
+
 }  // namespace
 
 void SourceChunks::AlignedFree::operator()(std::uint8_t* p) const {
-    ::operator delete[](p, std::align_val_t{kPage});
+    // The larger of the two is kept: the thread's next source is as likely to need it.
+    if (capacity >= t_spare.size) {
+        if (t_spare.data != nullptr) freeAligned(t_spare.data);
+        t_spare.data = p;
+        t_spare.size = capacity;
+    } else {
+        freeAligned(p);
+    }
 }
 
 SourceChunks::SourceChunks(platform::BinaryFile& file, std::int64_t length, std::size_t chunkBytes,
@@ -31,7 +61,11 @@ SourceChunks::SourceChunks(platform::BinaryFile& file, std::int64_t length, std:
       m_size((std::min<std::size_t>(chunkBytes, static_cast<std::size_t>(std::max<std::int64_t>(length, 0))) +
               lookahead + kPage - 1) /
              kPage * kPage),
-      m_buffer(static_cast<std::uint8_t*>(::operator new[](m_size, std::align_val_t{kPage}))) {}
+      m_buffer(nullptr, AlignedFree{}) {
+    std::size_t capacity = 0;
+    std::uint8_t* buffer = takeBuffer(m_size, capacity);
+    m_buffer = std::unique_ptr<std::uint8_t[], AlignedFree>(buffer, AlignedFree{capacity});
+}
 
 void SourceChunks::load(Position start) {
     m_start = start;

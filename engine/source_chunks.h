@@ -35,7 +35,9 @@ class SourceChunks : public SourceView {
     void read(std::int64_t offset, std::span<std::uint8_t> out) const override;
 
   private:
+    // Hands the buffer back to its thread for the next search, or frees it.
     struct AlignedFree {
+        std::size_t capacity = 0;
         void operator()(std::uint8_t* p) const;
     };
     platform::BinaryFile& m_file;

@@ -1,27 +1,52 @@
 #!/usr/bin/env bash
-# Builds the Debian packages imsift and imsift-scan into BUILD_DIR (default build-package/) with
-# the distribution's hardening flags and without the tests, then checks the desktop entry, the
-# AppStream metainfo and both packages with lintian. Extra arguments go to cmake.
+# Builds the Debian packages imsift and imsift-scan from debian/ with dpkg-buildpackage, which runs
+# the tests through dh_auto_test (unless DEB_BUILD_OPTIONS has nocheck), and checks the desktop entry,
+# the AppStream metainfo and the packages (lintian, no error or warning). The build runs in a copy
+# of the tree under OUT_DIR (default build-package/), since dpkg-buildpackage writes its packages
+# beside the tree it builds; they end up in OUT_DIR. With --twice it builds again in another folder,
+# without the tests, and checks that both builds give the same files, byte for byte.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-build=${BUILD_DIR:-$top/build-package}
-werror=OFF
-if [ "${CI:-}" = "true" ]; then werror=ON; fi
+out=${OUT_DIR:-$top/build-package}
+twice=false
+if [ "${1:-}" = "--twice" ]; then twice=true; fi
 
-# All of Debian's hardening, BIND_NOW included; CMake does not read CPPFLAGS, so FORTIFY's
-# definition goes in with the compiler flags.
-export DEB_BUILD_MAINT_OPTIONS=hardening=+all
-cxxflags="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)"
-ldflags="$(dpkg-buildflags --get LDFLAGS)"
-cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=None -DBUILD_TESTING=OFF -DIMSIFT_WERROR=$werror \
-  -DCMAKE_CXX_FLAGS="$cxxflags" -DCMAKE_EXE_LINKER_FLAGS="$ldflags" -DCMAKE_STRIP="$top/scripts/debian-strip.sh" "$@"
-cmake --build "$build" -j"${JOBS:-$(nproc)}"
-rm -f "$build"/*.deb
-(cd "$build" && cpack -G DEB)
+# Copies the tree's own files (tracked, or new and not ignored) with their times into $1/imsift,
+# builds there with the extra DEB_BUILD_OPTIONS in $2, and leaves the packages in $1.
+build_in() {
+  local dir=$1 options=$2
+  rm -rf "$dir"
+  mkdir -p "$dir/imsift"
+  (cd "$top" && git ls-files -z --cached --others --exclude-standard | xargs -0 -r sh -c 'for f; do [ -e "$f" ] && printf "%s\0" "$f"; done' sh |
+     tar --null -T - -cf -) | tar -xf - -C "$dir/imsift"
+  (cd "$dir/imsift" &&
+     DEB_BUILD_OPTIONS="parallel=${JOBS:-$(nproc)} $options" dpkg-buildpackage -us -uc -b)
+}
+
+rm -rf "$out"
+mkdir -p "$out"
+build_in "$out/first" ""
+cp "$out"/first/*.deb "$out"/first/*.buildinfo "$out"/first/*.changes "$out"/
 
 echo "== desktop-file-validate =="
 desktop-file-validate "$top/resources/imsift.desktop"
 echo "== appstreamcli validate =="
 appstreamcli validate --no-net "$top/resources/org.imsift.imsift.metainfo.xml"
 echo "== lintian =="
-lintian --fail-on error,warning --display-info "$build"/*.deb
+lintian --fail-on error,warning --display-info "$out"/first/*.changes
+
+if $twice; then
+  echo "== a second build, elsewhere and without the tests: the same packages? =="
+  build_in "$out/second" "nocheck"
+  status=0
+  for deb in "$out"/first/*.deb; do
+    name=$(basename "$deb")
+    if cmp -s "$deb" "$out/second/$name"; then
+      echo "same: $name $(sha256sum <"$deb" | cut -c1-16)"
+    else
+      echo "DIFFERENT: $name" >&2
+      status=1
+    fi
+  done
+  exit $status
+fi

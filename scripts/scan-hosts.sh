@@ -212,7 +212,7 @@ printf '%s\0' "${records[@]}" | parallel "${options[@]}" "${template[@]}" || sta
 pieceName() {
     printf 'piece %d of %d (--range %s:%s)' "$1" "$pieces" "${starts[$1 - 1]}" "${lengths[$1 - 1]}"
 }
-declare -A ran=() saved=()
+declare -A ran=() succeeded=()
 failed=0
 while IFS=$'\t' read -r seq login _ _ _ _ exitval signal _; do
     [[ $seq =~ ^[0-9]+$ && $exitval =~ ^[0-9]+$ && $signal =~ ^[0-9]+$ ]] || continue
@@ -227,9 +227,9 @@ while IFS=$'\t' read -r seq login _ _ _ _ exitval signal _; do
     elif [ "$exitval" -eq 127 ]; then
         why="$remoteScan was not found there (status 127)"
     elif [ "$exitval" -ne 0 ]; then
-        why="imsift-scan ended with status $exitval"
+        why="$remoteScan ended with status $exitval"
     else
-        saved[$login]=1
+        succeeded[$login]=1
         continue
     fi
     printf '%s: %s failed on %s: %s\n' "$me" "$(pieceName "$seq")" "$where" "$why" >&2
@@ -242,7 +242,7 @@ for ((i = 1; i <= pieces; i++)); do
     fi
 done
 if [ -n "$outDir" ]; then
-    for login in "${!saved[@]}"; do
+    for login in "${!succeeded[@]}"; do
         where=$login
         [ "$where" != : ] || where="this machine"
         printf '%s: %s saved its images in %s/%s\n' "$me" "$where" "$outDir" "$(hostOf "$login")" >&2

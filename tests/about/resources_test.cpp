@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QImage>
 #include <QStringList>
+#include <vector>
 
 #include "resources/icons.h"
 
@@ -26,8 +27,15 @@ TEST(Icons, EveryIconOffersTheThreeSizes) {
 }
 
 TEST(Icons, ThemeFilesHaveTheSizesTheirNamesSay) {
-    for (const char* name : {"imsift", "imsift-viewer", "imsift-about"}) {
-        for (const int side : {16, 32, 48}) {
+    struct Row {
+        const char* name;
+        std::vector<int> sides;
+    };
+    // The desktop's icon also comes in the sizes launchers and software centres show.
+    for (const Row& row : {Row{"imsift", {16, 32, 48, 64, 128, 256}}, Row{"imsift-viewer", {16, 32, 48}},
+                           Row{"imsift-about", {16, 32, 48}}}) {
+        const char* name = row.name;
+        for (const int side : row.sides) {
             const QString path =
                 QStringLiteral(IMSIFT_RESOURCES_DIR "/icons/%1-%2.png").arg(QLatin1String(name)).arg(side);
             const QImage image(path);

@@ -6,6 +6,7 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QTemporaryDir>
@@ -101,6 +102,17 @@ TEST(CommonDialog, SaveAsAsksBeforeOverwritingOnlyWithTheFlag) {
     request.flags = 0;
     EXPECT_TRUE(CommonDialog::buildDialog(request, nullptr)->testOption(QFileDialog::DontConfirmOverwrite));
     EXPECT_EQ(CommonDialog::buildDialog(request, nullptr)->acceptMode(), QFileDialog::AcceptSave);
+}
+
+TEST(CommonDialog, AFolderChoiceListsFoldersOnlyStartingAtTheFolderGiven) {
+    DialogRequest request;
+    request.action = DialogAction::Folder;
+    request.fileName = QDir::tempPath();
+    const std::unique_ptr<QFileDialog> dialog = CommonDialog::buildDialog(request, nullptr);
+    EXPECT_EQ(dialog->fileMode(), QFileDialog::Directory);
+    EXPECT_TRUE(dialog->testOption(QFileDialog::ShowDirsOnly));
+    EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptOpen);
+    EXPECT_EQ(QDir(dialog->directory()).canonicalPath(), QDir(QDir::tempPath()).canonicalPath());
 }
 
 TEST(CommonDialog, FileNameIsKeptAndTheNextUseStartsAtIt) {
