@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
+#include <filesystem>
 
 #include "tests/gallery/gallery_fixture.h"
 #include "tests/support/search_fixture.h"
@@ -162,6 +163,19 @@ TEST_F(GalleryTest, ThumbnailsAreMadeForTheCellsInViewOnly) {
     const QPixmap thumbnail =
         gallery.model().data(gallery.model().index(2999), gallery::PictureRole).value<QPixmap>();
     EXPECT_EQ(thumbnail.size(), QSize(96, 96));  // 8 x 8, enlarged twelve times
+}
+
+TEST_F(GalleryTest, ASourceChangedSinceTheSearchGivesTheUsualMessageForThumbnailsAndTheViewer) {
+    chooseSource("many.dll", manyPictures(3000));
+    frmGallery& gallery = openGallery({});
+    std::filesystem::resize_file(sourcePath, 1000);
+    const QString changed =
+        QStringLiteral("読み込み中にファイルが変更されました: ") + QString::fromStdString(sourcePath);
+    gallery.view().scrollToBottom();
+    QTRY_COMPARE(gallery.statusText(), changed);
+    gallery.showStatus({});
+    gallery.openViewer(gallery.model().rowCount() - 1);
+    EXPECT_EQ(gallery.statusText(), changed);
 }
 
 }  // namespace
