@@ -55,6 +55,25 @@ class CountTaker {
     bool m_kept = false;
 };
 
+// The dialog's filter and title for the kind of file the image is kept as.
+struct DialogTexts {
+    const char* filter;
+    const char* title;
+};
+
+DialogTexts dialogTexts(engine::ImageKind kind) {
+    switch (kind) {
+        case engine::ImageKind::Icon:
+            return {kIconSaveFilter, kIconSaveTitle};
+        case engine::ImageKind::Png:
+            return {kPngSaveFilter, kPngSaveTitle};
+        case engine::ImageKind::File:
+        case engine::ImageKind::Bitmap:
+            break;
+    }
+    return {kSaveFilter, kSaveTitle};
+}
+
 }  // namespace
 
 QString proposalFolder(const QString& sourceFolder, const FolderCheck& canWrite) {
@@ -72,13 +91,10 @@ void forgetLastSaveFolderForTesting() { lastSaveFolder().clear(); }
 SaveAttempt saveImage(platform::CommonDialog& dialog, engine::SearchState& state,
                       const engine::FoundImage& image, platform::BinaryFile& source) {
     dialog.setFlags(platform::kFlagOverwritePrompt);
-    const bool icon = image.kind == engine::ImageKind::Icon;
-    const char* filter = icon                                   ? kIconSaveFilter
-                         : image.kind == engine::ImageKind::Png ? kPngSaveFilter
-                                                                : kSaveFilter;
-    dialog.setFilter(QString::fromUtf8(filter));
+    const DialogTexts texts = dialogTexts(image.kind);
+    dialog.setFilter(QString::fromUtf8(texts.filter));
     dialog.setCancelError(true);
-    dialog.setDialogTitle(QString::fromUtf8(icon ? kIconSaveTitle : kSaveTitle));
+    dialog.setDialogTitle(QString::fromUtf8(texts.title));
 
     CountTaker count(state.SaveCount);
     SaveAttempt attempt;
