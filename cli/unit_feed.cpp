@@ -49,13 +49,26 @@ UnitFeed::UnitFeed(const ScanOptions& options, FeedSettings settings, OrderedRes
     });
 }
 
+std::deque<UnitFeed::Part>::iterator UnitFeed::partBeforeLocked(const Backlog& backlog) {
+    const auto key = [](const Part& part) { return std::pair(part.source->order, part.index); };
+    const auto first = std::min_element(m_parts.begin(), m_parts.end(),
+                                        [&](const Part& a, const Part& b) { return key(a) < key(b); });
+    if (first == m_parts.end() || backlog.empty()) return first;
+    return key(*first) < std::pair(backlog.front().taken.source->order, std::size_t{0}) ? first : m_parts.end();
+}
+
 std::optional<TakenUnit> UnitFeed::take(Backlog& backlog) {
-    if (backlog.empty()) {
+    // A thread always takes the unit that comes first in the listing of those it may take: the
+    // unit in turn never waits for files, but the others may, so a unit in turn left queued
+    // behind a thread that waits would stop the run. A part queued after the look below without
+    // the lock is taken by the thread that queued it, once its own part is done.
+    if (backlog.empty() || m_partCount > 0) {
         std::unique_lock lock(m_lock);
         for (;;) {
-            if (!m_parts.empty()) {
-                Part part = std::move(m_parts.front());
-                m_parts.pop_front();
+            if (const auto first = partBeforeLocked(backlog); first != m_parts.end()) {
+                Part part = std::move(*first);
+                m_parts.erase(first);
+                --m_partCount;
                 lock.unlock();
                 TakenUnit taken{part.unit, part.source, part.range, {}, part.open->length};
                 try {
@@ -68,6 +81,7 @@ std::optional<TakenUnit> UnitFeed::take(Backlog& backlog) {
                 }
                 return taken;
             }
+            if (!backlog.empty()) break;
             if (m_results.stopping()) return std::nullopt;
             // A few sources at once, so that the threads take the lock a few times less often.
             while (backlog.size() < kSourcesTakenAtOnce && m_results.unitsAhead() < m_settings.window) {
@@ -149,8 +163,9 @@ void UnitFeed::openSource(const Pending& pending, TakenUnit& taken) {
     auto shared = std::make_shared<platform::SourceFile>(std::move(opened));
     const std::lock_guard lock(m_lock);
     for (std::size_t i = 0; i < units.size(); ++i) {
-        m_parts.push_back({units[i], taken.source, shared, *ranges[i + 1]});
+        m_parts.push_back({units[i], taken.source, shared, *ranges[i + 1], i + 1});
     }
+    m_partCount += units.size();
 }
 
 }  // namespace cli

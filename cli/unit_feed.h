@@ -61,6 +61,7 @@ class UnitFeed {
         std::shared_ptr<SourceRecord> source;
         std::shared_ptr<platform::SourceFile> open;
         engine::ScanRange range;
+        std::size_t index;  // 1 for the part after the source's first
     };
     // A source to open: an operand by its path, or a file the walk found.
     struct Pending {
@@ -76,6 +77,9 @@ class UnitFeed {
 
     // Called with m_lock held: the next source to open, if any is left.
     std::optional<Pending> nextSourceLocked();
+    // Called with m_lock held: the queued part that comes first in the listing, if it comes before
+    // `backlog`'s first source (or the backlog is empty); m_parts.end() otherwise.
+    std::deque<Part>::iterator partBeforeLocked(const Backlog& backlog);
     // Opens `pending` for `taken` and cuts it into parts; the first is `taken`'s.
     void openSource(const Pending& pending, TakenUnit& taken);
 
@@ -89,6 +93,7 @@ class UnitFeed {
     std::size_t m_nextOperand = 0;
     std::unique_ptr<platform::FolderWalk> m_walk;
     std::deque<Part> m_parts;
+    std::atomic<std::size_t> m_partCount{0};  // m_parts.size(), for a look without the lock
     std::atomic<std::size_t> m_waiting{0};  // threads waiting for room or parts
     std::atomic<std::size_t> m_opening{0};  // sources being opened outside the lock, whose parts may come
 };
