@@ -3,6 +3,7 @@
 // about box into it, and runs the window with FILE chosen when one is given; the program ends from the
 // window's Close (or its frame's close box) with status 0.
 #include <QApplication>
+#include <QSettings>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -73,6 +74,13 @@ int main(int argc, char** argv) {
 
     engine::SearchState state;
     frmImsift window(state);
+    // Every viewer, from Start or from the gallery, draws its picture as the ｵﾌﾟｼｮﾝ menu says.
+    QObject::connect(&window, &frmImsift::optionsChanged, [&] {
+        frmBMP::setPictureFit(window.options().keepProportions ? viewer::PictureFit::Proportional
+                                                               : viewer::PictureFit::Stretched);
+    });
+    // The ｵﾌﾟｼｮﾝ menu as the last run left it; the first run starts with the designed defaults.
+    window.useStoredOptions(mainwindow::programSettings());
     window.setShowBMP([&](const engine::FoundImage& image) {
         frmBMP::ShowBMP(window, state, image, state.SourceFileNo, [&] { window.stop_Click(); });
     });

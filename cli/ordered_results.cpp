@@ -29,6 +29,7 @@ OrderedResults::OrderedResults(const frontend::ListingStyle& style, ResultLimits
 OrderedResults::Unit OrderedResults::begin(std::shared_ptr<SourceRecord> source) {
     const std::lock_guard lock(m_lock);
     if (m_limits.imagesPerSource == 0) source->complete = true;
+    source->order = m_sourcesBegun++;
     m_slots.push_back(ResultSlot{std::move(source), {}, {}, 0, false, std::nullopt});
     ++m_unitsAhead;
     m_headSeen = headLocked();

@@ -43,6 +43,7 @@ struct SourceRecord {
     std::optional<platform::FileError> error;
     std::int64_t listed = 0;  // under the results' lock
     std::atomic<bool> complete{false};
+    std::uint64_t order = 0;  // where its units stand in the listing, among the sources started
 };
 
 struct ResultLimits {
@@ -133,6 +134,7 @@ class OrderedResults {
     std::size_t m_waiting = 0;      // threads waiting on m_turn
     std::list<ResultSlot> m_slots;  // from the unit in turn on; a list, so units stay where they are
     std::atomic<std::size_t> m_unitsAhead{0};
+    std::uint64_t m_sourcesBegun = 0;
     std::function<void()> m_listed;
     std::size_t m_filesBeingWritten = 0;
     std::atomic<Unit> m_headSeen{nullptr};

@@ -76,7 +76,8 @@ struct Run {
     const frontend::ListingStyle& style;
 
     void work() {
-        while (std::optional<TakenUnit> unit = feed.take()) scanUnit(*unit);
+        UnitFeed::Backlog backlog;
+        while (std::optional<TakenUnit> unit = feed.take(backlog)) scanUnit(*unit);
     }
 
     void scanUnit(TakenUnit& unit) {

@@ -49,53 +49,68 @@ UnitFeed::UnitFeed(const ScanOptions& options, FeedSettings settings, OrderedRes
     });
 }
 
-std::optional<TakenUnit> UnitFeed::take() {
-    std::unique_lock lock(m_lock);
-    for (;;) {
-        if (!m_parts.empty()) {
-            Part part = std::move(m_parts.front());
-            m_parts.pop_front();
-            lock.unlock();
-            TakenUnit taken{part.unit, part.source, part.range, {}, part.open->length};
-            try {
-                taken.file = part.open->file.duplicate();
-            } catch (const platform::FileError& error) {
-                // Out of descriptors for this part: it fails like an unreadable source would.
-                taken.source = std::make_shared<SourceRecord>();
-                taken.source->path = part.source->path;
-                taken.source->error = error;
+std::deque<UnitFeed::Part>::iterator UnitFeed::partBeforeLocked(const Backlog& backlog) {
+    const auto key = [](const Part& part) { return std::pair(part.source->order, part.index); };
+    const auto first = std::min_element(m_parts.begin(), m_parts.end(),
+                                        [&](const Part& a, const Part& b) { return key(a) < key(b); });
+    if (first == m_parts.end() || backlog.empty()) return first;
+    return key(*first) < std::pair(backlog.front().taken.source->order, std::size_t{0}) ? first : m_parts.end();
+}
+
+std::optional<TakenUnit> UnitFeed::take(Backlog& backlog) {
+    // A thread always takes the unit that comes first in the listing of those it may take: the
+    // unit in turn never waits for files, but the others may, so a unit in turn left queued
+    // behind a thread that waits would stop the run. A part queued after the look below without
+    // the lock is taken by the thread that queued it, once its own part is done.
+    if (backlog.empty() || m_partCount > 0) {
+        std::unique_lock lock(m_lock);
+        for (;;) {
+            if (const auto first = partBeforeLocked(backlog); first != m_parts.end()) {
+                Part part = std::move(*first);
+                m_parts.erase(first);
+                --m_partCount;
+                lock.unlock();
+                TakenUnit taken{part.unit, part.source, part.range, {}, part.open->length};
+                try {
+                    taken.file = part.open->file.duplicate();
+                } catch (const platform::FileError& error) {
+                    // Out of descriptors for this part: it fails like an unreadable source would.
+                    taken.source = std::make_shared<SourceRecord>();
+                    taken.source->path = part.source->path;
+                    taken.source->error = error;
+                }
+                return taken;
             }
-            return taken;
-        }
-        if (m_results.stopping()) return std::nullopt;
-        if (m_results.unitsAhead() < m_settings.window) {
-            std::optional<Pending> pending = nextSourceLocked();
-            if (!pending) {
-                // Parts another thread is still cutting may yet come.
-                if (m_opening == 0) return std::nullopt;
-                ++m_waiting;
-                m_partsQueued.wait(lock);
-                --m_waiting;
-                continue;
+            if (!backlog.empty()) break;
+            if (m_results.stopping()) return std::nullopt;
+            // A few sources at once, so that the threads take the lock a few times less often.
+            while (backlog.size() < kSourcesTakenAtOnce && m_results.unitsAhead() < m_settings.window) {
+                std::optional<Pending> pending = nextSourceLocked();
+                if (!pending) break;
+                auto source = std::make_shared<SourceRecord>();
+                source->path = pending->path;
+                source->error = pending->error;
+                const OrderedResults::Unit unit = m_results.begin(source);
+                backlog.push_back({std::move(*pending), TakenUnit{unit, source, std::nullopt, {}, 0}});
+                ++m_opening;
             }
-            auto source = std::make_shared<SourceRecord>();
-            source->path = pending->path;
-            source->error = pending->error;
-            TakenUnit taken{m_results.begin(source), source, std::nullopt, {}, 0};
-            ++m_opening;
-            lock.unlock();
-            openSource(*pending, taken);
-            lock.lock();
-            --m_opening;
-            if (m_waiting > 0) m_partsQueued.notify_all();
-            return taken;
+            if (!backlog.empty()) break;
+            // No source left, or no room: parts another thread is still cutting may yet come, and
+            // units listed free the room. The timeout covers a wake-up between the look and the wait.
+            if (m_opening == 0 && m_results.unitsAhead() < m_settings.window) return std::nullopt;
+            ++m_waiting;
+            m_partsQueued.wait_for(lock, std::chrono::milliseconds(1));
+            --m_waiting;
         }
-        // Units listed free the room, and parts may come; the timeout covers a wake-up that came
-        // between the look and the wait.
-        ++m_waiting;
-        m_partsQueued.wait_for(lock, std::chrono::milliseconds(1));
-        --m_waiting;
     }
+    Reserved reserved = std::move(backlog.front());
+    backlog.pop_front();
+    openSource(reserved.pending, reserved.taken);
+    // Not under the lock: taking it once more for each source costs the threads more than the
+    // rare wake-up it would make sure of, which the waiters' timeout covers.
+    --m_opening;
+    if (m_waiting > 0) m_partsQueued.notify_all();
+    return std::move(reserved.taken);
 }
 
 std::optional<UnitFeed::Pending> UnitFeed::nextSourceLocked() {
@@ -148,8 +163,9 @@ void UnitFeed::openSource(const Pending& pending, TakenUnit& taken) {
     auto shared = std::make_shared<platform::SourceFile>(std::move(opened));
     const std::lock_guard lock(m_lock);
     for (std::size_t i = 0; i < units.size(); ++i) {
-        m_parts.push_back({units[i], taken.source, shared, *ranges[i + 1]});
+        m_parts.push_back({units[i], taken.source, shared, *ranges[i + 1], i + 1});
     }
+    m_partCount += units.size();
 }
 
 }  // namespace cli

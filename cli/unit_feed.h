@@ -38,14 +38,21 @@ struct FeedSettings {
 };
 
 class UnitFeed {
+    struct Pending;
+    struct Reserved;
+
   public:
+    // The sources a thread has taken and not yet opened; each thread keeps its own, and takes
+    // from it until it is empty.
+    using Backlog = std::deque<Reserved>;
+
     // `console` learns each named source's length as it is opened.
     UnitFeed(const ScanOptions& options, FeedSettings settings, OrderedResults& results, Console& console);
 
     // The next unit, started in `results`; nothing once every source is done or the run stops.
     // Sources are opened by the threads that take them, outside the feed's lock; waits while the
     // units started are too far ahead of the one being listed. Thread-safe.
-    std::optional<TakenUnit> take();
+    std::optional<TakenUnit> take(Backlog& backlog);
 
   private:
     // A part of an opened source, waiting for a thread.
@@ -54,6 +61,7 @@ class UnitFeed {
         std::shared_ptr<SourceRecord> source;
         std::shared_ptr<platform::SourceFile> open;
         engine::ScanRange range;
+        std::size_t index;  // 1 for the part after the source's first
     };
     // A source to open: an operand by its path, or a file the walk found.
     struct Pending {
@@ -61,9 +69,17 @@ class UnitFeed {
         std::optional<platform::WalkEntry> walked;
         std::optional<platform::FileError> error;
     };
+    struct Reserved {
+        Pending pending;
+        TakenUnit taken;
+    };
+    static constexpr std::size_t kSourcesTakenAtOnce = 4;
 
     // Called with m_lock held: the next source to open, if any is left.
     std::optional<Pending> nextSourceLocked();
+    // Called with m_lock held: the queued part that comes first in the listing, if it comes before
+    // `backlog`'s first source (or the backlog is empty); m_parts.end() otherwise.
+    std::deque<Part>::iterator partBeforeLocked(const Backlog& backlog);
     // Opens `pending` for `taken` and cuts it into parts; the first is `taken`'s.
     void openSource(const Pending& pending, TakenUnit& taken);
 
@@ -77,8 +93,9 @@ class UnitFeed {
     std::size_t m_nextOperand = 0;
     std::unique_ptr<platform::FolderWalk> m_walk;
     std::deque<Part> m_parts;
+    std::atomic<std::size_t> m_partCount{0};  // m_parts.size(), for a look without the lock
     std::atomic<std::size_t> m_waiting{0};  // threads waiting for room or parts
-    std::size_t m_opening = 0;              // sources being opened outside the lock, whose parts may come
+    std::atomic<std::size_t> m_opening{0};  // sources being opened outside the lock, whose parts may come
 };
 
 // Whether the listing names each line's source: more than one operand, or a folder walked by -r.

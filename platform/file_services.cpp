@@ -1,4 +1,5 @@
-// fileLength, isDirectory, deleteFile and the safe copyFile, over POSIX calls and NewFile.
+// fileLength, isDirectory, canCreateFilesIn, deleteFile and the safe copyFile, over POSIX calls and
+// NewFile.
 #include "platform/file_services.h"
 
 #include <fcntl.h>
@@ -37,6 +38,11 @@ std::int64_t fileLength(const std::string& path) {
     return static_cast<std::int64_t>(st.st_size);
 }
 
+bool canCreateFilesIn(const std::string& path) {
+    // By the effective user, as opening a new file there would be judged.
+    return isDirectory(path) && ::faccessat(AT_FDCWD, path.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+}
+
 bool isDirectory(const std::string& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
@@ -63,7 +69,8 @@ void copyFile(const std::string& from, const std::string& to, Overwrite overwrit
     });
 }
 
-void writeWholeFile(const std::string& to, Overwrite overwrite, const std::function<void(BinaryFile&)>& fill) {
+void writeWholeFile(const std::string& to, Overwrite overwrite,
+                    const std::function<void(BinaryFile&)>& fill) {
     if (isDirectory(to)) throw systemError(FileOp::Copy, to, EISDIR);
     const OutputFolder folder = [&] {
         try {

@@ -17,6 +17,9 @@ std::int64_t fileLength(const std::string& path);
 // Whether `path` names an existing folder.
 bool isDirectory(const std::string& path);
 
+// Whether the user may make files in the folder `path` (it exists, and can be written and entered).
+bool canCreateFilesIn(const std::string& path);
+
 // Deletes the file at `path` (a symbolic link itself, never what it points to). Throws FileError.
 void deleteFile(const std::string& path);
 

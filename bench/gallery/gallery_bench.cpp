@@ -81,12 +81,13 @@ class LatencyProbe : public QObject {
 // Posts a stamped event every 5 ms for as long as it lives.
 class Poster {
   public:
-    explicit Poster(LatencyProbe& probe) : m_thread([this, &probe] {
-          while (m_running) {
-              QCoreApplication::postEvent(&probe, new StampedEvent);
-              std::this_thread::sleep_for(std::chrono::milliseconds(5));
-          }
-      }) {}
+    explicit Poster(LatencyProbe& probe)
+        : m_thread([this, &probe] {
+              while (m_running) {
+                  QCoreApplication::postEvent(&probe, new StampedEvent);
+                  std::this_thread::sleep_for(std::chrono::milliseconds(5));
+              }
+          }) {}
     ~Poster() {
         m_running = false;
         m_thread.join();
@@ -138,9 +139,11 @@ struct SearchResult {
 
 // Interleaved rounds of imsift-scan -j 1 and the gallery's search on `path`; the ratio is the median
 // of the rounds' ratios. The last round's gallery is scrolled through before it is closed.
-SearchResult timeSearch(const std::string& path, const engine::SearchOptions& options, const std::string& flags) {
+SearchResult timeSearch(const std::string& path, const engine::SearchOptions& options,
+                        const std::string& flags) {
     readIntoPageCache(path);
-    const std::string command = quoted(IMSIFT_SCAN_PATH) + " -q -j 1 " + flags + " " + quoted(path) + " >/dev/null";
+    const std::string command =
+        quoted(IMSIFT_SCAN_PATH) + " -q -j 1 " + flags + " " + quoted(path) + " >/dev/null";
     const engine::SearchState program = programFor(path);
     SearchResult result;
     std::vector<double> scans;
@@ -184,7 +187,8 @@ std::string makeIconSource(const std::filesystem::path& dir) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     const samples::Bytes gap = samples::filler(700, 3);
     samples::Bytes icon = samples::infoHeaderBytes(32, 64, 4, 0);
-    for (int i = 0; i < 16 * 4 + 32 * 16 + 32 * 4; ++i) icon.push_back(static_cast<std::uint8_t>((i * 7) % 251 + 1));
+    for (int i = 0; i < 16 * 4 + 32 * 16 + 32 * 4; ++i)
+        icon.push_back(static_cast<std::uint8_t>((i * 7) % 251 + 1));
     for (int i = 0; i < kIcons; ++i) {
         out.write(reinterpret_cast<const char*>(gap.data()), static_cast<std::streamsize>(gap.size()));
         out.write(reinterpret_cast<const char*>(icon.data()), static_cast<std::streamsize>(icon.size()));
@@ -202,7 +206,8 @@ struct SaveResult {
 // Interleaved rounds of imsift-scan -j 1 --out and the gallery's search and "すべて保存" into fresh folders.
 SaveResult timeSaveAll(const std::filesystem::path& dir) {
     const std::string source = makeIconSource(dir);
-    const engine::SearchOptions options{engine::SearchMethod::InfoHeader, engine::Validation::On, std::nullopt};
+    const engine::SearchOptions options{engine::SearchMethod::InfoHeader, engine::Validation::On,
+                                        std::nullopt};
     const engine::SearchState program = programFor(source);
     std::vector<double> scans;
     std::vector<double> galleries;
@@ -216,8 +221,8 @@ SaveResult timeSaveAll(const std::filesystem::path& dir) {
         std::filesystem::remove_all(galleryOut);
         std::filesystem::create_directories(galleryOut);
         auto start = Clock::now();
-        run(quoted(IMSIFT_SCAN_PATH) + " -q -j 1 --method info --validate --out " + quoted(scanOut.string()) + " " +
-            quoted(source) + " >/dev/null");
+        run(quoted(IMSIFT_SCAN_PATH) + " -q -j 1 --method info --validate --out " + quoted(scanOut.string()) +
+            " " + quoted(source) + " >/dev/null");
         scans.push_back(seconds(Clock::now() - start));
 
         platform::CommonDialog::setChooserForTesting(
@@ -257,7 +262,8 @@ int main(int argc, char** argv) {
     const std::string binaries = argv[2];
     const char* tmp = std::getenv("TMPDIR");
     const std::filesystem::path work =
-        argc > 3 ? std::filesystem::path(argv[3]) : std::filesystem::path(tmp ? tmp : "/tmp") / "imsift-bench-gallery";
+        argc > 3 ? std::filesystem::path(argv[3])
+                 : std::filesystem::path(tmp ? tmp : "/tmp") / "imsift-bench-gallery";
     std::filesystem::create_directories(work);
     QApplication app(argc, argv);
 
@@ -270,32 +276,37 @@ int main(int argc, char** argv) {
         engine::SearchOptions options;
         const char* flags;
     } searches[] = {
-        {"executable, validated info", executable,
-         {engine::SearchMethod::InfoHeader, engine::Validation::On, std::nullopt}, "--method info --validate"},
-        {"binaries, plain info", binaries, {engine::SearchMethod::InfoHeader, engine::Validation::Off, std::nullopt},
+        {"executable, validated info",
+         executable,
+         {engine::SearchMethod::InfoHeader, engine::Validation::On, std::nullopt},
+         "--method info --validate"},
+        {"binaries, plain info",
+         binaries,
+         {engine::SearchMethod::InfoHeader, engine::Validation::Off, std::nullopt},
          "--method info"},
     };
     for (const auto& search : searches) {
         const SearchResult r = timeSearch(search.path, search.options, search.flags);
         allHold = allHold && r.ratio <= kSearchRatioLimit && r.searchWaitMs <= kLatencyLimitMs &&
                   r.scrollWaitMs <= kLatencyLimitMs;
-        std::printf("%-28s %9.3f %10.3f %7.2f %8zu %10.1fms %10.1fms\n", search.name, r.scan, r.gallery, r.ratio,
-                    r.items, r.searchWaitMs, r.scrollWaitMs);
+        std::printf("%-28s %9.3f %10.3f %7.2f %8zu %10.1fms %10.1fms\n", search.name, r.scan, r.gallery,
+                    r.ratio, r.items, r.searchWaitMs, r.scrollWaitMs);
         std::fflush(stdout);
     }
 
     const SaveResult save = timeSaveAll(work);
     allHold = allHold && save.ratio <= kSaveRatioLimit && save.saved == kIcons;
-    std::printf("%-28s %9.3f %10.3f %7.2f %8zu\n", "save all, 2000 icons", save.scan, save.gallery, save.ratio,
-                save.saved);
+    std::printf("%-28s %9.3f %10.3f %7.2f %8zu\n", "save all, 2000 icons", save.scan, save.gallery,
+                save.ratio, save.saved);
 
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     const double peakMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;
     allHold = allHold && peakMiB <= kMemoryLimitMiB;
     std::printf("peak memory of the gallery process: %.1f MiB\n", peakMiB);
-    std::printf("limits (search ratio <= %.1f, save ratio <= %.1f, wait <= %.0f ms, memory <= %.0f MiB): %s\n",
-                kSearchRatioLimit, kSaveRatioLimit, kLatencyLimitMs, kMemoryLimitMiB,
-                allHold ? "all hold" : "NOT MET");
+    std::printf(
+        "limits (search ratio <= %.1f, save ratio <= %.1f, wait <= %.0f ms, memory <= %.0f MiB): %s\n",
+        kSearchRatioLimit, kSaveRatioLimit, kLatencyLimitMs, kMemoryLimitMiB,
+        allHold ? "all hold" : "NOT MET");
     return allHold ? 0 : 1;
 }

@@ -4,7 +4,12 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QHeaderView>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QTreeView>
+#include <algorithm>
 
 namespace platform {
 namespace {
@@ -12,6 +17,39 @@ namespace {
 CommonDialog::Chooser& chooserForTesting() {
     static CommonDialog::Chooser chooser;
     return chooser;
+}
+
+// Wide enough for the name, size, kind and date columns side by side, without cutting one off.
+constexpr QSize kDialogSize{760, 460};
+
+// Sized to be read at once and centred on the window it belongs to, kept on that window's screen.
+void placeOver(QFileDialog& dialog, QWidget* owner) {
+    const QScreen* screen = owner != nullptr ? owner->screen() : QGuiApplication::primaryScreen();
+    const QRect room = screen != nullptr ? screen->availableGeometry() : QRect();
+    QSize size = kDialogSize;
+    if (room.isValid()) size = size.boundedTo(room.size());
+    dialog.resize(size);
+    if (owner == nullptr) return;
+    QRect box(QPoint(0, 0), size);
+    box.moveCenter(owner->window()->frameGeometry().center());
+    if (room.isValid()) {
+        box.moveLeft(
+            std::clamp(box.left(), room.left(), std::max(room.left(), room.right() + 1 - box.width())));
+        box.moveTop(
+            std::clamp(box.top(), room.top(), std::max(room.top(), room.bottom() + 1 - box.height())));
+    }
+    dialog.move(box.topLeft());
+}
+
+// The detail view, its name column taking the room the others leave.
+void showDetails(QFileDialog& dialog) {
+    dialog.setViewMode(QFileDialog::Detail);
+    auto* tree = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (tree == nullptr) return;
+    QHeaderView* header = tree->header();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
 }
 
 // Qt's "*.*" wants a dot in the name; the Windows pattern means every file.
@@ -105,6 +143,8 @@ std::unique_ptr<QFileDialog> CommonDialog::buildDialog(const DialogRequest& requ
         // The program reports a missing file itself, so the dialog takes any name.
         dialog->setFileMode(QFileDialog::AnyFile);
     }
+    placeOver(*dialog, owner);
+    showDetails(*dialog);
     if (!request.fileName.isEmpty()) {
         const QFileInfo start(request.fileName);
         if (start.absoluteDir().exists()) dialog->setDirectory(start.absolutePath());

@@ -4,11 +4,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QStringDecoder>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include "platform/gui/key_guard.h"
 
 namespace platform {
 namespace {
@@ -105,6 +108,16 @@ void HelpWindow::showProblem(const QString& helpFile, const QString& reason) {
     m_browser->setHtml(QStringLiteral("<h3>ヘルプを表示できません</h3><p>ヘルプファイル「%1」: %2</p>")
                            .arg(helpFile.toHtmlEscaped(), reason.toHtmlEscaped()));
     updateButtons();
+}
+
+void HelpWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() != Qt::Key_Escape || event->modifiers() != Qt::NoModifier) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    close();
+    swallowKeyUntilReleased(Qt::Key_Escape);
 }
 
 void HelpWindow::updateButtons() {

@@ -28,6 +28,10 @@ class HelpWindow : public QWidget {
     // Returns the browser (for tests that follow links).
     QTextBrowser* browser() const { return m_browser; }
 
+  protected:
+    // Esc closes the window, as its Close button does.
+    void keyPressEvent(QKeyEvent* event) override;
+
   private:
     void showProblem(const QString& helpFile, const QString& reason);
     void updateButtons();

@@ -34,16 +34,15 @@ Thumbnail makeThumbnail(std::span<const std::uint8_t> file, QSize box) {
         QImageReader probe(&device);
         probe.setDecideFormatFromContent(true);
         const QSize size = probe.size();
-        if (size.isValid() &&
-            static_cast<std::int64_t>(size.width()) * size.height() > kThumbnailPixelLimit)
+        if (size.isValid() && static_cast<std::int64_t>(size.width()) * size.height() > kThumbnailPixelLimit)
             return {ThumbnailStatus::TooLarge, {}};
     }
     const QImage picture = LoadPicture(bytes);
     if (picture.isNull() || picture.width() < 1 || picture.height() < 1) return {};
     const QSize size = fitted(picture.size(), box);
     const bool shrinking = size.width() < picture.width() || size.height() < picture.height();
-    const QImage scaled =
-        picture.scaled(size, Qt::IgnoreAspectRatio, shrinking ? Qt::SmoothTransformation : Qt::FastTransformation);
+    const QImage scaled = picture.scaled(size, Qt::IgnoreAspectRatio,
+                                         shrinking ? Qt::SmoothTransformation : Qt::FastTransformation);
     QImage thumbnail(size, QImage::Format_RGB32);
     QPainter painter(&thumbnail);
     if (scaled.hasAlphaChannel()) painter.fillRect(thumbnail.rect(), checkerboardBrush());

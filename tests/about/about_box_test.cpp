@@ -147,6 +147,19 @@ TEST_F(ShowAboutTest, FramesCloseBoxUnloadsTheBox) {
     ShowAbout(owner);
 }
 
+TEST_F(ShowAboutTest, EscClosesTheBoxFromItsFocusedClose) {
+    int shown = 0;
+    setAboutShowForTesting([&](frmABOUT& box) {
+        ++shown;
+        box.Show(platform::ShowMode::Modeless);
+        QTest::keyClick(box.Command1, Qt::Key_Escape);
+        EXPECT_FALSE(box.isVisible());
+        EXPECT_FALSE(box.isLoaded());
+    });
+    ShowAbout(owner);
+    EXPECT_EQ(shown, 1);
+}
+
 TEST_F(ShowAboutTest, EachShowingStartsFromTheDesignLayout) {
     int shown = 0;
     setAboutShowForTesting([&](frmABOUT& box) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -55,6 +56,34 @@ TEST(ScanDescriptors, ManyFilesUnderALowLimitGiveTheSameOutputForEveryJobs) {
     }
     EXPECT_EQ(listings[1].rfind("0\n", 0), 0u) << listings[1].substr(0, 200);
     for (const int j : jobs) EXPECT_EQ(listings[j], listings[1]) << "-j " << j;
+}
+
+// Long sources are cut into parts that wait in a queue; short ones are taken a few at a time. A
+// thread ahead of its turn waits for files once the budget is spent, so the part in turn must never
+// be left queued behind such a thread: that stops the whole run.
+TEST(ScanDescriptors, PartsOfLongSourcesAmongShortOnesNeverWaitBehindThreadsAhead) {
+    TempFolder dir;
+    std::vector<std::string> args = {"-q", "-j", "3"};
+    const auto longSource = manyImages(600, 6 << 20);
+    const auto shortSource = manyImages(40, 20000);
+    for (int i = 0; i < 6; ++i) {
+        args.push_back(dir.write("long" + std::to_string(i), longSource));
+        for (int k = 0; k < 6; ++k) args.push_back(dir.write("short" + std::to_string(i * 10 + k), shortSource));
+    }
+    for (int round = 0; round < 3; ++round) {
+        const std::string out = (dir.path() / ("out" + std::to_string(round))).string();
+        std::vector<std::string> run = args;
+        run.insert(run.begin() + 3, {"-o", out});
+        const int status = testsupport::runInChild([&] {
+            // A run that stops for good ends here, rather than the test never ending.
+            ::alarm(60);
+            const rlimit low{64, 64};
+            if (::setrlimit(RLIMIT_NOFILE, &low) != 0) return 90;
+            return scan(run).status;
+        });
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "round " << round << ": " << status;
+        EXPECT_EQ(std::distance(fs::directory_iterator(out), {}), 6 * (600 + 6 * 40)) << "round " << round;
+    }
 }
 
 }  // namespace

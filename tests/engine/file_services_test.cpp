@@ -63,6 +63,20 @@ TEST(FileServices, LengthOfFilesAndErrorsForFoldersAndMissingNames) {
     EXPECT_THROW(fileLength((dir.path() / "nope").string()), FileError);
 }
 
+TEST(FileServices, FilesCanBeMadeOnlyInAnExistingFolderTheUserMayWrite) {
+    testsupport::TempFolder dir;
+    const std::string file = dir.write("a.bin", {1});
+    EXPECT_TRUE(canCreateFilesIn(dir.path().string()));
+    EXPECT_FALSE(canCreateFilesIn((dir.path() / "missing").string()));
+    EXPECT_FALSE(canCreateFilesIn(file));
+    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
+    const std::filesystem::path locked = dir.path() / "locked";
+    std::filesystem::create_directory(locked);
+    ASSERT_EQ(::chmod(locked.c_str(), 0555), 0);
+    EXPECT_FALSE(canCreateFilesIn(locked.string()));
+    ::chmod(locked.c_str(), 0755);
+}
+
 TEST(FileServices, CopyReplacesOrRefusesAndLeavesNoTemporaryFiles) {
     TempFolder dir;
     const std::string from = dir.write("from", counting(200000));

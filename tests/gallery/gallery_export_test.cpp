@@ -37,7 +37,8 @@ TEST_F(GalleryTest, TheSavedListIsImsiftScansOutputInTheFormatItsNameAsks) {
         if (c.json) args.push_back("--json");
         args.push_back(sourcePath);
         EXPECT_EQ(textOf(path), runImsiftScan(args).out) << c.name;
-        EXPECT_TRUE(gallery.statusText().startsWith(QStringLiteral("%1 件の一覧を保存しました").arg(gallery.model().rowCount())))
+        EXPECT_TRUE(gallery.statusText().startsWith(
+            QStringLiteral("%1 件の一覧を保存しました").arg(gallery.model().rowCount())))
             << gallery.statusText().toStdString();
         gallery.close_Click();
     }

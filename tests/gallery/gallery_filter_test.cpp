@@ -1,5 +1,7 @@
 // The filters: kind and the smallest width and height, applied at once, keeping the selection on the
 // images still shown.
+#include "windows/gallery/gallery_filter.h"
+
 #include <QComboBox>
 #include <QItemSelectionModel>
 #include <QListView>
@@ -7,7 +9,6 @@
 #include <QTest>
 
 #include "tests/gallery/gallery_fixture.h"
-#include "windows/gallery/gallery_filter.h"
 #include "windows/gallery/gallery_model.h"
 
 namespace gallerytest {
@@ -58,7 +59,8 @@ TEST_F(GalleryTest, FiltersShowTheImagesOfTheKindAndSizeAsked) {
 
 TEST_F(GalleryTest, TheFileKindKeepsWhatTheFileHeaderSearchFinds) {
     chooseSource("tool.exe", mixedSource());
-    frmGallery& gallery = openGallery({engine::SearchMethod::FileHeader, engine::Validation::On, std::nullopt});
+    frmGallery& gallery =
+        openGallery({engine::SearchMethod::FileHeader, engine::Validation::On, std::nullopt});
     gallery.kindBox().setCurrentIndex(1);
     EXPECT_EQ(shownOffsets(gallery), (std::vector<std::int64_t>{1000, 20000}));
     gallery.kindBox().setCurrentIndex(2);
@@ -70,7 +72,8 @@ TEST_F(GalleryTest, TheKindChoicesCoverEveryKindOnce) {
     for (const gallery::KindChoice& choice : gallery::kindChoices()) {
         if (choice.kind) kinds.push_back(*choice.kind);
     }
-    EXPECT_EQ(kinds, (std::vector<ImageKind>{ImageKind::File, ImageKind::Bitmap, ImageKind::Icon, ImageKind::Png}));
+    EXPECT_EQ(kinds,
+              (std::vector<ImageKind>{ImageKind::File, ImageKind::Bitmap, ImageKind::Icon, ImageKind::Png}));
     EXPECT_FALSE(gallery::kindChoices().front().kind.has_value());
 }
 

@@ -29,13 +29,15 @@ ScanOutput runImsiftScan(const std::vector<std::string>& args) {
     FILE* pipe = ::popen(command.c_str(), "r");
     if (pipe == nullptr) return output;
     char buffer[4096];
-    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.out.append(buffer, got);
+    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        output.out.append(buffer, got);
     output.status = ::pclose(pipe);
     return output;
 }
 
 std::vector<std::string> scanFlags(const engine::SearchOptions& options) {
-    std::vector<std::string> flags{"--method", options.method == engine::SearchMethod::FileHeader ? "file" : "info"};
+    std::vector<std::string> flags{"--method",
+                                   options.method == engine::SearchMethod::FileHeader ? "file" : "info"};
     if (options.validation == engine::Validation::On) flags.push_back("--validate");
     return flags;
 }
@@ -62,7 +64,8 @@ GalleryTest::GalleryTest() {
         }
         return answer;
     });
-    platform::setMsgBoxHandlerForTesting([this](const platform::MsgBoxRequest& box) { boxes.push_back(box); });
+    platform::setMsgBoxHandlerForTesting(
+        [this](const platform::MsgBoxRequest& box) { boxes.push_back(box); });
 }
 
 GalleryTest::~GalleryTest() {
@@ -84,7 +87,9 @@ frmGallery& GalleryTest::openGallery(const engine::SearchOptions& options) {
     return *gallery;
 }
 
-void GalleryTest::answerDialogs(std::vector<std::optional<QString>> answers) { m_answers = std::move(answers); }
+void GalleryTest::answerDialogs(std::vector<std::optional<QString>> answers) {
+    m_answers = std::move(answers);
+}
 
 void GalleryTest::selectRows(frmGallery& gallery, const std::vector<int>& rows) {
     QItemSelectionModel& selection = *gallery.view().selectionModel();

@@ -37,8 +37,8 @@ samples::Bytes mixedSource();
 inline constexpr int kMixedImages = 4;
 
 // The validated information search, which finds every image of mixedSource.
-inline constexpr engine::SearchOptions kValidatedInfo{engine::SearchMethod::InfoHeader, engine::Validation::On,
-                                                      std::nullopt};
+inline constexpr engine::SearchOptions kValidatedInfo{engine::SearchMethod::InfoHeader,
+                                                      engine::Validation::On, std::nullopt};
 
 class GalleryTest : public ::testing::Test {
   protected:

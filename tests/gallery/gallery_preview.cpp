@@ -43,8 +43,8 @@ int main(int argc, char** argv) {
         QListView& view = gallery.view();
         for (const int row : {1, 3, 4}) {
             const QRect cell = view.visualRect(gallery.model().index(row));
-            QTest::mouseClick(view.viewport(), Qt::LeftButton, row == 1 ? Qt::NoModifier : Qt::ControlModifier,
-                              cell.center());
+            QTest::mouseClick(view.viewport(), Qt::LeftButton,
+                              row == 1 ? Qt::NoModifier : Qt::ControlModifier, cell.center());
         }
     }
     QObject::connect(&gallery, &frmGallery::finished, &app, &QApplication::quit);

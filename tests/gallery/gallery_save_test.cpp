@@ -2,6 +2,7 @@
 // as imsift-scan --out names and writes them, never replacing a file, and stopping at the first failure
 // with nothing half-written.
 #include <QFile>
+#include <QTimer>
 #include <filesystem>
 
 #include "tests/gallery/gallery_fixture.h"
@@ -17,7 +18,8 @@ using testsupport::readAll;
 // Every name in `folder`, hidden ones too, sorted.
 std::vector<std::string> namesIn(const std::filesystem::path& folder) {
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename());
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -51,9 +53,12 @@ TEST_F(GallerySave, SaveAllWritesWhatImsiftScanOutWritesUnderTheSameNames) {
     const std::filesystem::path expected = scanOut();
     ASSERT_EQ(namesIn(out), namesIn(expected));
     ASSERT_EQ(namesIn(out).size(), static_cast<std::size_t>(kMixedImages));
-    for (const std::string& name : namesIn(out)) EXPECT_EQ(readAll(out / name), readAll(expected / name)) << name;
+    for (const std::string& name : namesIn(out))
+        EXPECT_EQ(readAll(out / name), readAll(expected / name)) << name;
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(lastBox(), QStringLiteral("%1 件の画像を保存しました: %2").arg(kMixedImages).arg(QString::fromStdString(out.string())));
+    EXPECT_EQ(lastBox(), QStringLiteral("%1 件の画像を保存しました: %2")
+                             .arg(kMixedImages)
+                             .arg(QString::fromStdString(out.string())));
 }
 
 TEST_F(GallerySave, SaveSelectedWritesOnlyTheSelectedNumberedFromOne) {
@@ -71,7 +76,8 @@ TEST_F(GallerySave, SaveSelectedWritesOnlyTheSelectedNumberedFromOne) {
     EXPECT_EQ(readAll(out / namesIn(out)[1]), readAll(all / names[3]));
     EXPECT_EQ(namesIn(out)[0].substr(0, 15), "tool.exe BMP01.");
     EXPECT_EQ(namesIn(out)[1].substr(0, 15), "tool.exe BMP02.");
-    EXPECT_EQ(lastBox(), QStringLiteral("2 件の画像を保存しました: %1").arg(QString::fromStdString(out.string())));
+    EXPECT_EQ(lastBox(),
+              QStringLiteral("2 件の画像を保存しました: %1").arg(QString::fromStdString(out.string())));
 }
 
 TEST_F(GallerySave, ANameAlreadyThereIsPassedOverAndKept) {
@@ -128,6 +134,28 @@ TEST_F(GallerySave, ASourceChangedSinceTheSearchGivesTheUsualMessage) {
     EXPECT_EQ(lastBox().section(u'\n', 0, 0),
               QStringLiteral("読み込み中にファイルが変更されました: ") + QString::fromStdString(sourcePath));
     EXPECT_TRUE(namesIn(out).empty());
+}
+
+TEST_F(GallerySave, StopEndsTheSavingWithWholeFilesAndSaysHowMany) {
+    samples::Bytes source = samples::filler(400 * 2048 + 2048);
+    for (int i = 0; i < 400; ++i)
+        testsupport::placeAt(source, 1001 + std::int64_t{i} * 2048, samples::makeBmpFile(8, 8, 24));
+    chooseSource("many.dll", source);
+    frmGallery& gallery = openGallery({});
+    const std::filesystem::path out = makeFolder("kept");
+    answerDialogs({QString::fromStdString(out.string())});
+    // Runs at the saving's first Yield.
+    QTimer::singleShot(0, &gallery, [&] { gallery.stop_Click(); });
+    gallery.saveAll_Click();
+    const std::size_t saved = namesIn(out).size();
+    EXPECT_GT(saved, 0u);
+    EXPECT_LT(saved, 400u);
+    EXPECT_EQ(lastBox(), QStringLiteral("%1 件の画像を保存したところで中止しました: %2")
+                             .arg(saved)
+                             .arg(QString::fromStdString(out.string())));
+    const samples::Bytes first = samples::makeBmpFile(8, 8, 24);
+    EXPECT_EQ(readAll(out / "many.dll BMP01.bmp"), first);
+    EXPECT_FALSE(gallery.isStopRequested());
 }
 
 }  // namespace

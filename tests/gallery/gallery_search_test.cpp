@@ -2,9 +2,11 @@
 // the main window's stop and closing the gallery each end it.
 #include <QCoreApplication>
 #include <QListView>
+#include <QPixmap>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
+#include <filesystem>
 
 #include "tests/gallery/gallery_fixture.h"
 #include "tests/support/search_fixture.h"
@@ -37,7 +39,8 @@ TEST_F(GalleryTest, ItemsAreTheImagesImsiftScanListsForTheSameSearch) {
         {"empty.exe", {}},
         {"many.dll", manyPictures(300)},
         // A picture cut off by the end of the source.
-        {"cut.bin", [] {
+        {"cut.bin",
+         [] {
              samples::Bytes b = samples::filler(3000);
              samples::append(b, samples::makeBmpFile(40, 40, 24));
              b.resize(b.size() - 1000);
@@ -51,7 +54,8 @@ TEST_F(GalleryTest, ItemsAreTheImagesImsiftScanListsForTheSameSearch) {
                 const SearchOptions options{method, validation, std::nullopt};
                 frmGallery& gallery = openGallery(options);
                 std::vector<std::string> args = scanFlags(options);
-                const std::string label = std::string(source.name) + " " + args[1] + (args.size() > 2 ? " validated" : "");
+                const std::string label =
+                    std::string(source.name) + " " + args[1] + (args.size() > 2 ? " validated" : "");
                 EXPECT_EQ(gallery.statusText(), QString::fromUtf8(mainwindow::kSearchFinished)) << label;
                 for (const frontend::ListingFormat format :
                      {frontend::ListingFormat::Tabs, frontend::ListingFormat::JsonLines}) {
@@ -116,7 +120,8 @@ TEST_F(GalleryTest, EachWayOfStoppingEndsTheSearchEarly) {
             continue;
         }
         ASSERT_FALSE(gallery.isNull());
-        EXPECT_EQ(gallery->statusText(), QString::fromUtf8(mainwindow::kSearchStopped)) << static_cast<int>(how);
+        EXPECT_EQ(gallery->statusText(), QString::fromUtf8(mainwindow::kSearchStopped))
+            << static_cast<int>(how);
         EXPECT_LT(gallery->model().foundCount(), 2000u);
         EXPECT_FALSE(gallery->isSearching());
         gallery->close_Click();
@@ -130,6 +135,47 @@ TEST_F(GalleryTest, ASourceThatCannotBeOpenedSaysWhy) {
     EXPECT_TRUE(gallery.statusText().startsWith(QStringLiteral("ファイルを開けません: ")));
     EXPECT_TRUE(gallery.statusText().contains(QString::fromStdString(sourcePath)));
     EXPECT_EQ(gallery.model().rowCount(), 0);
+}
+
+TEST_F(GalleryTest, ThumbnailsAreMadeForTheCellsInViewOnly) {
+    chooseSource("many.dll", manyPictures(3000));
+    frmGallery& gallery = openGallery({});
+    QListView& view = gallery.view();
+    const auto cellsInView = [&] {
+        int cells = 0;
+        for (int row = 0; row < gallery.model().rowCount(); ++row) {
+            if (view.viewport()->rect().intersects(view.visualRect(gallery.model().index(row)))) ++cells;
+        }
+        return cells;
+    };
+    const auto state = [&](int row) {
+        return static_cast<gallery::CellPicture>(
+            gallery.model().data(gallery.model().index(row), gallery::PictureStateRole).toInt());
+    };
+    QTRY_COMPARE(state(0), gallery::CellPicture::Ready);
+    const int inView = cellsInView();
+    ASSERT_GT(inView, 0);
+    EXPECT_LE(gallery.model().keptPictures(), inView);
+    view.scrollToBottom();
+    QTRY_COMPARE(state(2999), gallery::CellPicture::Ready);
+    // The cells passed over on the way were never in view.
+    EXPECT_LE(gallery.model().keptPictures(), 2 * inView + 1);
+    const QPixmap thumbnail =
+        gallery.model().data(gallery.model().index(2999), gallery::PictureRole).value<QPixmap>();
+    EXPECT_EQ(thumbnail.size(), QSize(96, 96));  // 8 x 8, enlarged twelve times
+}
+
+TEST_F(GalleryTest, ASourceChangedSinceTheSearchGivesTheUsualMessageForThumbnailsAndTheViewer) {
+    chooseSource("many.dll", manyPictures(3000));
+    frmGallery& gallery = openGallery({});
+    std::filesystem::resize_file(sourcePath, 1000);
+    const QString changed =
+        QStringLiteral("読み込み中にファイルが変更されました: ") + QString::fromStdString(sourcePath);
+    gallery.view().scrollToBottom();
+    QTRY_COMPARE(gallery.statusText(), changed);
+    gallery.showStatus({});
+    gallery.openViewer(gallery.model().rowCount() - 1);
+    EXPECT_EQ(gallery.statusText(), changed);
 }
 
 }  // namespace

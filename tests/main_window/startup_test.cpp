@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QTest>
 
 #include "platform/gui/drop_queue.h"
 #include "platform/gui/twips.h"
@@ -121,7 +122,7 @@ TEST_F(StartUp, MenusCarryTheirCaptionsInOrder) {
         {&window.option,
          "ｵﾌﾟｼｮﾝ(&O)...",
          {"ファイルヘッダで検索する(&F)", "インフォメーションヘッダで検索する(&I)", "-",
-          "ヘッダを検証する(&V)", "一覧で表示する(&L)"}},
+          "ヘッダを検証する(&V)", "一覧で表示する(&L)", "縦横比を保って表示する(&K)"}},
         {&window.help, "ﾍﾙﾌﾟ(&H)...", {"目次(&M)", "ヘルプの使い方(&H)", "-", "Imsiftについて(&A)"}},
     };
     for (const Case& c : cases) {
@@ -134,14 +135,22 @@ TEST_F(StartUp, MenusCarryTheirCaptionsInOrder) {
     }
 }
 
-TEST_F(StartUp, MethodMenusSelectTheOptionButtons) {
+TEST_F(StartUp, MethodMenusSelectTheOptionButtonsAndMarkTheChosenMethod) {
     showWindow();
+    EXPECT_TRUE(window.mode_file.isChecked());
+    EXPECT_FALSE(window.mode_info.isChecked());
     window.mode_info.action()->trigger();
     EXPECT_TRUE(window.OptSerch(1).Value());
     EXPECT_FALSE(window.OptSerch(0).Value());
+    EXPECT_TRUE(window.mode_info.isChecked());
+    EXPECT_FALSE(window.mode_file.isChecked());
     window.mode_file.action()->trigger();
     EXPECT_TRUE(window.OptSerch(0).Value());
     EXPECT_FALSE(window.OptSerch(1).Value());
+    // The mark follows the option buttons however they are chosen.
+    QTest::mouseClick(&window.OptSerch(1), Qt::LeftButton);
+    EXPECT_TRUE(window.mode_info.isChecked());
+    EXPECT_FALSE(window.mode_file.isChecked());
 }
 
 TEST_F(StartUp, HelpItemsCallTheHelpEngineAndAboutRunsItsHook) {

@@ -6,11 +6,17 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeView>
 #include <vector>
+
+#include "platform/gui/form.h"
 
 namespace platform {
 namespace {
@@ -93,6 +99,48 @@ TEST(CommonDialog, RealDialogListsLowerCaseFilesForUpperCasePattern) {
     dialog->hide();
 }
 
+TEST(CommonDialog, OpensCentredOnItsWindowWithEveryColumnReadable) {
+    Form owner;
+    owner.setClientSize(3480, 3180);
+    owner.setLeft(4200);
+    owner.setTop(3000);
+    owner.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
+    DialogRequest request;
+    request.action = DialogAction::Open;
+    request.filter = kOpenFilter;
+    request.fileName = QDir::homePath() + QStringLiteral("/tool.exe");
+    std::unique_ptr<QFileDialog> dialog = CommonDialog::buildDialog(request, &owner);
+    dialog->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+    const QRect room = owner.screen()->availableGeometry();
+    EXPECT_TRUE(room.contains(dialog->frameGeometry())) << "on the screen";
+    // Centred on the owner, or as near as the screen's edge lets it be.
+    const QPoint centre = owner.frameGeometry().center();
+    const QRect box = dialog->frameGeometry();
+    if (box.left() > room.left() && box.right() < room.right()) {
+        EXPECT_LE(std::abs(box.center().x() - centre.x()), 2);
+    }
+    if (box.top() > room.top() && box.bottom() < room.bottom()) {
+        EXPECT_LE(std::abs(box.center().y() - centre.y()), 2);
+    }
+    EXPECT_GE(dialog->width(), std::min(700, room.width()));
+    EXPECT_EQ(dialog->viewMode(), QFileDialog::Detail);
+    auto* tree = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+    ASSERT_NE(tree, nullptr);
+    QHeaderView* header = tree->header();
+    int total = 0;
+    for (int section = 0; section < header->count(); ++section) {
+        if (header->isSectionHidden(section)) continue;
+        total += header->sectionSize(section);
+        EXPECT_GE(header->sectionSize(section), header->sectionSizeHint(section) - 1)
+            << "column " << section << " is cut off";
+    }
+    EXPECT_LE(total, tree->viewport()->width()) << "every column fits in the view";
+    EXPECT_GT(header->sectionSize(0), tree->viewport()->width() / 3) << "the name has the room";
+    owner.Unload();
+}
+
 TEST(CommonDialog, SaveAsAsksBeforeOverwritingOnlyWithTheFlag) {
     DialogRequest request;
     request.action = DialogAction::SaveAs;
@@ -101,6 +149,17 @@ TEST(CommonDialog, SaveAsAsksBeforeOverwritingOnlyWithTheFlag) {
     request.flags = 0;
     EXPECT_TRUE(CommonDialog::buildDialog(request, nullptr)->testOption(QFileDialog::DontConfirmOverwrite));
     EXPECT_EQ(CommonDialog::buildDialog(request, nullptr)->acceptMode(), QFileDialog::AcceptSave);
+}
+
+TEST(CommonDialog, AFolderChoiceListsFoldersOnlyStartingAtTheFolderGiven) {
+    DialogRequest request;
+    request.action = DialogAction::Folder;
+    request.fileName = QDir::tempPath();
+    const std::unique_ptr<QFileDialog> dialog = CommonDialog::buildDialog(request, nullptr);
+    EXPECT_EQ(dialog->fileMode(), QFileDialog::Directory);
+    EXPECT_TRUE(dialog->testOption(QFileDialog::ShowDirsOnly));
+    EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptOpen);
+    EXPECT_EQ(QDir(dialog->directory()).canonicalPath(), QDir(QDir::tempPath()).canonicalPath());
 }
 
 TEST(CommonDialog, FileNameIsKeptAndTheNextUseStartsAtIt) {

@@ -14,6 +14,7 @@
 #include "platform/gui/event_loop.h"
 #include "platform/gui/label.h"
 #include "platform/gui/program_end.h"
+#include "platform/gui/twips.h"
 
 namespace platform {
 namespace {
@@ -243,6 +244,19 @@ TEST(EventLoop, YieldRunsWaitingHandlersAndWaitForEventWakesOnAnEvent) {
     QTimer::singleShot(1, [&] { ++ran; });
     while (ran < 2) WaitForEvent();
     EXPECT_EQ(ran, 2);
+}
+
+TEST(Form, ASizableFormsClientAreaFollowsTheUsersSize) {
+    Form form(BorderStyle::Sizable);
+    form.setClientSize(toTwips(300), toTwips(200));
+    (void)form.menuBar();
+    form.Show();
+    EXPECT_EQ(form.maximumWidth(), QWIDGETSIZE_MAX);
+    form.resize(500, 420);
+    EXPECT_EQ(form.clientArea()->geometry(), QRect(0, kMenuBarHeightPx, 500, 420 - kMenuBarHeightPx));
+    EXPECT_EQ(form.Width(), toTwips(500) + kFrameWidthTwips);
+    EXPECT_EQ(form.Height(), toTwips(420 - kMenuBarHeightPx) + kFrameHeightTwips + kMenuBarHeightTwips);
+    form.Unload();
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTextBrowser>
 
 #include "platform/gui/form.h"
 #include "platform/gui/help_window.h"
@@ -54,6 +56,15 @@ TEST_F(HelpEngine, ContentsShowsTheHtmlFileAndQuitClosesTheWindow) {
     EXPECT_EQ(calls[0].helpFile, path);
     EXPECT_EQ(calls[0].command, HELP_CONTENTS);
     EXPECT_EQ(calls[2].command, HELP_QUIT);
+}
+
+TEST_F(HelpEngine, EscClosesTheHelpWindowFromItsText) {
+    const std::string path = write("imsift32.hlp", "<html><body><p>目次</p></body></html>");
+    EXPECT_NE(WinHelpA(owner.hWnd(), path.c_str(), HELP_CONTENTS, 0), 0);
+    HelpWindow* help = currentHelpWindow();
+    ASSERT_NE(help, nullptr);
+    QTest::keyClick(help->browser(), Qt::Key_Escape);
+    EXPECT_FALSE(help->isVisible());
 }
 
 TEST_F(HelpEngine, QuitWithoutWindowDoesNothing) {

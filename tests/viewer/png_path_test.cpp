@@ -79,6 +79,7 @@ TEST(PngPath, TheViewerShowsAPngAtItsSizeAndSaveKeepsItsBytesAsPng) {
     const std::string saved = sourcePath + " BMP01.png";
     EXPECT_EQ(dialogs[0].fileName.toStdString(), saved);
     EXPECT_EQ(dialogs[0].filter, QString::fromUtf8(viewer::kPngSaveFilter));
+    EXPECT_EQ(dialogs[0].title, QStringLiteral("PNG画像を保存する"));
     EXPECT_EQ(readAll(saved), large);
     EXPECT_TRUE(boxes.empty());
     EXPECT_EQ(window.pnlMESG.caption(), QStringLiteral("処理が終了しました"));

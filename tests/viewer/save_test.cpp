@@ -4,14 +4,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QDir>
 #include <QFile>
+#include <QStandardPaths>
 #include <QTest>
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <optional>
 
+#include "platform/file_services.h"
 #include "platform/gui/command_button.h"
 #include "platform/gui/common_dialog.h"
 #include "platform/gui/msg_box.h"
@@ -106,6 +110,43 @@ TEST_F(SaveTest, CancelIsSilentKeepsTheViewerOpenAndProposesTheSameNumberAgain) 
     EXPECT_EQ(requests[1].fileName, qpath(folder.path() / "VIEW.EXE BMP01.bmp"));
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(entriesIn(folder.path()), 0u);
+}
+
+TEST(ProposalFolder, TheSourcesFolderElseTheLastSavedToElsePicturesElseHome) {
+    viewer::forgetLastSaveFolderForTesting();
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    const auto only = [](std::vector<QString> writable) {
+        return [writable](const QString& folder) {
+            return std::find(writable.begin(), writable.end(), folder) != writable.end();
+        };
+    };
+    EXPECT_EQ(viewer::proposalFolder(QStringLiteral("/tools"), only({QStringLiteral("/tools"), pictures})),
+              QStringLiteral("/tools"));
+    EXPECT_EQ(viewer::proposalFolder(QStringLiteral("/usr/lib"), only({pictures})), pictures);
+    EXPECT_EQ(viewer::proposalFolder(QStringLiteral("/usr/lib"), only({})), QDir::homePath());
+}
+
+TEST_F(SaveTest, FromAFolderTheUserMayNotWriteTheSameNameIsProposedWhereItCanBeSaved) {
+    viewer::forgetLastSaveFolderForTesting();
+    // No one can make files in a folder that is not there, root included.
+    state.SourcePath = (folder.path() / "gone" / "VIEW.EXE").string();
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    const QString fallback =
+        platform::canCreateFilesIn(QFile::encodeName(pictures).toStdString()) ? pictures : QDir::homePath();
+    EXPECT_TRUE(pressSave());  // cancelled
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].fileName, QDir(fallback).filePath(QStringLiteral("VIEW.EXE BMP01.bmp")));
+
+    // Saved elsewhere, the next proposal is there, with the next number.
+    const fs::path elsewhere = folder.path() / "kept";
+    fs::create_directory(elsewhere);
+    choose(elsewhere / "first.bmp");
+    EXPECT_FALSE(pressSave());
+    answer = {};
+    EXPECT_TRUE(pressSave());
+    ASSERT_EQ(requests.size(), 3u);
+    EXPECT_EQ(requests[2].fileName, qpath(elsewhere / "VIEW.EXE BMP02.bmp"));
+    EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(SaveTest, TheHundredthSaveProposesThreeDigits) {

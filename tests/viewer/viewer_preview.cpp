@@ -3,7 +3,7 @@
 // the engine; one image is shown through ShowBMP, several side by side, until the windows are closed.
 // ":icon" stores the picture as an icon (stored height doubled, an AND mask behind it) and ":v5" as a V5
 // bitmap with bit fields and biSizeImage 0, ":png" as an RGBA PNG; all are found by the validated
-// information search.
+// information search. A first argument "keep" draws the pictures at their true proportions.
 #include <QApplication>
 #include <algorithm>
 #include <cmath>
@@ -138,9 +138,14 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     std::vector<PictureArg> pictures;
     for (const QString& arg : app.arguments().mid(1)) {
+        // "keep" draws the pictures at their proportions, as 縦横比を保って表示する does.
+        if (arg == u"keep") {
+            frmBMP::setPictureFit(viewer::PictureFit::Proportional);
+            continue;
+        }
         PictureArg picture;
         if (!parsePicture(arg, picture)) {
-            std::fprintf(stderr, "usage: viewer_preview BITS:WxH[:info][:topdown][:icon|:v5|:png] ...\n");
+            std::fprintf(stderr, "usage: viewer_preview [keep] BITS:WxH[:info][:topdown][:icon|:v5|:png] ...\n");
             return 2;
         }
         pictures.push_back(picture);

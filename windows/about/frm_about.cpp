@@ -1,10 +1,13 @@
 // frmABOUT's layout, fonts and colours, in twips as the form was designed.
 #include "windows/about/frm_about.h"
 
+#include <QKeyEvent>
+
 #include "platform/gui/bgr_color.h"
 #include "platform/gui/command_button.h"
 #include "platform/gui/fonts.h"
 #include "platform/gui/image.h"
+#include "platform/gui/key_guard.h"
 #include "platform/gui/label.h"
 #include "resources/icons.h"
 #include "windows/about/about_texts.h"
@@ -51,3 +54,14 @@ frmABOUT::frmABOUT()
 }
 
 void frmABOUT::Command1_Click() { Unload(); }
+
+void frmABOUT::keyPressEvent(QKeyEvent* event) {
+    if (event->key() != Qt::Key_Escape || event->modifiers() != Qt::NoModifier) {
+        platform::Form::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    Command1_Click();
+    // Its repeats are not for the main window, where Esc stops a search.
+    platform::swallowKeyUntilReleased(Qt::Key_Escape);
+}

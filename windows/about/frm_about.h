@@ -25,6 +25,10 @@ class frmABOUT : public platform::Form {
     platform::CommandButton* Command1;
     platform::Label* Label4;
 
+  protected:
+    // Esc closes the box, as Close does.
+    void keyPressEvent(QKeyEvent* event) override;
+
   private:
     // Command1's Click: the box goes away, and a modal Show of it returns.
     void Command1_Click();

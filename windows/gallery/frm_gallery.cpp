@@ -77,6 +77,8 @@ frmGallery::frmGallery(const engine::SearchState& program, const engine::SearchO
     setCaption(QStringLiteral("一覧 - ") + fromLocalPath(m_state.SourcePath));
     setIcon(mainWindowIcon());
     setClientSize(13500, 9600);
+    // Small enough for any screen, large enough that the filters and the buttons stay whole.
+    setMinimumSize(560, 320);
     m_loader = std::make_unique<gallery::ThumbnailLoader>(
         m_state.SourcePath, QSize(gallery::kThumbnailSide, gallery::kThumbnailSide), thumbnailWorkers());
     m_model = new gallery::GalleryModel(m_loader.get(), this);
@@ -111,11 +113,15 @@ void frmGallery::buildControls() {
     auto* filters = new QHBoxLayout;
     m_kind = new QComboBox(client);
     m_kind->setObjectName(QStringLiteral("kind"));
-    for (const gallery::KindChoice& choice : gallery::kindChoices()) m_kind->addItem(QString::fromUtf8(choice.caption));
+    m_kind->setAccessibleName(QStringLiteral("種類"));
+    for (const gallery::KindChoice& choice : gallery::kindChoices())
+        m_kind->addItem(QString::fromUtf8(choice.caption));
     m_minWidth = new QSpinBox(client);
     m_minWidth->setObjectName(QStringLiteral("minWidth"));
+    m_minWidth->setAccessibleName(QStringLiteral("最小の幅"));
     m_minHeight = new QSpinBox(client);
     m_minHeight->setObjectName(QStringLiteral("minHeight"));
+    m_minHeight->setAccessibleName(QStringLiteral("最小の高さ"));
     for (QSpinBox* box : {m_minWidth, m_minHeight}) {
         box->setRange(0, kLargestFilterSide);
         box->setSuffix(QStringLiteral(" px"));
@@ -136,6 +142,7 @@ void frmGallery::buildControls() {
     m_cell = new gallery::GalleryCell(this);
     m_view = new QListView(client);
     m_view->setObjectName(QStringLiteral("images"));
+    m_view->setAccessibleName(QStringLiteral("見つかった画像"));
     m_view->setViewMode(QListView::ListMode);
     m_view->setFlow(QListView::LeftToRight);
     m_view->setWrapping(true);
@@ -161,6 +168,7 @@ void frmGallery::buildControls() {
     m_progress->setRange(0, kProgressSteps);
     m_progress->setValue(0);
     m_progress->setFixedWidth(160);
+    m_progress->setAccessibleName(QStringLiteral("進行状況"));
     m_stop = new QPushButton(QStringLiteral("&Stop"), client);
     m_stop->setObjectName(QStringLiteral("stop"));
     m_close = new QPushButton(QStringLiteral("&Close"), client);
@@ -180,13 +188,15 @@ void frmGallery::buildControls() {
     connect(m_kind, &QComboBox::currentIndexChanged, this, &frmGallery::applyFilter);
     connect(m_minWidth, &QSpinBox::valueChanged, this, &frmGallery::applyFilter);
     connect(m_minHeight, &QSpinBox::valueChanged, this, &frmGallery::applyFilter);
-    connect(m_view, &QListView::activated, this, [this](const QModelIndex& index) { openViewer(index.row()); });
+    connect(m_view, &QListView::activated, this,
+            [this](const QModelIndex& index) { openViewer(index.row()); });
     connect(m_view->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         updateCount();
         updateActions();
     });
     // Thumbnails asked for cells that have scrolled away are not worth making; those in view ask again.
-    connect(m_view->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { m_loader->dropPending(); });
+    connect(m_view->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            [this] { m_loader->dropPending(); });
     connect(m_loader.get(), &gallery::ThumbnailLoader::sourceFailed, this,
             [this](quint64, const QString& message) { showStatus(message); });
 
@@ -341,8 +351,8 @@ QString frmGallery::failureText(const platform::FileError& error, const QString&
         default:
             break;
     }
-    return what + fromLocalPath(error.path()) + QStringLiteral(" (") + QString::fromLocal8Bit(error.reason()) +
-           u')';
+    return what + fromLocalPath(error.path()) + QStringLiteral(" (") +
+           QString::fromLocal8Bit(error.reason()) + u')';
 }
 
 void frmGallery::saveImages(const std::vector<const engine::FoundImage*>& images) {
@@ -351,8 +361,8 @@ void frmGallery::saveImages(const std::vector<const engine::FoundImage*>& images
     CMDialog1.setFilter(QString());
     CMDialog1.setCancelError(true);
     CMDialog1.setDialogTitle(QStringLiteral("画像を保存するフォルダを選ぶ"));
-    CMDialog1.setFileName(!m_lastFolder.isEmpty() ? m_lastFolder
-                                                  : QFileInfo(fromLocalPath(m_state.SourcePath)).absolutePath());
+    CMDialog1.setFileName(
+        !m_lastFolder.isEmpty() ? m_lastFolder : QFileInfo(fromLocalPath(m_state.SourcePath)).absolutePath());
     try {
         CMDialog1.setAction(platform::DialogAction::Folder);
     } catch (const platform::DialogCancelled&) {
@@ -391,7 +401,8 @@ void frmGallery::saveImages(const std::vector<const engine::FoundImage*>& images
     if (result.failure) {
         style = platform::MsgBoxStyle::Exclamation;
         text = failureText(*result.failure, QStringLiteral("画像を保存できません: "));
-        if (result.saved > 0) text += QStringLiteral("\n%1 件の画像は保存しました: %2").arg(result.saved).arg(where);
+        if (result.saved > 0)
+            text += QStringLiteral("\n%1 件の画像は保存しました: %2").arg(result.saved).arg(where);
     } else if (result.stopped) {
         text = QStringLiteral("%1 件の画像を保存したところで中止しました: %2").arg(result.saved).arg(where);
     } else {

@@ -35,12 +35,14 @@ GalleryCell::GalleryCell(QObject* parent) : QStyledItemDelegate(parent) {}
 
 QSize GalleryCell::cellSize() const {
     const QFontMetrics metrics(QApplication::font());
-    return {kCellWidth, kPadding + kThumbnailSide + kPadding + kLabelLines * metrics.lineSpacing() + kPadding};
+    return {kCellWidth,
+            kPadding + kThumbnailSide + kPadding + kLabelLines * metrics.lineSpacing() + kPadding};
 }
 
 QSize GalleryCell::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const { return cellSize(); }
 
-void GalleryCell::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+void GalleryCell::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                        const QModelIndex& index) const {
     QStyleOptionViewItem panel = option;
     initStyleOption(&panel, index);
     panel.text.clear();
@@ -49,8 +51,8 @@ void GalleryCell::paint(QPainter* painter, const QStyleOptionViewItem& option, c
     style->drawPrimitive(QStyle::PE_PanelItemViewItem, &panel, painter, panel.widget);
 
     const QRect cell = option.rect.adjusted(2, 2, -2, -2);
-    const QRect box(cell.left() + (cell.width() - kThumbnailSide) / 2, cell.top() + kPadding - 2, kThumbnailSide,
-                    kThumbnailSide);
+    const QRect box(cell.left() + (cell.width() - kThumbnailSide) / 2, cell.top() + kPadding - 2,
+                    kThumbnailSide, kThumbnailSide);
     const auto state = static_cast<CellPicture>(index.data(PictureStateRole).toInt());
     const QPixmap picture = index.data(PictureRole).value<QPixmap>();
     painter->save();

@@ -16,7 +16,8 @@ class GalleryCell : public QStyledItemDelegate {
   public:
     explicit GalleryCell(QObject* parent = nullptr);
 
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
     // The size of every cell, for the view's grid.

@@ -7,7 +7,8 @@
 
 namespace gallery {
 
-GalleryModel::GalleryModel(ThumbnailLoader* loader, QObject* parent) : QAbstractListModel(parent), m_loader(loader) {
+GalleryModel::GalleryModel(ThumbnailLoader* loader, QObject* parent)
+    : QAbstractListModel(parent), m_loader(loader) {
     if (m_loader != nullptr) {
         connect(m_loader, &ThumbnailLoader::thumbnailMade, this, &GalleryModel::takeThumbnail);
     }
@@ -36,13 +37,17 @@ QVariant GalleryModel::data(const QModelIndex& index, int role) const {
         case Qt::DisplayRole:
             return labelOf(image);
         case Qt::ToolTipRole:
-            return QStringLiteral("位置 %1 (オフセット %2), %3 バイト").arg(image.candidate).arg(image.offset()).arg(image.extent);
+            return QStringLiteral("位置 %1 (オフセット %2), %3 バイト")
+                .arg(image.candidate)
+                .arg(image.offset())
+                .arg(image.extent);
         case PictureRole:
         case PictureStateRole: {
             const CachedPicture* cached = m_pictures.object(item);
             if (cached == nullptr) {
                 if (m_loader != nullptr) m_loader->request(item, image);
-                return role == PictureRole ? QVariant(QPixmap()) : QVariant(static_cast<int>(CellPicture::Loading));
+                return role == PictureRole ? QVariant(QPixmap())
+                                           : QVariant(static_cast<int>(CellPicture::Loading));
             }
             return role == PictureRole ? QVariant(cached->pixmap) : QVariant(static_cast<int>(cached->state));
         }

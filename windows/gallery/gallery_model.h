@@ -56,6 +56,9 @@ class GalleryModel : public QAbstractListModel {
     // The images the rows show, in the order found.
     std::vector<const engine::FoundImage*> shownImages() const;
 
+    // How many thumbnails (or words for pictures that cannot be shown) are kept.
+    int keptPictures() const { return m_pictures.count(); }
+
     // The cell label's lines: the offset, then width x height and bit count, then the kind.
     static QString labelOf(const engine::FoundImage& image);
 

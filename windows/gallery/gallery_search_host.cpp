@@ -51,8 +51,8 @@ void GallerySearchHost::showKept() {
     if (m_statusPending) {
         m_statusPending = false;
         const engine::SearchReport last{m_stage, m_method, &m_lastFound, nullptr};
-        m_window.showStatus(QString::fromStdString(m_stage == engine::SearchStage::Failed ? m_failure
-                                                                                            : mainwindow::statusText(last)));
+        m_window.showStatus(QString::fromStdString(
+            m_stage == engine::SearchStage::Failed ? m_failure : mainwindow::statusText(last)));
     }
     if (m_progressPending) {
         m_progressPending = false;

@@ -27,12 +27,13 @@ frontend::ListingFormat listingFormatFor(const std::string& path) {
 
 frontend::ListingStyle listingStyleFor(engine::Validation validation, frontend::ListingFormat format) {
     // As imsift-scan lists one source: no source column.
-    return {format, validation == engine::Validation::On ? frontend::Columns::Validated : frontend::Columns::Plain,
+    return {format,
+            validation == engine::Validation::On ? frontend::Columns::Validated : frontend::Columns::Plain,
             frontend::SourceColumn::Hidden};
 }
 
-std::string listingText(std::span<const engine::FoundImage* const> images, const frontend::ListingStyle& style,
-                        const std::string& sourcePath) {
+std::string listingText(std::span<const engine::FoundImage* const> images,
+                        const frontend::ListingStyle& style, const std::string& sourcePath) {
     std::string text;
     for (const engine::FoundImage* image : images) {
         frontend::appendListingLine(text, style, frontend::summaryOf(*image), sourcePath, nullptr);

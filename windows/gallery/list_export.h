@@ -18,8 +18,8 @@ frontend::ListingFormat listingFormatFor(const std::string& path);
 frontend::ListingStyle listingStyleFor(engine::Validation validation, frontend::ListingFormat format);
 
 // The lines for `images` of `sourcePath`, in `style`.
-std::string listingText(std::span<const engine::FoundImage* const> images, const frontend::ListingStyle& style,
-                        const std::string& sourcePath);
+std::string listingText(std::span<const engine::FoundImage* const> images,
+                        const frontend::ListingStyle& style, const std::string& sourcePath);
 
 // Writes `text` to `path`, replacing a file of that name only once the new one is complete.
 // Throws platform::FileError.

@@ -18,7 +18,8 @@ SaveManyResult saveImageFiles(platform::BinaryFile& source, const std::string& s
                               const std::function<bool(std::int64_t saved)>& goOn) {
     SaveManyResult result;
     try {
-        const platform::OutputFolder output = platform::OutputFolder::open(folder, platform::CreateFolder::Never);
+        const platform::OutputFolder output =
+            platform::OutputFolder::open(folder, platform::CreateFolder::Never);
         frontend::SaveNames names(output);
         try {
             for (const engine::FoundImage* image : images) {

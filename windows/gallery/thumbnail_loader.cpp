@@ -4,26 +4,53 @@
 
 #include <QFile>
 #include <QMetaObject>
+#include <set>
 
 #include "engine/image_extraction.h"
 #include "platform/binary_file.h"
+#include "platform/gui/program_end.h"
 #include "windows/status_texts/search_messages.h"
 
 namespace gallery {
+namespace {
+
+// The loaders alive, made and ended on the window's thread.
+std::set<ThumbnailLoader*>& liveLoaders() {
+    static std::set<ThumbnailLoader*> loaders;
+    return loaders;
+}
+
+}  // namespace
 
 ThumbnailLoader::ThumbnailLoader(std::string sourcePath, QSize box, int workers, QObject* parent)
     : QObject(parent), m_sourcePath(std::move(sourcePath)), m_box(box) {
+    // Close ends the program at once: no worker may still be decoding while the program's statics go.
+    static const bool stopsAtEnd = [] {
+        platform::atEnd([] {
+            for (ThumbnailLoader* loader : liveLoaders()) loader->stopWorkers();
+        });
+        return true;
+    }();
+    (void)stopsAtEnd;
+    liveLoaders().insert(this);
     for (int i = 0; i < std::max(1, workers); ++i) m_workers.emplace_back([this] { work(); });
 }
 
 ThumbnailLoader::~ThumbnailLoader() {
+    liveLoaders().erase(this);
+    stopWorkers();
+}
+
+void ThumbnailLoader::stopWorkers() {
     {
         const std::lock_guard lock(m_lock);
         m_ending = true;
         m_pending.clear();
     }
     m_wake.notify_all();
-    for (std::thread& worker : m_workers) worker.join();
+    for (std::thread& worker : m_workers) {
+        if (worker.joinable()) worker.join();
+    }
 }
 
 void ThumbnailLoader::request(std::size_t item, const engine::FoundImage& image) {

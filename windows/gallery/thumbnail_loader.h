@@ -40,6 +40,8 @@ class ThumbnailLoader : public QObject {
     void dropPending();
     // The size thumbnails are fitted into.
     QSize box() const { return m_box; }
+    // Drops what is queued and waits for the workers to end; no thumbnail is made after it.
+    void stopWorkers();
 
   signals:
     // A thumbnail is made (on the window's thread, queued from the worker); status is a ThumbnailStatus.
@@ -58,7 +60,7 @@ class ThumbnailLoader : public QObject {
     const QSize m_box;
     std::mutex m_lock;
     std::condition_variable m_wake;
-    std::deque<Request> m_pending;           // the newest at the back, taken first
+    std::deque<Request> m_pending;            // the newest at the back, taken first
     std::unordered_set<std::size_t> m_asked;  // pending or being made
     bool m_ending = false;
     std::vector<std::thread> m_workers;

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QFile>
 #include <QKeySequence>
+#include <QSettings>
 #include <optional>
 #include <utility>
 
@@ -86,6 +87,7 @@ frmImsift::frmImsift(engine::SearchState& state)
       bar3(option, QStringLiteral("-")),
       validate(option, QStringLiteral("ヘッダを検証する(&V)")),
       view_list(option, QStringLiteral("一覧で表示する(&L)")),
+      keep_aspect(option, QStringLiteral("縦横比を保って表示する(&K)")),
       help(*this, QStringLiteral("ﾍﾙﾌﾟ(&H)...")),
       mokuji(help, QStringLiteral("目次(&M)")),
       helponhelp(help, QStringLiteral("ヘルプの使い方(&H)")),
@@ -115,6 +117,8 @@ frmImsift::frmImsift(engine::SearchState& state)
     validate.setChecked(false);
     // Off at start-up too, so Start shows each image in the viewer as it always has.
     view_list.setChecked(false);
+    // Off at start-up too: the viewer stretches pictures to its picture area, as designed.
+    keep_aspect.setChecked(false);
 
     // Esc stops a search here as it does in the viewer.
     stop.action()->setShortcut(QKeySequence(Qt::Key_Escape));
@@ -135,10 +139,16 @@ void frmImsift::connectHandlers() {
     connect(&mode_info, &platform::Menu::Click, this, &frmImsift::mode_info_Click);
     connect(&validate, &platform::Menu::Click, this, &frmImsift::validate_Click);
     connect(&view_list, &platform::Menu::Click, this, &frmImsift::view_list_Click);
+    connect(&keep_aspect, &platform::Menu::Click, this, &frmImsift::keep_aspect_Click);
     connect(&mokuji, &platform::Menu::Click, this, &frmImsift::mokuji_Click);
     connect(&helponhelp, &platform::Menu::Click, this, &frmImsift::helponhelp_Click);
     connect(&about, &platform::Menu::Click, this, &frmImsift::about_Click);
     connect(&cmdGO, &platform::CommandButton::Click, this, &frmImsift::cmdGO_Click);
+    // The method menu's marks follow the option buttons, however they are chosen.
+    connect(&OptSerch, &platform::OptionArray::Click, this, [this](int) {
+        updateActions();
+        storeOptions();
+    });
     connect(&cmdCLOSE, &platform::CommandButton::Click, this, &frmImsift::cmdCLOSE_Click);
 }
 
@@ -170,6 +180,8 @@ void frmImsift::updateActions() {
     for (int i = 0; i < OptSerch.count(); ++i) OptSerch(i).setEnabled(!m_showingImage);
     mode_file.setEnabled(!m_showingImage);
     mode_info.setEnabled(!m_showingImage);
+    mode_file.setChecked(OptSerch(0).Value());
+    mode_info.setChecked(OptSerch(1).Value());
     validate.setEnabled(!m_showingImage);
     view_list.setEnabled(!m_showingImage);
     Frame1.setCaption(methodCaption(chosenValidation()));
@@ -222,9 +234,43 @@ engine::Validation frmImsift::chosenValidation() const {
 void frmImsift::validate_Click() {
     validate.setChecked(!validate.isChecked());
     updateActions();
+    storeOptions();
 }
 
-void frmImsift::view_list_Click() { view_list.setChecked(!view_list.isChecked()); }
+void frmImsift::keep_aspect_Click() {
+    // For the next picture shown; one already up keeps how it was drawn.
+    keep_aspect.setChecked(!keep_aspect.isChecked());
+    storeOptions();
+}
+
+mainwindow::WindowOptions frmImsift::options() const {
+    return {OptSerch(1).Value() ? engine::SearchMethod::InfoHeader : engine::SearchMethod::FileHeader,
+            chosenValidation(), view_list.isChecked(), keep_aspect.isChecked()};
+}
+
+void frmImsift::useStoredOptions(std::unique_ptr<QSettings> settings) {
+    m_settings.reset();
+    if (settings == nullptr) return;
+    const mainwindow::WindowOptions kept = mainwindow::loadOptions(*settings);
+    OptSerch(kept.method == engine::SearchMethod::InfoHeader ? 1 : 0).setValue(true);
+    validate.setChecked(kept.validation == engine::Validation::On);
+    view_list.setChecked(kept.showList);
+    keep_aspect.setChecked(kept.keepProportions);
+    updateActions();
+    // Taken only now, so that restoring them writes nothing back.
+    m_settings = std::move(settings);
+    emit optionsChanged();
+}
+
+void frmImsift::storeOptions() {
+    if (m_settings != nullptr) mainwindow::saveOptions(*m_settings, options());
+    emit optionsChanged();
+}
+
+void frmImsift::view_list_Click() {
+    view_list.setChecked(!view_list.isChecked());
+    storeOptions();
+}
 
 void frmImsift::setShowGallery(std::function<void(const engine::SearchOptions&)> showGallery) {
     m_showGallery = std::move(showGallery);

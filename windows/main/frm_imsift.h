@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -20,6 +21,9 @@
 #include "platform/gui/menu.h"
 #include "platform/gui/option_array.h"
 #include "platform/gui/panel_3d.h"
+#include "windows/main/stored_options.h"
+
+class QSettings;
 
 // Whether Load stays in WaitForDrops (the program) or returns once the window is shown and takes drops
 // (tests, which then run takeDrop themselves).
@@ -38,12 +42,20 @@ class frmImsift : public platform::Form {
     const std::string& helpFilePath() const { return m_helpFile; }
 
     // Sets what the search's ShowBMP runs for each extracted image (by default nothing).
-    void setShowBMP(std::function<void(const engine::FoundImage&)> showBMP) { m_showBMP = std::move(showBMP); }
+    void setShowBMP(std::function<void(const engine::FoundImage&)> showBMP) {
+        m_showBMP = std::move(showBMP);
+    }
     // Sets what Start runs instead of the search here when the list item is checked: a gallery that
-    // searches with `options` and returns when its search has ended (by default Start searches here whatever the item says).
+    // searches with `options` and returns when its search has ended (by default Start searches here whatever
+    // the item says).
     void setShowGallery(std::function<void(const engine::SearchOptions&)> showGallery);
     // Sets what the about menu item runs (by default nothing).
     void setShowAbout(std::function<void()> showAbout) { m_showAbout = std::move(showAbout); }
+    // Takes the options kept in `settings` (the first run's where it holds none) and keeps every later
+    // change of an option there; without it nothing is read or kept.
+    void useStoredOptions(std::unique_ptr<QSettings> settings);
+    // Returns the options as the ｵﾌﾟｼｮﾝ menu now has them.
+    mainwindow::WindowOptions options() const;
     // Chooses whether Load stays in WaitForDrops; must be set before the window is first shown.
     void setDropLoop(DropLoop loop) { m_dropLoop = loop; }
     // Makes start-up choose the file at `path` once the window is shown, through SelectSource as Open
@@ -77,6 +89,7 @@ class frmImsift : public platform::Form {
     void mode_info_Click();
     void validate_Click();
     void view_list_Click();
+    void keep_aspect_Click();
     void mokuji_Click();
     void helponhelp_Click();
     void about_Click();
@@ -106,6 +119,7 @@ class frmImsift : public platform::Form {
     platform::Menu bar3;
     platform::Menu validate;
     platform::Menu view_list;
+    platform::Menu keep_aspect;
     platform::Menu help;
     platform::Menu mokuji;
     platform::Menu helponhelp;
@@ -113,6 +127,8 @@ class frmImsift : public platform::Form {
     platform::Menu about;
 
   signals:
+    // Emitted when the user changes an option of the ｵﾌﾟｼｮﾝ menu (and when stored ones are taken).
+    void optionsChanged();
     // Emitted with each text pnlMESG is given, in order.
     void messageShown(const QString& text);
 
@@ -125,12 +141,15 @@ class frmImsift : public platform::Form {
     // Sets the state of Start, Open, Stop, the method and validation from whether a source is chosen,
     // whether a search runs and whether it shows an image, and shows in Frame1 whether validation is on.
     void updateActions();
+    // Tells that an option changed and writes the options to the settings in use, if any.
+    void storeOptions();
     // Tells whether the menu asks for validated headers.
     engine::Validation chosenValidation() const;
     // What Close and closing from the frame share: help quits, the work file goes, the program ends.
     void endProgram();
 
     engine::SearchState& m_state;
+    std::unique_ptr<QSettings> m_settings;
     std::string m_helpFile;
     std::function<void(const engine::FoundImage&)> m_showBMP;
     std::function<void(const engine::SearchOptions&)> m_showGallery;

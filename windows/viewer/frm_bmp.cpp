@@ -15,7 +15,9 @@
 #include "platform/gui/msg_box.h"
 #include "platform/gui/picture.h"
 #include "platform/gui/screen_area.h"
+#include "platform/gui/twips.h"
 #include "platform/work_directory.h"
+#include "windows/viewer/picture_description.h"
 #include "windows/viewer/save_image.h"
 #include "windows/viewer/viewer_layout.h"
 
@@ -24,6 +26,11 @@ namespace {
 QIcon& defaultIcon() {
     static QIcon icon;
     return icon;
+}
+
+viewer::PictureFit& pictureFit() {
+    static viewer::PictureFit fit = viewer::PictureFit::Stretched;
+    return fit;
 }
 
 std::function<void(frmBMP&)>& shownHandler() {
@@ -84,6 +91,20 @@ void frmBMP::Load() {
     } catch (const platform::FileError&) {
     }
     imgBMP->setPicture(picture);
+    if (pictureFit() == viewer::PictureFit::Proportional && !picture.isNull()) {
+        // The window and its controls keep the designed sizes; only the drawing keeps the proportions,
+        // in the part of imgBMP that is on the window and above the buttons.
+        const viewer::Extent area{
+            std::min(platform::toPixels(imgBMP->Width()), platform::toPixels(clientWidth())),
+            platform::toPixels(layout.buttonTop) - viewer::kGapAboveButtonsPx};
+        const viewer::PixelRect at = viewer::proportionalPicture(area, {picture.width(), picture.height()});
+        imgBMP->setPictureArea(platform::toTwips(at.left), platform::toTwips(at.top),
+                               platform::toTwips(at.width), platform::toTwips(at.height));
+    }
+    // Told without changing the layout: in the picture's tooltip and to screen readers.
+    const QString description = viewer::pictureDescription(m_image);
+    imgBMP->setToolTip(description);
+    imgBMP->setAccessibleDescription(description);
     cmdSAVE->setTop(layout.buttonTop);
     cmdCLOSE->setTop(layout.buttonTop);
 }
@@ -144,6 +165,8 @@ void frmBMP::keepOnScreen() {
 }
 
 void frmBMP::setDefaultIcon(const QIcon& icon) { defaultIcon() = icon; }
+
+void frmBMP::setPictureFit(viewer::PictureFit fit) { pictureFit() = fit; }
 
 void frmBMP::setShownHandlerForTesting(std::function<void(frmBMP&)> handler) {
     shownHandler() = std::move(handler);

@@ -8,6 +8,7 @@
 
 #include "platform/gui/common_dialog.h"
 #include "platform/gui/form.h"
+#include "windows/viewer/viewer_layout.h"
 
 namespace engine {
 struct FoundImage;
@@ -35,6 +36,9 @@ class frmBMP : public platform::Form {
     static void ShowBMP(platform::Form& owner, engine::SearchState& state, const engine::FoundImage& image,
                         platform::BinaryFile& source, std::function<void()> stopSearch = {});
 
+    // Sets how every viewer made from now on draws its picture (stretched to imgBMP at first).
+    static void setPictureFit(viewer::PictureFit fit);
+
     // Sets the window icon that every viewer made from now on carries.
     static void setDefaultIcon(const QIcon& icon);
 
@@ -48,8 +52,8 @@ class frmBMP : public platform::Form {
     platform::CommonDialog CMDialog1;
 
   protected:
-    // Sizes the window and imgBMP from the image's header, loads the work file's picture and moves the buttons;
-    // a step that fails is skipped without a word.
+    // Sizes the window and imgBMP from the image's header, loads the work file's picture and moves the
+    // buttons; a step that fails is skipped without a word.
     void Load() override;
     void keyPressEvent(QKeyEvent* event) override;
 

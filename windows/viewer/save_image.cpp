@@ -1,8 +1,10 @@
-// saveImage and its failure text.
+// saveImage, the folder its proposal goes to, and its failure text.
 #include "windows/viewer/save_image.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <cstdint>
 #include <exception>
 #include <limits>
@@ -23,6 +25,14 @@ constexpr std::int64_t kSaveStride = std::int64_t{1} << 20;
 QString fromLocalPath(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
 
 std::string toLocalPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+// The folder the user last saved an image to in this run; empty until the first save.
+QString& lastSaveFolder() {
+    static QString folder;
+    return folder;
+}
+
+bool canCreateFilesIn(const QString& folder) { return platform::canCreateFilesIn(toLocalPath(folder)); }
 
 // Takes back the attempt's increment of SaveCount unless the save went through.
 class CountTaker {
@@ -45,23 +55,56 @@ class CountTaker {
     bool m_kept = false;
 };
 
+// The dialog's filter and title for the kind of file the image is kept as.
+struct DialogTexts {
+    const char* filter;
+    const char* title;
+};
+
+DialogTexts dialogTexts(engine::ImageKind kind) {
+    switch (kind) {
+        case engine::ImageKind::Icon:
+            return {kIconSaveFilter, kIconSaveTitle};
+        case engine::ImageKind::Png:
+            return {kPngSaveFilter, kPngSaveTitle};
+        case engine::ImageKind::File:
+        case engine::ImageKind::Bitmap:
+            break;
+    }
+    return {kSaveFilter, kSaveTitle};
+}
+
 }  // namespace
+
+QString proposalFolder(const QString& sourceFolder, const FolderCheck& canWrite) {
+    if (canWrite(sourceFolder)) return sourceFolder;
+    const QString home = QDir::homePath();
+    for (const QString& folder :
+         {lastSaveFolder(), QStandardPaths::writableLocation(QStandardPaths::PicturesLocation)}) {
+        if (!folder.isEmpty() && canWrite(folder)) return folder;
+    }
+    return home;
+}
+
+void forgetLastSaveFolderForTesting() { lastSaveFolder().clear(); }
 
 SaveAttempt saveImage(platform::CommonDialog& dialog, engine::SearchState& state,
                       const engine::FoundImage& image, platform::BinaryFile& source) {
     dialog.setFlags(platform::kFlagOverwritePrompt);
-    const bool icon = image.kind == engine::ImageKind::Icon;
-    const char* filter = icon                                   ? kIconSaveFilter
-                         : image.kind == engine::ImageKind::Png ? kPngSaveFilter
-                                                                : kSaveFilter;
-    dialog.setFilter(QString::fromUtf8(filter));
+    const DialogTexts texts = dialogTexts(image.kind);
+    dialog.setFilter(QString::fromUtf8(texts.filter));
     dialog.setCancelError(true);
-    dialog.setDialogTitle(QString::fromUtf8(icon ? kIconSaveTitle : kSaveTitle));
+    dialog.setDialogTitle(QString::fromUtf8(texts.title));
 
     CountTaker count(state.SaveCount);
     SaveAttempt attempt;
-    attempt.fileName =
+    // The name as the source proposes it, moved to a folder that can take it where the source's cannot
+    // (a program in /usr/lib): the first Save would fail there, every time.
+    const QString proposed =
         fromLocalPath(frontend::proposedSaveName(state.SourcePath, state.SaveCount, image.fileEnding()));
+    const QFileInfo named(proposed);
+    const QString folder = proposalFolder(named.absolutePath(), canCreateFilesIn);
+    attempt.fileName = folder == named.absolutePath() ? proposed : QDir(folder).filePath(named.fileName());
     dialog.setFileName(attempt.fileName);
     try {
         dialog.setAction(platform::DialogAction::SaveAs);
@@ -84,6 +127,7 @@ SaveAttempt saveImage(platform::CommonDialog& dialog, engine::SearchState& state
         return attempt;
     }
     count.keep();
+    lastSaveFolder() = QFileInfo(attempt.fileName).absolutePath();
     attempt.outcome = SaveOutcome::Saved;
     return attempt;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <optional>
 
 #include "platform/file_error.h"
@@ -22,6 +23,7 @@ namespace viewer {
 inline constexpr const char* kSaveFilter = "BitMap file(*.BMP)|*.BMP|All Files(*.*)|*.*";
 // A PNG picture is kept as the PNG it is, so the dialog offers that kind of file first.
 inline constexpr const char* kPngSaveFilter = "PNG file(*.PNG)|*.PNG|All Files(*.*)|*.*";
+inline constexpr const char* kPngSaveTitle = "PNG画像を保存する";
 inline constexpr const char* kSaveTitle = "ビットマップを保存する";
 // An icon is kept whole as an ICO file, so the dialog offers that kind.
 inline constexpr const char* kIconSaveFilter = "Icon file(*.ICO)|*.ICO|All Files(*.*)|*.*";
@@ -36,8 +38,20 @@ struct SaveAttempt {
     std::optional<platform::FileError> failure;
 };
 
-// Asks `dialog` for a name (proposing the next one for state.SourcePath) and writes `image` there from
-// `source`, the same bytes the work file holds; SaveCount keeps its increment only when that succeeded.
+// Tells whether files can be made in a folder.
+using FolderCheck = std::function<bool(const QString& folder)>;
+
+// The folder Save proposes for a name made from a source in `sourceFolder`: that folder when files can be
+// made there; else, the first that can take them of the folder last saved to in this run, the user's
+// pictures folder and home (home when none can).
+QString proposalFolder(const QString& sourceFolder, const FolderCheck& canWrite);
+
+// Forgets the folder last saved to, as a new run starts without one (for tests).
+void forgetLastSaveFolderForTesting();
+
+// Asks `dialog` for a name (proposing the next one for state.SourcePath, in proposalFolder) and writes
+// `image` there from `source`, the same bytes the work file holds; SaveCount keeps its increment only when
+// that succeeded.
 SaveAttempt saveImage(platform::CommonDialog& dialog, engine::SearchState& state,
                       const engine::FoundImage& image, platform::BinaryFile& source);
 

@@ -54,4 +54,26 @@ ViewerLayout viewerLayout(const engine::BITMAPINFOHEADER& info, Extent designWin
     return layout;
 }
 
+PixelRect proportionalPicture(Extent area, Extent picture) {
+    const std::int64_t areaW = std::max(area.width, 1);
+    const std::int64_t areaH = std::max(area.height, 1);
+    const std::int64_t w = std::max(picture.width, 1);
+    const std::int64_t h = std::max(picture.height, 1);
+    std::int64_t drawW = w;
+    std::int64_t drawH = h;
+    if (const std::int64_t factor = std::min(areaW / w, areaH / h); factor >= 1) {
+        drawW = w * factor;
+        drawH = h * factor;
+    } else if (areaW * h <= areaH * w) {
+        // Narrower than the picture's proportions: the width limits it.
+        drawW = areaW;
+        drawH = std::clamp<std::int64_t>(h * areaW / w, 1, areaH);
+    } else {
+        drawH = areaH;
+        drawW = std::clamp<std::int64_t>(w * areaH / h, 1, areaW);
+    }
+    return {static_cast<int>((areaW - drawW) / 2), static_cast<int>((areaH - drawH) / 2),
+            static_cast<int>(drawW), static_cast<int>(drawH)};
+}
+
 }  // namespace viewer

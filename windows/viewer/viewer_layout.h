@@ -37,6 +37,25 @@ struct ViewerLayout {
     friend bool operator==(const ViewerLayout&, const ViewerLayout&) = default;
 };
 
+// How the picture fills imgBMP: stretched to it (as designed), or at its true proportions inside it.
+enum class PictureFit { Stretched, Proportional };
+
+// Pixels kept free between a picture drawn at its proportions and the buttons' top.
+inline constexpr int kGapAboveButtonsPx = 4;
+
+struct PixelRect {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    friend bool operator==(const PixelRect&, const PixelRect&) = default;
+};
+
+// Where a picture of `picture` pixels is drawn, at its proportions, in an area of `area` pixels from
+// imgBMP's top-left corner: enlarged by the largest whole factor that fits (so its pixels stay square
+// and alike), or scaled down to fit when it is larger than the area, and centred; never empty.
+PixelRect proportionalPicture(Extent area, Extent picture);
+
 // The layout for the image `info` describes, starting from the design sizes of the window and imgBMP,
 // within `available` (the screen area a window may take, outer size); a dimension at or below its
 // threshold keeps its design size unless the picture has to be scaled down to fit.
