@@ -12,6 +12,7 @@
 #include "tests/support/png_builder.h"
 #include "tests/support/temp_folder.h"
 #include "windows/main/frm_imsift.h"
+#include "tests/viewer/walk_fixture.h"
 #include "windows/viewer/frm_bmp.h"
 #include "windows/viewer/save_image.h"
 
@@ -34,9 +35,7 @@ TEST(PngPath, TheViewerShowsAPngAtItsSizeAndSaveKeepsItsBytesAsPng) {
     engine::SearchState state;
     frmImsift window(state);
     window.setDropLoop(DropLoop::Manual);
-    window.setShowBMP([&](const engine::FoundImage& image) {
-        frmBMP::ShowBMP(window, state, image, state.SourceFileNo, [&] { window.stop_Click(); });
-    });
+    viewertest::showInRealViewers(window, state);
     window.Show();
     ASSERT_TRUE(window.SelectSource(sourcePath));
     QTest::mouseClick(&window.OptSerch(1), Qt::LeftButton);

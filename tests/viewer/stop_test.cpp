@@ -12,32 +12,14 @@
 #include "samples/bmp_maker.h"
 #include "tests/support/temp_folder.h"
 #include "windows/main/frm_imsift.h"
+#include "tests/viewer/walk_fixture.h"
 #include "windows/viewer/frm_bmp.h"
 
 namespace {
 
 // Three pictures in a source, searched by their file headers, each shown in a real viewer.
-class ViewerDuringSearch : public ::testing::Test {
+class ViewerDuringSearch : public viewertest::ViewerWalk {
   protected:
-    ViewerDuringSearch() {
-        samples::Bytes source = samples::filler(1000);
-        for (int i = 0; i < 3; ++i) {
-            samples::append(source, samples::makeBmpFile(48, 32, 24));
-            samples::append(source, samples::filler(5000, static_cast<std::uint8_t>(3 + i)));
-        }
-        window.setDropLoop(DropLoop::Manual);
-        window.setShowBMP([this](const engine::FoundImage& image) {
-            frmBMP::ShowBMP(window, state, image, state.SourceFileNo, [this] { window.stop_Click(); });
-        });
-        platform::setEndHandlerForTesting([this](int status) { endStatuses.push_back(status); });
-        window.Show();
-        EXPECT_TRUE(window.SelectSource(folder.write("tool.exe", source)));
-    }
-    ~ViewerDuringSearch() override {
-        frmBMP::setShownHandlerForTesting({});
-        platform::setEndHandlerForTesting({});
-    }
-
     // Presses Start; `atFirst` runs with the first viewer once it is up. Returns how many were shown.
     int searchWith(std::function<void(frmBMP&)> atFirst) {
         int viewers = 0;
@@ -52,10 +34,6 @@ class ViewerDuringSearch : public ::testing::Test {
         return viewers;
     }
 
-    testsupport::TempFolder folder;
-    engine::SearchState state;
-    frmImsift window{state};
-    std::vector<int> endStatuses;
     bool firstStillLoaded = true;
 };
 

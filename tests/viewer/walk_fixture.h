@@ -17,6 +17,14 @@
 
 namespace viewertest {
 
+// Shows each image the window's search finds in a real viewer, as the program does, Esc in it
+// stopping the search.
+inline void showInRealViewers(frmImsift& window, engine::SearchState& state) {
+    window.setShowBMP([&window, &state](const engine::FoundImage& image) {
+        frmBMP::ShowBMP(window, state, image, state.SourceFileNo, [&window] { window.stop_Click(); });
+    });
+}
+
 // Waits until `window` is the active window itself (QWidget::isActiveWindow also says so of a window
 // whose owner is active).
 inline bool becomesActive(QWidget* window) {
@@ -33,9 +41,7 @@ class ViewerWalk : public ::testing::Test {
             samples::append(source, samples::filler(5000, static_cast<std::uint8_t>(3 + i)));
         }
         window.setDropLoop(DropLoop::Manual);
-        window.setShowBMP([this](const engine::FoundImage& image) {
-            frmBMP::ShowBMP(window, state, image, state.SourceFileNo, [this] { window.stop_Click(); });
-        });
+        showInRealViewers(window, state);
         platform::setEndHandlerForTesting([this](int status) { endStatuses.push_back(status); });
         window.Show();
         EXPECT_TRUE(becomesActive(&window));

@@ -13,6 +13,7 @@
 #include "samples/bmp_maker.h"
 #include "tests/support/temp_folder.h"
 #include "windows/main/frm_imsift.h"
+#include "tests/viewer/walk_fixture.h"
 #include "windows/viewer/frm_bmp.h"
 
 namespace {
@@ -31,9 +32,7 @@ TEST(WholePath, StartShowsEachPictureSavesTheFirstClosesTheSecondAndFinishes) {
     engine::SearchState state;
     frmImsift window(state);
     window.setDropLoop(DropLoop::Manual);
-    window.setShowBMP([&](const engine::FoundImage& image) {
-        frmBMP::ShowBMP(window, state, image, state.SourceFileNo, [&] { window.stop_Click(); });
-    });
+    viewertest::showInRealViewers(window, state);
     window.Show();
     ASSERT_TRUE(window.SelectSource(sourcePath));
 
