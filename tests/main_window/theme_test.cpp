@@ -38,6 +38,17 @@ void expectEveryTextReadableAndEveryTitleShown(frmImsift& window, const std::str
     }
 }
 
+// The same for a fresh main window with a source of `length` bytes chosen.
+void expectAFreshWindowReadable(std::size_t length) {
+    testsupport::TempFolder folder;
+    engine::SearchState state;
+    frmImsift window(state);
+    window.setDropLoop(DropLoop::Manual);
+    window.Show();
+    expectEveryTextReadableAndEveryTitleShown(window, folder.write("program.exe", samples::filler(length)));
+    window.Unload();
+}
+
 // A theme put in place for the application, as a platform theme does at start-up, and taken back.
 class DarkTheme : public ::testing::Test {
   protected:
@@ -56,21 +67,13 @@ class DarkTheme : public ::testing::Test {
         QApplication::setFont(m_font, "QMenuBar");
         QApplication::setFont(m_font);
     }
-    testsupport::TempFolder folder;
 
   private:
     QPalette m_palette;
     QFont m_font;
 };
 
-TEST_F(DarkTheme, EveryTextStaysReadableAndEveryMenuTitleShows) {
-    engine::SearchState state;
-    frmImsift window(state);
-    window.setDropLoop(DropLoop::Manual);
-    window.Show();
-    expectEveryTextReadableAndEveryTitleShown(window, folder.write("program.exe", samples::filler(1234567)));
-    window.Unload();
-}
+TEST_F(DarkTheme, EveryTextStaysReadableAndEveryMenuTitleShows) { expectAFreshWindowReadable(1234567); }
 
 TEST(DefaultTheme, TheFormsLookIsTheDefaultThemesOwn) {
     // So that under the default theme nothing the windows draw changes.
@@ -85,15 +88,7 @@ TEST(DefaultTheme, TheFormsLookIsTheDefaultThemesOwn) {
     EXPECT_EQ(platform::formFont(), QApplication::font());
 }
 
-TEST(DefaultTheme, EveryTextIsReadableAndEveryMenuTitleShows) {
-    testsupport::TempFolder folder;
-    engine::SearchState state;
-    frmImsift window(state);
-    window.setDropLoop(DropLoop::Manual);
-    window.Show();
-    expectEveryTextReadableAndEveryTitleShown(window, folder.write("program.exe", samples::filler(64)));
-    window.Unload();
-}
+TEST(DefaultTheme, EveryTextIsReadableAndEveryMenuTitleShows) { expectAFreshWindowReadable(64); }
 
 // Under a real platform theme (the GTK one, light or dark): set up by CTest under Xvfb.
 TEST(RealTheme, EveryTextStaysReadableAndEveryMenuTitleShows) {
@@ -103,13 +98,7 @@ TEST(RealTheme, EveryTextStaysReadableAndEveryMenuTitleShows) {
                 QApplication::palette().color(QPalette::WindowText) !=
                     platform::formPalette().color(QPalette::WindowText))
         << "no other theme took effect";
-    testsupport::TempFolder folder;
-    engine::SearchState state;
-    frmImsift window(state);
-    window.setDropLoop(DropLoop::Manual);
-    window.Show();
-    expectEveryTextReadableAndEveryTitleShown(window, folder.write("program.exe", samples::filler(64)));
-    window.Unload();
+    expectAFreshWindowReadable(64);
 }
 
 }  // namespace

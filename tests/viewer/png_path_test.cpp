@@ -11,8 +11,8 @@
 #include "platform/gui/msg_box.h"
 #include "tests/support/png_builder.h"
 #include "tests/support/temp_folder.h"
-#include "windows/main/frm_imsift.h"
 #include "tests/viewer/walk_fixture.h"
+#include "windows/main/frm_imsift.h"
 #include "windows/viewer/frm_bmp.h"
 #include "windows/viewer/save_image.h"
 
@@ -24,7 +24,8 @@ TEST(PngPath, TheViewerShowsAPngAtItsSizeAndSaveKeepsItsBytesAsPng) {
     testsupport::TempFolder folder;
     // 640 x 480: the size at which a BMP grows the viewer to 10240 x 7980 twips; then a small one.
     const samples::Bytes large = testsupport::pngFile({.width = 640, .height = 480});
-    const samples::Bytes small = testsupport::pngFile({.width = 32, .height = 24, .depth = 8, .colourType = 2});
+    const samples::Bytes small =
+        testsupport::pngFile({.width = 32, .height = 24, .depth = 8, .colourType = 2});
     samples::Bytes source = samples::filler(1000);
     samples::append(source, large);
     samples::append(source, samples::filler(5000, 3));
@@ -56,7 +57,8 @@ TEST(PngPath, TheViewerShowsAPngAtItsSizeAndSaveKeepsItsBytesAsPng) {
     };
     std::vector<Shown> shown;
     frmBMP::setShownHandlerForTesting([&](frmBMP& viewer) {
-        shown.push_back({viewer.imgBMP->picture().size(), viewer.Width(), viewer.Height(), readAll(state.WorkPath)});
+        shown.push_back(
+            {viewer.imgBMP->picture().size(), viewer.Width(), viewer.Height(), readAll(state.WorkPath)});
         if (shown.size() == 1) QTest::mouseClick(viewer.cmdSAVE, Qt::LeftButton);
         if (viewer.isLoaded()) QTest::mouseClick(viewer.cmdCLOSE, Qt::LeftButton);
     });

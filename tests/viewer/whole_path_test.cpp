@@ -12,8 +12,8 @@
 #include "platform/gui/msg_box.h"
 #include "samples/bmp_maker.h"
 #include "tests/support/temp_folder.h"
-#include "windows/main/frm_imsift.h"
 #include "tests/viewer/walk_fixture.h"
+#include "windows/main/frm_imsift.h"
 #include "windows/viewer/frm_bmp.h"
 
 namespace {
