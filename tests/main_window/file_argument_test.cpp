@@ -1,10 +1,6 @@
 // Start-up with the program's FILE argument: the file is chosen through SelectSource once the window
 // shows, so a good file is taken as Open takes it and one that cannot be read is refused with Open's
 // message while the window stays usable.
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <filesystem>
 
 #include "tests/main_window/window_fixture.h"
 
@@ -26,22 +22,7 @@ TEST_F(FileArgument, AGoodFileIsChosenOnceTheWindowShows) {
 }
 
 TEST_F(FileArgument, AFileThatCannotBeReadIsRefusedAndTheWindowStaysUsable) {
-    const std::string unreadable = makeFile("locked.exe", samples::filler(10));
-    ::chmod(unreadable.c_str(), 0);
-    const std::string folderPath = (folder.path() / "a folder").string();
-    std::filesystem::create_directory(folderPath);
-    struct Case {
-        std::string path;
-        const char* why;
-    };
-    std::vector<Case> cases = {
-        {(folder.path() / "missing.exe").string(), "No such file"},
-        {folderPath, "directory"},
-    };
-    // Permissions do not hold the superuser back, so the unreadable case needs an ordinary user.
-    if (::geteuid() != 0) cases.push_back({unreadable, "Permission denied"});
-
-    for (const Case& c : cases) {
+    for (const RefusedSource& c : refusedSources()) {
         engine::SearchState freshState;
         frmImsift fresh(freshState);
         fresh.setDropLoop(DropLoop::Manual);

@@ -1,10 +1,6 @@
 // Choosing the source, through SelectSource itself and through File > Open: captions, the resets a new
 // source brings, and sources that cannot be taken, which leave the previous selection whole.
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <QAction>
-#include <filesystem>
 
 #include "tests/main_window/window_fixture.h"
 
@@ -70,23 +66,10 @@ TEST_F(ChoosingSource, ANewSourceResetsProgressSaveCountAndMessage) {
 
 TEST_F(ChoosingSource, ASourceThatCannotBeTakenLeavesTheSelectionWhole) {
     const std::string good = makeFile("good.exe", samples::filler(4321));
-    const std::string unreadable = makeFile("locked.exe", samples::filler(10));
-    ::chmod(unreadable.c_str(), 0);
-    const std::string folderPath = (folder.path() / "a folder").string();
-    std::filesystem::create_directory(folderPath);
-    struct Case {
-        std::string path;
-        const char* why;
-    };
-    std::vector<Case> cases = {
-        {(folder.path() / "missing.exe").string(), "No such file"},
-        {folderPath, "directory"},
-        {"", "No such file"},
-    };
-    // Permissions do not hold the superuser back, so the unreadable case needs an ordinary user.
-    if (::geteuid() != 0) cases.push_back({unreadable, "Permission denied"});
+    std::vector<RefusedSource> cases = refusedSources();
+    cases.push_back({"", "No such file"});
 
-    for (const Case& c : cases) {
+    for (const RefusedSource& c : cases) {
         ASSERT_TRUE(window.SelectSource(good));
         window.pnlExec.setFloodPercent(42.5);
         state.SaveCount = 2;

@@ -1,6 +1,10 @@
 // WindowTest's seams and the small source most cases search.
 #include "tests/main_window/window_fixture.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
 #include <fstream>
 
 #include "platform/gui/program_end.h"
@@ -37,6 +41,20 @@ void WindowTest::showWindow() { window.Show(); }
 
 std::string WindowTest::makeFile(const std::string& name, const samples::Bytes& bytes) const {
     return folder.write(name, bytes);
+}
+
+std::vector<WindowTest::RefusedSource> WindowTest::refusedSources() const {
+    const std::string unreadable = makeFile("locked.exe", samples::filler(10));
+    ::chmod(unreadable.c_str(), 0);
+    const std::string folderPath = (folder.path() / "a folder").string();
+    std::filesystem::create_directory(folderPath);
+    std::vector<RefusedSource> sources = {
+        {(folder.path() / "missing.exe").string(), "No such file"},
+        {folderPath, "directory"},
+    };
+    // Permissions do not hold the superuser back, so the unreadable case needs an ordinary user.
+    if (::geteuid() != 0) sources.push_back({unreadable, "Permission denied"});
+    return sources;
 }
 
 void WindowTest::answerDialogs(std::vector<std::optional<QString>> answers) {

@@ -28,6 +28,14 @@ class WindowTest : public ::testing::Test {
     void showWindow();
     // Writes a file of `bytes` into the test's folder and returns its path.
     std::string makeFile(const std::string& name, const samples::Bytes& bytes) const;
+    // A source that cannot be taken, and a word of the system's reason that its message must carry.
+    struct RefusedSource {
+        std::string path;
+        const char* why;
+    };
+    // A missing name, a folder, and (where permissions hold) a file that may not be read, all made
+    // in the test's folder.
+    std::vector<RefusedSource> refusedSources() const;
     // Makes the next open dialogs answer with these names in turn (nullopt = cancel).
     void answerDialogs(std::vector<std::optional<QString>> answers);
     // Returns the messages pnlMESG was given since the case began (or since the last clear).
