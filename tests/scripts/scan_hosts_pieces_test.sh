@@ -13,17 +13,9 @@ trap 'rm -rf "$tmp"' EXIT
 export PARALLEL_HOME=$tmp/parallel-home XDG_CACHE_HOME=$tmp/cache
 unset PARALLEL
 
-failures=0
-check() {
-    local what=$1
-    shift
-    if "$@"; then
-        echo "ok: $what"
-    else
-        echo "FAIL: $what"
-        failures=$((failures + 1))
-    fi
-}
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=tests/scripts/checks.sh
+. "$here/checks.sh"
 
 # 262147 bytes in 7 pieces: four of 37450 bytes, then three of 37449, so piece i starts at
 # 37449 i + min(i, 4). Images at the starts of pieces 1 and 5, on the last byte of piece 3

@@ -33,17 +33,8 @@ startLocalSshd "$tmp" alpha beta || { echo "FAIL: the test's sshd did not start"
 printf '%s\n' 'Host unreachable' '    HostName 127.0.0.1' '    Port 1' '    BatchMode yes' \
     '    ConnectTimeout 5' >>"$tmp/ssh_config"
 
-failures=0
-check() {
-    local what=$1
-    shift
-    if "$@"; then
-        echo "ok: $what"
-    else
-        echo "FAIL: $what"
-        failures=$((failures + 1))
-    fi
-}
+# shellcheck source=tests/scripts/checks.sh
+. "$here/checks.sh"
 
 # Four pieces of 64 KiB (two hosts, two pieces each), edges at 65536, 131072 and 196608: a file
 # whose information header is the first byte of piece 2, one whose file header is the first of
