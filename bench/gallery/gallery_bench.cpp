@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/support/event_latency.h"
 #include "engine/search_state.h"
 #include "platform/gui/common_dialog.h"
 #include "platform/gui/msg_box.h"
@@ -56,48 +57,8 @@ int run(const std::string& command) { return std::system(command.c_str()); }
 
 std::string quoted(const std::string& text) { return "'" + text + "'"; }
 
-// An event stamped when it was posted; the probe notes how long it waited.
-class StampedEvent : public QEvent {
-  public:
-    static QEvent::Type kind() {
-        static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
-        return type;
-    }
-    StampedEvent() : QEvent(kind()), posted(Clock::now()) {}
-    Clock::time_point posted;
-};
-
-class LatencyProbe : public QObject {
-  public:
-    double worstMs = 0.0;
-    bool event(QEvent* e) override {
-        if (e->type() != StampedEvent::kind()) return QObject::event(e);
-        const auto waited = Clock::now() - static_cast<StampedEvent*>(e)->posted;
-        worstMs = std::max(worstMs, std::chrono::duration<double, std::milli>(waited).count());
-        return true;
-    }
-};
-
-// Posts a stamped event every 5 ms for as long as it lives.
-class Poster {
-  public:
-    explicit Poster(LatencyProbe& probe)
-        : m_thread([this, &probe] {
-              while (m_running) {
-                  QCoreApplication::postEvent(&probe, new StampedEvent);
-                  std::this_thread::sleep_for(std::chrono::milliseconds(5));
-              }
-          }) {}
-    ~Poster() {
-        m_running = false;
-        m_thread.join();
-        QCoreApplication::processEvents();
-    }
-
-  private:
-    std::atomic<bool> m_running{true};
-    std::thread m_thread;
-};
+using benchsupport::LatencyProbe;
+using benchsupport::Poster;
 
 engine::SearchState programFor(const std::string& path) {
     engine::SearchState state;

@@ -1,6 +1,6 @@
 // Times Start in the real main window (viewer stubbed) over a large source in the page cache against
-// imsift-scan on one thread on the same file, measures how long a posted event waits during the search, and reports
-// the peak memory. Usage: imsift-bench-window [SOURCE]; without SOURCE a 1 GiB source is made once in
+// imsift-scan on one thread on the same file, measures how long a posted event waits during the search, and
+// reports the peak memory. Usage: imsift-bench-window [SOURCE]; without SOURCE a 1 GiB source is made once in
 // $TMPDIR/imsift-bench. Exit status 0 when every limit holds.
 #include <sys/resource.h>
 
@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/support/event_latency.h"
 #include "engine/search_state.h"
 #include "samples/bmp_maker.h"
 #include "windows/main/frm_imsift.h"
@@ -79,30 +80,8 @@ double bestOfThree(Run run) {
     return best;
 }
 
-// An event stamped when it was posted; the receiver notes how long it waited.
-class StampedEvent : public QEvent {
-  public:
-    static QEvent::Type kind() {
-        static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
-        return type;
-    }
-    StampedEvent() : QEvent(kind()), posted(Clock::now()) {}
-    Clock::time_point posted;
-};
-
-class LatencyProbe : public QObject {
-  public:
-    double worstMs = 0.0;
-    int handled = 0;
-
-    bool event(QEvent* e) override {
-        if (e->type() != StampedEvent::kind()) return QObject::event(e);
-        const auto waited = Clock::now() - static_cast<StampedEvent*>(e)->posted;
-        worstMs = std::max(worstMs, std::chrono::duration<double, std::milli>(waited).count());
-        ++handled;
-        return true;
-    }
-};
+using benchsupport::LatencyProbe;
+using benchsupport::StampedEvent;
 
 }  // namespace
 
