@@ -54,7 +54,8 @@ std::deque<UnitFeed::Part>::iterator UnitFeed::partBeforeLocked(const Backlog& b
     const auto first = std::min_element(m_parts.begin(), m_parts.end(),
                                         [&](const Part& a, const Part& b) { return key(a) < key(b); });
     if (first == m_parts.end() || backlog.empty()) return first;
-    return key(*first) < std::pair(backlog.front().taken.source->order, std::size_t{0}) ? first : m_parts.end();
+    return key(*first) < std::pair(backlog.front().taken.source->order, std::size_t{0}) ? first
+                                                                                        : m_parts.end();
 }
 
 std::optional<TakenUnit> UnitFeed::take(Backlog& backlog) {

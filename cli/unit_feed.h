@@ -94,8 +94,8 @@ class UnitFeed {
     std::unique_ptr<platform::FolderWalk> m_walk;
     std::deque<Part> m_parts;
     std::atomic<std::size_t> m_partCount{0};  // m_parts.size(), for a look without the lock
-    std::atomic<std::size_t> m_waiting{0};  // threads waiting for room or parts
-    std::atomic<std::size_t> m_opening{0};  // sources being opened outside the lock, whose parts may come
+    std::atomic<std::size_t> m_waiting{0};    // threads waiting for room or parts
+    std::atomic<std::size_t> m_opening{0};    // sources being opened outside the lock, whose parts may come
 };
 
 // Whether the listing names each line's source: more than one operand, or a folder walked by -r.

@@ -42,17 +42,12 @@ struct MethodRow {
 
 // The first bytes of the DIB header sizes a headerless image can have: 40, 52, 56, 108, 124;
 // and a PNG signature's, which validation finds in the same pass.
-constexpr PairPattern kHeaderlessSizes{{0x28, 0x34, 0x38, 0x6C, 0x7C}, 5, 0x00, true, true, kPngSignatureStart};
+constexpr PairPattern kHeaderlessSizes{
+    {0x28, 0x34, 0x38, 0x6C, 0x7C}, 5, 0x00, true, true, kPngSignatureStart};
 
 const MethodRow& methodRow(SearchMethod method) {
-    static const MethodRow fileHeader{0x42,
-                                      32000,
-                                      PairPattern{{'B'}, 1, 'M'},
-                                      PairPattern{{'B'}, 1, 'M'}};
-    static const MethodRow infoHeader{0x28,
-                                      4096,
-                                      PairPattern{{0x28}, 1, 0x00, true},
-                                      kHeaderlessSizes};
+    static const MethodRow fileHeader{0x42, 32000, PairPattern{{'B'}, 1, 'M'}, PairPattern{{'B'}, 1, 'M'}};
+    static const MethodRow infoHeader{0x28, 4096, PairPattern{{0x28}, 1, 0x00, true}, kHeaderlessSizes};
     return method == SearchMethod::FileHeader ? fileHeader : infoHeader;
 }
 
@@ -265,7 +260,8 @@ std::optional<platform::FileError> runSearch(const SearchOptions& options, Searc
             state.SourceFileNo = platform::BinaryFile{};
             host.searchAbandoned();
         }
-        host.report({stopped ? SearchStage::Stopped : SearchStage::Finished, options.method, nullptr, nullptr});
+        host.report(
+            {stopped ? SearchStage::Stopped : SearchStage::Finished, options.method, nullptr, nullptr});
         return std::nullopt;
     } catch (const platform::FileError& error) {
         // Nothing half-copied may stay behind as if it were an image.

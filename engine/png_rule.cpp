@@ -86,8 +86,7 @@ int channels(std::uint8_t colourType, std::uint8_t depth) {
 }
 
 std::uint32_t crcOf(std::span<const std::uint8_t> bytes, std::uint32_t crc = 0) {
-    return static_cast<std::uint32_t>(
-        crc32(crc, bytes.data(), static_cast<uInt>(bytes.size())));
+    return static_cast<std::uint32_t>(crc32(crc, bytes.data(), static_cast<uInt>(bytes.size())));
 }
 
 // The CRC-32 over a chunk's type and its `length` data bytes from 0-based `dataAt`, which the
@@ -97,8 +96,8 @@ std::uint32_t chunkCrc(const SourceView& source, const ChunkType& type, std::int
     std::uint32_t crc = crcOf(type);
     std::array<std::uint8_t, kPiece> piece{};
     for (std::int64_t done = 0; done < length;) {
-        const auto count =
-            static_cast<std::size_t>(std::min<std::int64_t>(length - done, static_cast<std::int64_t>(kPiece)));
+        const auto count = static_cast<std::size_t>(
+            std::min<std::int64_t>(length - done, static_cast<std::int64_t>(kPiece)));
         const auto bytes = std::span(piece).first(count);
         source.read(dataAt + done, bytes);
         crc = crcOf(bytes, crc);

@@ -20,7 +20,7 @@ enum class SearchStage {
 struct SearchReport {
     SearchStage stage = SearchStage::Started;
     SearchMethod method = SearchMethod::FileHeader;
-    const FoundImage* image = nullptr;          // for ImageFound
+    const FoundImage* image = nullptr;           // for ImageFound
     const platform::FileError* error = nullptr;  // for Failed
 };
 

@@ -9,6 +9,7 @@
 namespace frontend {
 
 // `sourcePath` + " BMP" + `saveCount` formatted "00" + `ending`; the source's extension stays.
-std::string proposedSaveName(const std::string& sourcePath, std::int64_t saveCount, const char* ending = ".bmp");
+std::string proposedSaveName(const std::string& sourcePath, std::int64_t saveCount,
+                             const char* ending = ".bmp");
 
 }  // namespace frontend

@@ -1,5 +1,6 @@
 // The names images get in a folder of saved images: "<source's name> BMP01.bmp" and on (or the
-// ending the image's kind takes), each source name counting on from its last, and a name already there never replaced but passed over.
+// ending the image's kind takes), each source name counting on from its last, and a name already there never
+// replaced but passed over.
 #pragma once
 
 #include <cstdint>

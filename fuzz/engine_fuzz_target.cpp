@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "engine/header_search.h"
-#include "engine/work_file_host.h"
 #include "engine/search_options.h"
 #include "engine/search_state.h"
+#include "engine/work_file_host.h"
 #include "platform/binary_file.h"
 
 namespace fuzzing {
@@ -85,7 +85,8 @@ class MemorySource {
         m_path = "/proc/self/fd/" + std::to_string(m_fd);
     }
     void fill(std::span<const std::uint8_t> bytes) {
-        if (::ftruncate(m_fd, 0) != 0 || ::pwrite(m_fd, bytes.data(), bytes.size(), 0) != static_cast<ssize_t>(bytes.size()))
+        if (::ftruncate(m_fd, 0) != 0 ||
+            ::pwrite(m_fd, bytes.data(), bytes.size(), 0) != static_cast<ssize_t>(bytes.size()))
             broken("writing the source to memory");
     }
     const std::string& path() const { return m_path; }
@@ -121,7 +122,8 @@ void fuzzEngineOnce(const std::uint8_t* data, std::size_t size) {
         (flags & kValidate) ? engine::Validation::On : engine::Validation::Off, range};
     FuzzHost host(state, rest, (flags & kStopAfterFirstImage) != 0);
     const std::optional<platform::FileError> failure = engine::runSearch(options, state, host);
-    if (failure && failure->op() == platform::FileOp::Changed) broken("an unchanged source is never called changed");
+    if (failure && failure->op() == platform::FileOp::Changed)
+        broken("an unchanged source is never called changed");
 }
 
 }  // namespace fuzzing

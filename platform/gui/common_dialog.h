@@ -69,8 +69,8 @@ class CommonDialog {
     void setFileName(const QString& fileName) { m_fileName = fileName; }
     QString FileName() const { return m_fileName; }
 
-    // Shows the open, save-as or folder dialog and waits for it; the chosen path becomes FileName. A cancel leaves
-    // FileName as it was and throws DialogCancelled when CancelError is set.
+    // Shows the open, save-as or folder dialog and waits for it; the chosen path becomes FileName. A cancel
+    // leaves FileName as it was and throws DialogCancelled when CancelError is set.
     void setAction(DialogAction action);
 
     // Returns the request the next setAction(action) would make.

@@ -8,10 +8,10 @@
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
-#include "windows/status_texts/search_messages.h"
 #include "platform/gui/form.h"
 #include "platform/gui/help_engine.h"
 #include "platform/gui/help_window.h"
+#include "windows/status_texts/search_messages.h"
 
 namespace {
 

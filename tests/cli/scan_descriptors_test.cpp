@@ -68,7 +68,8 @@ TEST(ScanDescriptors, PartsOfLongSourcesAmongShortOnesNeverWaitBehindThreadsAhea
     const auto shortSource = manyImages(40, 20000);
     for (int i = 0; i < 6; ++i) {
         args.push_back(dir.write("long" + std::to_string(i), longSource));
-        for (int k = 0; k < 6; ++k) args.push_back(dir.write("short" + std::to_string(i * 10 + k), shortSource));
+        for (int k = 0; k < 6; ++k)
+            args.push_back(dir.write("short" + std::to_string(i * 10 + k), shortSource));
     }
     for (int round = 0; round < 3; ++round) {
         const std::string out = (dir.path() / ("out" + std::to_string(round))).string();

@@ -22,7 +22,8 @@ struct Source {
     Bytes png = testsupport::pngFile({.width = 48, .height = 40, .depth = 16, .colourType = 4});
     Bytes bytes = samples::filler(9'000, 4);
     Source() {
-        const Bytes dib = testsupport::dibImage({.size = 40, .width = 5, .height = 3}, testsupport::pixelBytes(48));
+        const Bytes dib =
+            testsupport::dibImage({.size = 40, .width = 5, .height = 3}, testsupport::pixelBytes(48));
         std::copy(dib.begin(), dib.end(), bytes.begin() + 1'000);
         std::copy(png.begin(), png.end(), bytes.begin() + 5'000);
     }

@@ -181,7 +181,8 @@ TEST(Search, EachImageComesAfterTheBlocksBeforeItAndBeforeItsOwnBlockEnds) {
         SearchRun run;
         std::vector<std::size_t> endedBefore;
         run.host.onYield = [&] {
-            while (endedBefore.size() < run.host.found.size()) endedBefore.push_back(run.host.progress.size());
+            while (endedBefore.size() < run.host.found.size())
+                endedBefore.push_back(run.host.progress.size());
         };
         testsupport::runSearchOver(dir, source, c.method, run);
         EXPECT_EQ(endedBefore, c.blocksEndedBefore) << c.sourceSize;

@@ -21,8 +21,8 @@ using testsupport::kBefore;
 using testsupport::MemorySource;
 using testsupport::pngChunk;
 using testsupport::pngChunks;
-using testsupport::pngFromChunks;
 using testsupport::PngFields;
+using testsupport::pngFromChunks;
 using testsupport::putU32BigEndian;
 
 // The chunks pngChunks gives a picture that is not a palette one.
@@ -52,8 +52,8 @@ Bytes changedPng(const std::function<void(std::vector<Bytes>&)>& change, const P
 
 // IHDR with `fields`, and an IDAT whose few bytes the rule never inflates: pictures of any size.
 Bytes headerOnlyPng(const PngFields& fields) {
-    return pngFromChunks({pngChunk("IHDR", testsupport::ihdrData(fields)), pngChunk("IDAT", {1, 2, 3}),
-                          pngChunk("IEND", {})});
+    return pngFromChunks(
+        {pngChunk("IHDR", testsupport::ihdrData(fields)), pngChunk("IDAT", {1, 2, 3}), pngChunk("IEND", {})});
 }
 
 TEST(PngRule, TakesEveryColourTypeAndBitDepthAtItsExactExtent) {
@@ -61,12 +61,14 @@ TEST(PngRule, TakesEveryColourTypeAndBitDepthAtItsExactExtent) {
         std::uint8_t colourType;
         std::uint8_t depth;
         std::int16_t bitCount;
-    } pairs[] = {{0, 1, 1}, {0, 2, 2},  {0, 4, 4},  {0, 8, 8},  {0, 16, 16}, {2, 8, 24},  {2, 16, 48},
-                 {3, 1, 1}, {3, 2, 2},  {3, 4, 4},  {3, 8, 8},  {4, 8, 16},  {4, 16, 32}, {6, 8, 32},
-                 {6, 16, 64}};
+    } pairs[] = {{0, 1, 1}, {0, 2, 2}, {0, 4, 4}, {0, 8, 8},  {0, 16, 16}, {2, 8, 24}, {2, 16, 48}, {3, 1, 1},
+                 {3, 2, 2}, {3, 4, 4}, {3, 8, 8}, {4, 8, 16}, {4, 16, 32}, {6, 8, 32}, {6, 16, 64}};
     for (const auto& pair : pairs) {
         for (const std::uint8_t interlace : {0, 1}) {
-            const PngFields fields{.width = 7, .height = 5, .depth = pair.depth, .colourType = pair.colourType,
+            const PngFields fields{.width = 7,
+                                   .height = 5,
+                                   .depth = pair.depth,
+                                   .colourType = pair.colourType,
                                    .interlace = interlace};
             const Bytes png = testsupport::pngFile(fields);
             const auto found = pngAt(embedded(kBefore, png, kAfter), kBefore);
@@ -116,7 +118,8 @@ std::vector<DefectCase> defectCases() {
         cases.push_back({std::string("a bad CRC in ") + chunkNames[k],
                          changedPng([&](auto& c) { c[k].back() ^= 0x01; })});
     }
-    cases.push_back({"a damaged IDAT byte under its old CRC", changedPng([](auto& c) { c[kDataChunk][10] ^= 0x40; })});
+    cases.push_back(
+        {"a damaged IDAT byte under its old CRC", changedPng([](auto& c) { c[kDataChunk][10] ^= 0x40; })});
     cases.push_back({"no IEND", changedPng([](auto& c) { c.pop_back(); })});
     cases.push_back({"cut at the source's end in IEND's CRC", Bytes(good.begin(), good.end() - 1), true});
     cases.push_back({"cut at the source's end in IDAT", Bytes(good.begin(), good.end() - 20), true});
@@ -124,17 +127,19 @@ std::vector<DefectCase> defectCases() {
         cases.push_back({"an IDAT length past the end: " + std::to_string(length),
                          changedPng([&](auto& c) { putU32BigEndian(c[kDataChunk], 0, length); })});
     }
-    cases.push_back({"a chunk one byte longer than it is",
-                     changedPng([](auto& c) { putU32BigEndian(c[kTextChunk], 0, static_cast<std::uint32_t>(c[kTextChunk].size() - 11)); })});
+    cases.push_back({"a chunk one byte longer than it is", changedPng([](auto& c) {
+                         putU32BigEndian(c[kTextChunk], 0,
+                                         static_cast<std::uint32_t>(c[kTextChunk].size() - 11));
+                     })});
     const struct {
         std::uint8_t colourType;
         std::uint8_t depth;
-    } badPairs[] = {{0, 0}, {0, 3}, {0, 32}, {1, 8}, {2, 1}, {2, 4}, {3, 16}, {4, 4},
-                    {5, 8}, {6, 1}, {6, 4}, {7, 8}, {8, 8}, {255, 8}};
+    } badPairs[] = {{0, 0}, {0, 3}, {0, 32}, {1, 8}, {2, 1}, {2, 4}, {3, 16},
+                    {4, 4}, {5, 8}, {6, 1},  {6, 4}, {7, 8}, {8, 8}, {255, 8}};
     for (const auto& pair : badPairs) {
-        cases.push_back({"colour type " + std::to_string(pair.colourType) + " with depth " +
-                             std::to_string(pair.depth),
-                         headerOnlyPng({.depth = pair.depth, .colourType = pair.colourType})});
+        cases.push_back(
+            {"colour type " + std::to_string(pair.colourType) + " with depth " + std::to_string(pair.depth),
+             headerOnlyPng({.depth = pair.depth, .colourType = pair.colourType})});
     }
     cases.push_back({"width 0", headerOnlyPng({.width = 0})});
     cases.push_back({"height 0", headerOnlyPng({.height = 0})});
@@ -147,7 +152,8 @@ std::vector<DefectCase> defectCases() {
                      })});
     cases.push_back({"IEND with data", changedPng([](auto& c) { c[kEndChunk] = pngChunk("IEND", {0}); })});
     cases.push_back({"no IDAT", changedPng([](auto& c) { c.erase(c.begin() + kDataChunk); })});
-    cases.push_back({"a second IHDR", changedPng([](auto& c) { c.insert(c.begin() + kTextChunk, c[kIhdrChunk]); })});
+    cases.push_back(
+        {"a second IHDR", changedPng([](auto& c) { c.insert(c.begin() + kTextChunk, c[kIhdrChunk]); })});
     cases.push_back({"a palette picture without its palette",
                      changedPng([](auto& c) { c.erase(c.begin() + 1); }, {.depth = 8, .colourType = 3})});
     cases.push_back({"a palette after the pixels", changedPng(

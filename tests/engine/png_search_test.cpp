@@ -15,7 +15,9 @@ using testsupport::Bytes;
 using testsupport::SearchRun;
 using testsupport::TempFolder;
 
-SearchOptions validatedInfo() { return SearchOptions{SearchMethod::InfoHeader, Validation::On, std::nullopt}; }
+SearchOptions validatedInfo() {
+    return SearchOptions{SearchMethod::InfoHeader, Validation::On, std::nullopt};
+}
 
 void put(Bytes& source, std::size_t offset, const Bytes& bytes) {
     std::copy(bytes.begin(), bytes.end(), source.begin() + static_cast<std::ptrdiff_t>(offset));
@@ -68,7 +70,8 @@ TEST(PngSearch, FindsBothPicturesOfAnIconDirectory) {
                                                testsupport::pixelBytes(128 + 64));
     const Bytes png = testsupport::pngFile({.width = 256, .height = 256});
     Bytes ico{0, 0, 1, 0, 2, 0};
-    const auto entry = [&ico](std::uint8_t size, std::uint16_t bitCount, std::size_t bytes, std::size_t offset) {
+    const auto entry = [&ico](std::uint8_t size, std::uint16_t bitCount, std::size_t bytes,
+                              std::size_t offset) {
         Bytes e(16, 0);
         e[0] = e[1] = size;
         testsupport::putU16(e, 4, 1);
@@ -117,8 +120,10 @@ TEST(PngSearch, AnIconWhoseColourEndsWhereAPngStartsHasNoAndMask) {
 
 TEST(PngSearch, FindsAPictureThatRunsPastTheChunkInMemory) {
     // 200 KiB of PNG starting just before the first 1 MiB read ends: its chunks are read from the file.
-    std::vector<Bytes> chunks{testsupport::pngChunk("IHDR", testsupport::ihdrData({.width = 300, .height = 200}))};
-    for (int i = 0; i < 20; ++i) chunks.push_back(testsupport::pngChunk("IDAT", testsupport::pixelBytes(10'000)));
+    std::vector<Bytes> chunks{
+        testsupport::pngChunk("IHDR", testsupport::ihdrData({.width = 300, .height = 200}))};
+    for (int i = 0; i < 20; ++i)
+        chunks.push_back(testsupport::pngChunk("IDAT", testsupport::pixelBytes(10'000)));
     chunks.push_back(testsupport::pngChunk("IEND", {}));
     const Bytes png = testsupport::pngFromChunks(chunks);
     Bytes source = samples::filler(2 << 20, 5);

@@ -4,18 +4,18 @@
 
 #include <filesystem>
 
-#include "windows/status_texts/search_messages.h"
 #include "tests/support/search_fixture.h"
+#include "windows/status_texts/search_messages.h"
 
 namespace engine {
 namespace {
 
+using mainwindow::kSearchFinished;
+using mainwindow::kSearchStopped;
 using samples::Bytes;
 using samples::fileHeaderBytes;
 using samples::filler;
 using samples::infoHeaderBytes;
-using mainwindow::kSearchFinished;
-using mainwindow::kSearchStopped;
 using testsupport::placeAt;
 using testsupport::SearchRun;
 using testsupport::TempFolder;

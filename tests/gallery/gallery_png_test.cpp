@@ -25,10 +25,11 @@ TEST_F(GalleryTest, APngIsListedFilteredAndDrawnLikeTheOtherPictures) {
     args.push_back(sourcePath);
     const ScanOutput scan = runImsiftScan(args);
     ASSERT_EQ(scan.status, 0);
-    EXPECT_EQ(gallery::listingText(gallery.model().shownImages(),
-                                   gallery::listingStyleFor(engine::Validation::On, frontend::ListingFormat::Tabs),
-                                   sourcePath),
-              scan.out);
+    EXPECT_EQ(
+        gallery::listingText(gallery.model().shownImages(),
+                             gallery::listingStyleFor(engine::Validation::On, frontend::ListingFormat::Tabs),
+                             sourcePath),
+        scan.out);
 
     gallery.kindBox().setCurrentIndex(gallery.kindBox().findText(QStringLiteral("PNG画像")));
     ASSERT_EQ(gallery.model().shownImages().size(), 1u);

@@ -66,7 +66,8 @@ Bytes compressed(const Bytes& raw) {
 }  // namespace
 
 Bytes idatData(const PngFields& f) {
-    const std::size_t rowBytes = (static_cast<std::size_t>(f.width) * f.depth * channels(f.colourType) + 7) / 8;
+    const std::size_t rowBytes =
+        (static_cast<std::size_t>(f.width) * f.depth * channels(f.colourType) + 7) / 8;
     Bytes raw;
     for (std::uint32_t y = 0; y < f.height; ++y) {
         raw.push_back(0);  // filter type None
@@ -107,7 +108,8 @@ Bytes rgbaPng(std::uint32_t width, std::uint32_t height, const Bytes& rgba) {
                    rgba.begin() + static_cast<std::ptrdiff_t>((y + 1) * rowBytes));
     }
     const PngFields fields{.width = width, .height = height, .depth = 8, .colourType = 6};
-    return pngFromChunks({pngChunk("IHDR", ihdrData(fields)), pngChunk("IDAT", compressed(raw)), pngChunk("IEND", {})});
+    return pngFromChunks(
+        {pngChunk("IHDR", ihdrData(fields)), pngChunk("IDAT", compressed(raw)), pngChunk("IEND", {})});
 }
 
 }  // namespace testsupport

@@ -1,6 +1,6 @@
 // A manual tool for looking at the viewer as a person would (under xvfb-run, with a screenshot): each
-// argument "BITS:WxH[:info][:topdown][:icon|:v5|:png]" becomes a source with that made image inside, searched by
-// the engine; one image is shown through ShowBMP, several side by side, until the windows are closed.
+// argument "BITS:WxH[:info][:topdown][:icon|:v5|:png]" becomes a source with that made image inside, searched
+// by the engine; one image is shown through ShowBMP, several side by side, until the windows are closed.
 // ":icon" stores the picture as an icon (stored height doubled, an AND mask behind it) and ":v5" as a V5
 // bitmap with bit fields and biSizeImage 0, ":png" as an RGBA PNG; all are found by the validated
 // information search. A first argument "keep" draws the pictures at their true proportions.
@@ -109,11 +109,13 @@ samples::Bytes asV5(const PictureArg& p) {
 
 // The same picture as an RGBA PNG, with the V5 picture's fading corners.
 samples::Bytes asPng(const PictureArg& p) {
-    const samples::Bytes dib = asV5({.width = p.width, .height = p.height, .order = samples::RowOrder::TopDown});
+    const samples::Bytes dib =
+        asV5({.width = p.width, .height = p.height, .order = samples::RowOrder::TopDown});
     const std::size_t pixelsAt = dib.size() - static_cast<std::size_t>(p.width * p.height * 4);
     samples::Bytes rgba(dib.begin() + static_cast<std::ptrdiff_t>(pixelsAt), dib.end());
     for (std::size_t i = 0; i < rgba.size(); i += 4) std::swap(rgba[i], rgba[i + 2]);  // BGRA to RGBA
-    return testsupport::rgbaPng(static_cast<std::uint32_t>(p.width), static_cast<std::uint32_t>(p.height), rgba);
+    return testsupport::rgbaPng(static_cast<std::uint32_t>(p.width), static_cast<std::uint32_t>(p.height),
+                                rgba);
 }
 
 samples::Bytes pictureBytes(const PictureArg& p) {
@@ -145,7 +147,8 @@ int main(int argc, char** argv) {
         }
         PictureArg picture;
         if (!parsePicture(arg, picture)) {
-            std::fprintf(stderr, "usage: viewer_preview [keep] BITS:WxH[:info][:topdown][:icon|:v5|:png] ...\n");
+            std::fprintf(stderr,
+                         "usage: viewer_preview [keep] BITS:WxH[:info][:topdown][:icon|:v5|:png] ...\n");
             return 2;
         }
         pictures.push_back(picture);

@@ -2,12 +2,12 @@
 // changes, so a file that cannot be taken leaves the previous selection whole and says why.
 #include <QFile>
 
-#include "windows/status_texts/search_messages.h"
 #include "platform/binary_file.h"
 #include "platform/file_error.h"
 #include "platform/file_services.h"
 #include "windows/main/frm_imsift.h"
 #include "windows/main/size_caption.h"
+#include "windows/status_texts/search_messages.h"
 
 bool frmImsift::SelectSource(const std::string& path) {
     std::int64_t length = 0;

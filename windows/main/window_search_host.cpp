@@ -9,7 +9,9 @@ namespace mainwindow {
 
 // The first Yield always processes events, so the start message is painted at once.
 WindowSearchHost::WindowSearchHost(frmImsift& window)
-    : engine::WorkFileHost(window.state()), m_window(window), m_lastYield(std::chrono::steady_clock::now() - kYieldInterval) {}
+    : engine::WorkFileHost(window.state()),
+      m_window(window),
+      m_lastYield(std::chrono::steady_clock::now() - kYieldInterval) {}
 
 void WindowSearchHost::report(const engine::SearchReport& report) {
     m_window.showMessage(QString::fromStdString(statusText(report)));
