@@ -139,6 +139,8 @@ class Scan {
     }
 
     void accepted(const FoundImage& image) {
+        // Nothing read from a source that shrank under its mapping is handed on.
+        m_chunks.checkUnchanged();
         m_host.report({SearchStage::ImageFound, m_options.method, &image, nullptr});
         m_host.imageFound(image);
         m_host.report({SearchStage::ImageDone, m_options.method, nullptr, nullptr});
@@ -251,6 +253,7 @@ std::optional<platform::FileError> runSearch(const SearchOptions& options, Searc
                 }
                 while (walk.more() && walk.block() < nextChunk) walk.endBlock();
             }
+            chunks.checkUnchanged();
         } catch (const SearchStopped&) {
             stopped = true;
         }
