@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cstring>
 #include <numeric>
 #include <span>
@@ -185,9 +186,14 @@ void onPair(void* context, std::size_t index) {
 CandidateSpan candidateSpan(const SearchOptions& options, std::int64_t length) {
     CandidateSpan span{1, length};
     if (options.range) {
-        span.first = std::max<Position>(1, options.range->offset + 1);
-        span.last = std::min<Position>(
-            length, options.range->offset + std::max<std::int64_t>(options.range->length, 0));
+        // The range's end worked out without passing the largest position, then both ends cut at
+        // the source's, however near the largest position the range lies.
+        const std::int64_t offset = options.range->offset;
+        const std::int64_t count = std::max<std::int64_t>(options.range->length, 0);
+        const std::int64_t end = offset > INT64_MAX - count ? INT64_MAX : offset + count;
+        const std::int64_t begin = std::clamp<std::int64_t>(offset, 0, length);
+        span.first = begin + 1;
+        span.last = std::clamp<std::int64_t>(end, begin, length);
     }
     return span;
 }
