@@ -300,8 +300,7 @@ std::optional<ValidatedImage> validateFileHeader(const SourceView& source, std::
     if (bfSize != 0 && (bfSize < end || bfSize > end + kMaxFileSlack)) return std::nullopt;
     d->ext = bfSize != 0 ? bfSize : end;
     if (d->ext > length - p) return std::nullopt;
-    if (isRle(d->f.comp) && !rleHolds(source, q, p + bfOffBits, *d))
-        return std::nullopt;
+    if (isRle(d->f.comp) && !rleHolds(source, q, p + bfOffBits, *d)) return std::nullopt;
 
     ValidatedImage v = describe(*d, ImageKind::File);
     v.sizeField = bfSize;
@@ -326,8 +325,7 @@ std::optional<ValidatedImage> validateInfoHeader(const SourceView& source, std::
         d->andm = 0;
     }
     if (d->ext > length - q) return std::nullopt;
-    if (isRle(d->f.comp) && !rleHolds(source, q, q + bs + d->mbytes + d->pal, *d))
-        return std::nullopt;
+    if (isRle(d->f.comp) && !rleHolds(source, q, q + bs + d->mbytes + d->pal, *d)) return std::nullopt;
     return describe(*d, d->icon ? ImageKind::Icon : ImageKind::Bitmap);
 }
 

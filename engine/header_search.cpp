@@ -62,11 +62,7 @@ struct SourceCloser {
 class Scan {
   public:
     Scan(const SearchOptions& options, SearchState& state, SearchHost& host, SourceChunks& chunks)
-        : m_options(options),
-          m_state(state),
-          m_host(host),
-          m_chunks(chunks),
-          m_paced(chunks, [&host] {
+        : m_options(options), m_state(state), m_host(host), m_chunks(chunks), m_paced(chunks, [&host] {
               host.Yield();
               if (host.stopRequested()) throw SearchStopped{};
           }) {}
@@ -140,7 +136,8 @@ class Scan {
     bool imageStartsAt(std::int64_t at) {
         if (at != m_lastStartTested) {
             m_lastStartTested = at;
-            m_lastStartHeld = validateInfoHeader(m_paced, at).has_value() || validatePng(m_paced, at).has_value();
+            m_lastStartHeld =
+                validateInfoHeader(m_paced, at).has_value() || validatePng(m_paced, at).has_value();
         }
         return m_lastStartHeld;
     }

@@ -112,7 +112,8 @@ class ChunkWalk {
             m_pieceSize = std::min(2 * m_pieceSize, static_cast<std::int64_t>(kPiece - extra));
             const auto bytes = std::span(m_piece).first(static_cast<std::size_t>(starts) + extra);
             m_source.read(from, bytes);
-            if (headStartsInBytes(bytes, static_cast<std::size_t>(starts), WalkHead::Png)) return std::nullopt;
+            if (headStartsInBytes(bytes, static_cast<std::size_t>(starts), WalkHead::Png))
+                return std::nullopt;
             // The part of the piece inside the type and data.
             const std::int64_t first = std::max(from, typeAt);
             const std::int64_t last = std::min(from + starts, dataEnd);

@@ -26,7 +26,8 @@ constexpr std::size_t kRleHeadBytes = kRleFieldsAt + kRle8Fields.size();
 
 bool isRleHeaderSize(const std::uint8_t* b) {
     const std::uint32_t size = static_cast<std::uint32_t>(b[0]) | static_cast<std::uint32_t>(b[1]) << 8 |
-                               static_cast<std::uint32_t>(b[2]) << 16 | static_cast<std::uint32_t>(b[3]) << 24;
+                               static_cast<std::uint32_t>(b[2]) << 16 |
+                               static_cast<std::uint32_t>(b[3]) << 24;
     return size == 40 || size == 52 || size == 56 || size == 64 || size == 108 || size == 124;
 }
 
