@@ -332,10 +332,19 @@ void Form::resizeEvent(QResizeEvent* event) {
 void Form::focusFirstInTabOrder() {
     for (const QPointer<QWidget>& w : m_tabOrder) {
         if (w && w->isEnabled() && w->isVisible() && (w->focusPolicy() & Qt::TabFocus)) {
-            w->setFocus(Qt::TabFocusReason);
+            focusWithRing(w);
             return;
         }
     }
+}
+
+void Form::focusWithRing(QWidget* control) {
+    if (control == nullptr) return;
+    control->setFocus(Qt::TabFocusReason);
+    // Styles draw the ring only once the window has seen a keyboard focus change; a focus given by code
+    // would otherwise sit on a button without a mark.
+    setAttribute(Qt::WA_KeyboardFocusChange, true);
+    control->update();
 }
 
 QWidget* controlParent(QWidget* container) {

@@ -81,6 +81,9 @@ class Form : public QWidget {
     using QWidget::setTabOrder;
     // Sets the keyboard order of the controls; on Show the first enabled control that takes focus gets it.
     void setTabOrder(std::initializer_list<QWidget*> order);
+    // Gives the control the keyboard focus with its focus ring drawn, as Tab would: the user sees at once
+    // what Return or Space will press.
+    void focusWithRing(QWidget* control);
 
     // Runs Load once if the form is not loaded yet (Show does this itself).
     void ensureLoaded();

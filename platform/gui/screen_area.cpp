@@ -15,7 +15,29 @@ std::optional<ScreenArea>& areaForTesting() {
     return area;
 }
 
+std::optional<FrameExtents>& frameForTesting() {
+    static std::optional<FrameExtents> frame;
+    return frame;
+}
+
 }  // namespace
+
+FrameExtents windowFrame(const QWidget* window) {
+    if (frameForTesting()) return *frameForTesting();
+    if (window != nullptr && window->isVisible()) {
+        const QRect outer = window->frameGeometry();
+        const QRect inner = window->geometry();
+        if (outer != inner) {
+            return {toTwips(inner.left() - outer.left()), toTwips(inner.top() - outer.top()),
+                    toTwips(outer.right() - inner.right()), toTwips(outer.bottom() - inner.bottom())};
+        }
+    }
+    // The caption takes what the sides leave of the height allowance.
+    constexpr int side = kFrameWidthPx / 2;
+    return {toTwips(side), toTwips(kFrameHeightPx - side), toTwips(side), toTwips(side)};
+}
+
+void setWindowFrameForTesting(std::optional<FrameExtents> frame) { frameForTesting() = frame; }
 
 ScreenArea availableScreenArea(const QWidget* near) {
     if (areaForTesting()) return *areaForTesting();

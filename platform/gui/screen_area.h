@@ -20,6 +20,22 @@ struct ScreenArea {
 // Returns the available area of the screen `near` is on (the primary screen when it is on none).
 ScreenArea availableScreenArea(const QWidget* near);
 
+// The decoration the window system draws around a window (title bar and borders), in twips.
+struct FrameExtents {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+    friend bool operator==(const FrameExtents&, const FrameExtents&) = default;
+};
+
+// Returns the decoration around `window` as the window system reports it once the window is shown and
+// framed; for one not framed yet, the layer's frame allowance (kFrameWidthPx, kFrameHeightPx).
+FrameExtents windowFrame(const QWidget* window);
+
+// Makes windowFrame answer `frame` for every window; nullopt undoes it.
+void setWindowFrameForTesting(std::optional<FrameExtents> frame);
+
 // Makes availableScreenArea answer `area` for every widget; nullopt undoes it.
 void setScreenAreaForTesting(std::optional<ScreenArea> area);
 

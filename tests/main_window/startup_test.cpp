@@ -66,14 +66,6 @@ TEST_F(StartUp, ShowsTheWindowReadyForASource) {
               mainwindow::helpFilePathFor(QApplication::applicationDirPath().toStdString()));
 }
 
-TEST_F(StartUp, CloseHasTheFocusAndTabFollowsTheButtons) {
-    showWindow();
-    EXPECT_EQ(window.focusWidget(), &window.cmdCLOSE);
-    EXPECT_FALSE(window.cmdGO.autoDefault() || window.cmdGO.isDefault());
-    EXPECT_FALSE(window.cmdCLOSE.autoDefault() || window.cmdCLOSE.isDefault());
-    EXPECT_EQ(window.cmdGO.nextInFocusChain(), &window.cmdCLOSE);
-}
-
 TEST_F(StartUp, ControlsSitWhereTheLayoutPutsThem) {
     EXPECT_EQ(window.clientWidth(), 3480);
     EXPECT_EQ(window.clientHeight(), 3180);

@@ -225,4 +225,58 @@ TEST_F(FrmBmpTest, AViewerTooLargeForTheScreenFitsItWithItsButtonsReachable) {
     platform::setScreenAreaForTesting(std::nullopt);
 }
 
+TEST_F(FrmBmpTest, TheWholeFrameTitleBarIncludedStaysOnTheScreenWhateverItsRealSize) {
+    // A 1600 x 1200 pixel screen under a panel, and a window manager whose title bar and borders are
+    // thicker than the layer's allowance.
+    const platform::ScreenArea screen{0, 30 * 15, 1600 * 15, 1170 * 15};
+    const platform::FrameExtents frame{6 * 15, 40 * 15, 6 * 15, 6 * 15};
+    platform::setScreenAreaForTesting(screen);
+    platform::setWindowFrameForTesting(frame);
+    struct Case {
+        const char* what;
+        int width;
+        int height;
+        int ownerLeft;
+        int ownerTop;
+        bool scaled;
+    };
+    const Case cases[] = {
+        {"1920 x 1200, wider and taller than the screen", 1920, 1200, 1065, 1695, true},
+        {"a tall false hit, 300 x 30000", 300, 30000, 1065, 1695, true},
+        {"640 x 480 from a main window near the bottom right", 640, 480, 1500 * 15, 1100 * 15, false},
+        {"from a main window above the screen's top", 640, 480, 1065, -600, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        setWorkFile(samples::makeBmpFile(8, 8, 24), c.width, c.height);
+        platform::Form owner;
+        owner.setLeft(c.ownerLeft);
+        owner.setTop(c.ownerTop);
+        int shown = 0;
+        frmBMP::setShownHandlerForTesting([&](frmBMP& viewer) {
+            ++shown;
+            const int outerWidth = viewer.clientWidth() + frame.left + frame.right;
+            const int outerHeight = viewer.clientHeight() + frame.top + frame.bottom;
+            EXPECT_GE(viewer.Left(), screen.left);
+            EXPECT_GE(viewer.Top(), screen.top) << "the title bar is on the screen";
+            EXPECT_LE(viewer.Left() + outerWidth, screen.left + screen.width);
+            EXPECT_LE(viewer.Top() + outerHeight, screen.top + screen.height);
+            if (c.scaled) {
+                EXPECT_NEAR(viewer.imgBMP->Width() * static_cast<double>(c.height),
+                            viewer.imgBMP->Height() * static_cast<double>(c.width),
+                            static_cast<double>(std::max(c.width, c.height)));
+            } else {
+                // What fits keeps the sizing the header gives.
+                EXPECT_EQ(viewer.Width(), c.width * 16);
+                EXPECT_EQ(viewer.Height(), c.height * 16 + 300);
+            }
+            viewer.Unload();
+        });
+        frmBMP::ShowBMP(owner, state, image, source);
+        EXPECT_EQ(shown, 1);
+    }
+    platform::setWindowFrameForTesting(std::nullopt);
+    platform::setScreenAreaForTesting(std::nullopt);
+}
+
 }  // namespace

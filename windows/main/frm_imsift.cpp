@@ -123,8 +123,9 @@ frmImsift::frmImsift(engine::SearchState& state)
     // Esc stops a search here as it does in the viewer.
     stop.action()->setShortcut(QKeySequence(Qt::Key_Escape));
 
-    setTabOrder({&cmdGO, &cmdCLOSE, &lblFileName, &lblFileSize, &pnlExec, &pnlMESG, &Frame1, &OptSerch(0),
-                 &OptSerch(1)});
+    // Top to bottom as the controls sit, so Tab never lands on Close before the method and Start.
+    setTabOrder({&lblFileName, &lblFileSize, &pnlExec, &Frame1, &OptSerch(0), &OptSerch(1), &pnlMESG, &cmdGO,
+                 &cmdCLOSE});
     connectHandlers();
     updateActions();
 }
@@ -162,6 +163,7 @@ void frmImsift::Load() {
     platform::DragAcceptFiles(hWnd(), true);
     // Taken once the window shows, so a refusal's message lands where the user sees it.
     if (m_startupSource) SelectSource(*std::exchange(m_startupSource, std::nullopt));
+    focusNextStep();
     if (m_dropLoop == DropLoop::Run) WaitForDrops();
 }
 
@@ -185,6 +187,15 @@ void frmImsift::updateActions() {
     validate.setEnabled(!m_showingImage);
     view_list.setEnabled(!m_showingImage);
     Frame1.setCaption(methodCaption(chosenValidation()));
+}
+
+void frmImsift::focusNextStep() {
+    // Never Close: a Return pressed at once must not end the program.
+    if (cmdGO.isEnabled()) {
+        focusWithRing(&cmdGO);
+    } else if (const int chosen = OptSerch.selectedIndex(); chosen >= 0 && OptSerch(chosen).isEnabled()) {
+        focusWithRing(&OptSerch(chosen));
+    }
 }
 
 void frmImsift::showMessage(const QString& text, const QString& path) {
@@ -309,7 +320,7 @@ void frmImsift::cmdGO_Click() {
         }
     }
     // Finished or stopped, the next Return starts again rather than ending the program.
-    if (cmdGO.isEnabled()) cmdGO.setFocus(Qt::OtherFocusReason);
+    focusNextStep();
 }
 
 void frmImsift::cmdCLOSE_Click() { endProgram(); }

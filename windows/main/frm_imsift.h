@@ -141,6 +141,8 @@ class frmImsift : public platform::Form {
     // Sets the state of Start, Open, Stop, the method and validation from whether a source is chosen,
     // whether a search runs and whether it shows an image, and shows in Frame1 whether validation is on.
     void updateActions();
+    // Puts the focus where the user's next step is: Start once a source is chosen, else the method.
+    void focusNextStep();
     // Tells that an option changed and writes the options to the settings in use, if any.
     void storeOptions();
     // Tells whether the menu asks for validated headers.

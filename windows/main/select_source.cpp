@@ -31,5 +31,6 @@ bool frmImsift::SelectSource(const std::string& path) {
     showMessage(QStringLiteral("ファイルを確認してください"));
     pnlExec.setFloodPercent(0.0);
     m_state.SaveCount = 0;
+    focusNextStep();
     return true;
 }

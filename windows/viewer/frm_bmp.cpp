@@ -72,11 +72,31 @@ frmBMP::frmBMP(engine::SearchState& state, const engine::FoundImage& image, plat
 
 frmBMP::~frmBMP() = default;
 
+namespace {
+
+// What the window system's real frame adds to the allowance the layout counts in the outer size.
+viewer::Extent frameBeyondAllowance(const platform::FrameExtents& frame) {
+    return {std::max(0, frame.left + frame.right - platform::kFrameWidthTwips),
+            std::max(0, frame.top + frame.bottom - platform::kFrameHeightTwips)};
+}
+
+}  // namespace
+
+platform::FrameExtents frmBMP::expectedFrame() const {
+    // Not framed yet, the viewer will get the frame its owner has: same program, same window manager.
+    if (!isVisible() && parentWidget() != nullptr && parentWidget()->isVisible()) {
+        return platform::windowFrame(parentWidget());
+    }
+    return platform::windowFrame(this);
+}
+
 void frmBMP::Load() {
     const platform::ScreenArea screen = platform::availableScreenArea(this);
-    const viewer::ViewerLayout layout =
-        viewer::viewerLayout(m_image.header, {Width(), Height()}, {imgBMP->Width(), imgBMP->Height()},
-                             {screen.width, screen.height});
+    // The title bar counts too: a window whose real frame runs past the screen loses its title bar.
+    const viewer::Extent beyond = frameBeyondAllowance(expectedFrame());
+    const viewer::ViewerLayout layout = viewer::viewerLayout(
+        m_image.header, {Width(), Height()}, {imgBMP->Width(), imgBMP->Height()},
+        {std::max(0, screen.width - beyond.width), std::max(0, screen.height - beyond.height)});
     setWidth(layout.window.width);
     imgBMP->setWidth(layout.image.width);
     setHeight(layout.window.height);
@@ -149,6 +169,10 @@ void frmBMP::ShowBMP(platform::Form& owner, engine::SearchState& state, const en
     viewer.setTop(owner.Top());
     viewer.setLeft(owner.Left());
     viewer.keepOnScreen();
+    // Once framed, the window system tells the real frame; a frame taller than the owner's moves it
+    // again, so the title bar stays on the screen.
+    QMetaObject::invokeMethod(
+        &viewer, [&viewer] { viewer.keepOnScreen(); }, Qt::QueuedConnection);
     if (const std::function<void(frmBMP&)> handler = shownHandler()) {
         QMetaObject::invokeMethod(
             &viewer, [handler, &viewer] { handler(viewer); }, Qt::QueuedConnection);
@@ -157,11 +181,15 @@ void frmBMP::ShowBMP(platform::Form& owner, engine::SearchState& state, const en
 }
 
 void frmBMP::keepOnScreen() {
-    // Moved back only as far as needed, so Save and Close are never off the screen's edge.
+    // Moved back only as far as needed, so the title bar, Save and Close are never off the screen's
+    // edge; Left and Top are the frame's corner.
     const platform::ScreenArea screen = platform::availableScreenArea(this);
     if (screen.width <= 0 || screen.height <= 0) return;
-    setLeft(std::max(screen.left, std::min(Left(), screen.left + screen.width - Width())));
-    setTop(std::max(screen.top, std::min(Top(), screen.top + screen.height - Height())));
+    const viewer::Extent beyond = frameBeyondAllowance(expectedFrame());
+    const int outerWidth = Width() + beyond.width;
+    const int outerHeight = Height() + beyond.height;
+    setLeft(std::max(screen.left, std::min(Left(), screen.left + screen.width - outerWidth)));
+    setTop(std::max(screen.top, std::min(Top(), screen.top + screen.height - outerHeight)));
 }
 
 void frmBMP::setDefaultIcon(const QIcon& icon) { defaultIcon() = icon; }

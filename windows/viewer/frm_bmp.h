@@ -8,6 +8,7 @@
 
 #include "platform/gui/common_dialog.h"
 #include "platform/gui/form.h"
+#include "platform/gui/screen_area.h"
 #include "windows/viewer/viewer_layout.h"
 
 namespace engine {
@@ -58,6 +59,8 @@ class frmBMP : public platform::Form {
     void keyPressEvent(QKeyEvent* event) override;
 
   private:
+    // The frame the window system gives this window: its own once framed, else its owner's.
+    platform::FrameExtents expectedFrame() const;
     // Moves the placed window back onto the screen's available area where it would run past it.
     void keepOnScreen();
     void cmdSAVE_Click();
