@@ -11,9 +11,11 @@
 
 #include "engine/block_walk.h"
 #include "engine/header_rule.h"
+#include "engine/holder.h"
 #include "engine/image_layout.h"
 #include "engine/pair_filter.h"
 #include "engine/png_rule.h"
+#include "engine/resources/resource_map.h"
 #include "engine/source_chunks.h"
 
 namespace engine {
@@ -44,6 +46,16 @@ struct MethodRow {
 // and a PNG signature's, which validation finds in the same pass.
 constexpr PairPattern kHeaderlessSizes{
     {0x28, 0x34, 0x38, 0x6C, 0x7C}, 5, 0x00, true, true, kPngSignatureStart};
+// With 12 too, where bitmap resources can confirm a core header: in any other source the rule
+// turns every 12 down, so the filter does not look for it there.
+constexpr PairPattern kHeaderlessSizesWithCore{
+    {0x28, 0x34, 0x38, 0x6C, 0x7C, 0x0C}, 6, 0x00, true, true, kPngSignatureStart};
+
+bool holdsBitmapResources(const ResourceMap& resources) {
+    return std::any_of(resources.leaves().begin(), resources.leaves().end(), [](const ResourceLeaf& leaf) {
+        return !leaf.type.named && leaf.type.id == rt::kBitmap;
+    });
+}
 
 const MethodRow& methodRow(SearchMethod method) {
     static const MethodRow fileHeader{0x42, 32000, PairPattern{{'B'}, 1, 'M'}, PairPattern{{'B'}, 1, 'M'}};
@@ -59,8 +71,9 @@ struct SourceCloser {
 
 class Scan {
   public:
-    Scan(const SearchOptions& options, SearchState& state, SearchHost& host, SourceChunks& chunks)
-        : m_options(options), m_state(state), m_host(host), m_chunks(chunks) {}
+    Scan(const SearchOptions& options, SearchState& state, SearchHost& host, SourceChunks& chunks,
+         const ResourceMap& resources)
+        : m_options(options), m_state(state), m_host(host), m_chunks(chunks), m_resources(resources) {}
 
     // Tests the candidate at index `index` of the loaded chunk.
     void test(std::size_t index) {
@@ -106,11 +119,14 @@ class Scan {
             rule = validateFileHeader(m_chunks, offset);
             dibOffset = offset + static_cast<std::int64_t>(kFileHeaderSize);
         } else {
-            rule = validateInfoHeader(m_chunks, offset);
+            const auto infoAt = [&](std::int64_t at) {
+                return validateInfoHeader(m_chunks, at, pictureHolderAt(m_resources, at));
+            };
+            rule = infoAt(offset);
             // An icon's colour part that ends exactly where another image starts has no AND mask
             // of its own: those bytes are the next image, a bitmap or a PNG.
             const auto nextStartsAt = [&](std::int64_t at) {
-                return validateInfoHeader(m_chunks, at).has_value() || validatePng(m_chunks, at).has_value();
+                return infoAt(at).has_value() || validatePng(m_chunks, at).has_value();
             };
             if (rule && rule->andMaskBytes > 0 && nextStartsAt(offset + rule->extent - rule->andMaskBytes)) {
                 rule->extent -= rule->andMaskBytes;
@@ -150,6 +166,7 @@ class Scan {
     SearchState& m_state;
     SearchHost& m_host;
     SourceChunks& m_chunks;
+    const ResourceMap& m_resources;
 };
 
 // A hit of the filter over a chunk: the blocks before the one that holds it end first.
@@ -220,7 +237,6 @@ std::optional<platform::FileError> runSearch(SearchMethod method, SearchState& s
 std::optional<platform::FileError> runSearch(const SearchOptions& options, SearchState& state,
                                              SearchHost& host) {
     const MethodRow& row = methodRow(options.method);
-    const PairFilter filter(options.validation == Validation::On ? row.validatedPattern : row.plainPattern);
     host.report({SearchStage::Started, options.method, nullptr, nullptr});
     SourceCloser closer{state};
     try {
@@ -233,7 +249,14 @@ std::optional<platform::FileError> runSearch(const SearchOptions& options, Searc
         const std::int64_t blocksPerChunk = chunkBlocks(stride);
         SourceChunks chunks(state.SourceFileNo, length, static_cast<std::size_t>(blocksPerChunk * stride),
                             kLookahead);
-        Scan scan(options, state, host, chunks);
+        // Only the information method's rule asks what the source's resource table holds.
+        const bool validatedInfo =
+            options.validation == Validation::On && options.method == SearchMethod::InfoHeader;
+        const ResourceMap resources = validatedInfo ? readResourceMap(chunks) : ResourceMap{};
+        const PairFilter filter(validatedInfo && holdsBitmapResources(resources) ? kHeaderlessSizesWithCore
+                                : options.validation == Validation::On           ? row.validatedPattern
+                                                                                 : row.plainPattern);
+        Scan scan(options, state, host, chunks, resources);
         const CandidateSpan span = candidateSpan(options, length);
         BlockWalk walk(state, host, stride, length, span);
         bool stopped = false;

@@ -4,6 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+
+#include "engine/resources/resource_map.h"
 
 namespace engine {
 
@@ -14,5 +17,10 @@ struct Holder {
     HolderKind kind = HolderKind::Bitmap;
     std::int64_t bytes = 0;  // the size the table gives, counted from the candidate
 };
+
+// The holder the resource table gives a picture at 0-based `offset`: a bitmap resource's data
+// starting there, or an icon's, or a cursor's behind its 4-byte hot spot. None for a resource of
+// another type, or for bytes no resource starts with.
+std::optional<Holder> pictureHolderAt(const ResourceMap& resources, std::int64_t offset);
 
 }  // namespace engine
