@@ -4,7 +4,6 @@
 
 #include <array>
 #include <span>
-#include <vector>
 
 namespace engine {
 namespace {
@@ -36,42 +35,56 @@ bool codeAt(std::span<const std::uint8_t> b, std::size_t k, const FourCc& code) 
     return b[k] == code[0] && b[k + 1] == code[1] && b[k + 2] == code[2] && b[k + 3] == code[3];
 }
 
-// The bytes of the source from `base` to `q`, as they were read once.
-class Window {
-  public:
-    Window(const SourceView& source, std::int64_t base, std::int64_t q)
-        : m_base(base), m_bytes(static_cast<std::size_t>(q - base)) {
-        source.read(base, m_bytes);
-    }
-    std::int64_t base() const { return m_base; }
-    std::int64_t end() const { return m_base + static_cast<std::int64_t>(m_bytes.size()); }
-    // Whether the list or chunk header of `bytes` bytes at `at` lies wholly in the window.
-    bool holds(std::int64_t at, std::int64_t bytes) const { return at >= m_base && at + bytes <= end(); }
-    bool code(std::int64_t at, const FourCc& c) const { return codeAt(m_bytes, index(at), c); }
-    std::uint32_t u32(std::int64_t at) const { return u32At(m_bytes, index(at)); }
-
-  private:
-    std::size_t index(std::int64_t at) const { return static_cast<std::size_t>(at - m_base); }
-    std::int64_t m_base;
-    std::vector<std::uint8_t> m_bytes;
+// A chunk's or list's header as it lies at `at`: its code, its size and, for a list, its type.
+struct ChunkHeader {
+    std::array<std::uint8_t, 12> bytes{};
+    bool is(const FourCc& code) const { return codeAt(bytes, 0, code); }
+    bool isList(const FourCc& type) const { return (is(kList) || is(kRiff)) && codeAt(bytes, 8, type); }
+    std::int64_t size() const { return u32At(bytes, 4); }
 };
+
+ChunkHeader chunkAt(const SourceView& source, std::int64_t at) {
+    ChunkHeader h;
+    source.read(at, h.bytes);
+    return h;
+}
 
 // Walks the chunks of the list whose payload runs over [from, end) towards `q`, through the
 // lists the AVI layout nests a stream format in: `path` holds the list types still to enter.
-bool walkTo(const Window& w, std::int64_t from, std::int64_t end, std::int64_t q,
+// Reads one chunk header per step, and never one at or past `q`.
+bool walkTo(const SourceView& source, std::int64_t from, std::int64_t end, std::int64_t q,
             std::span<const FourCc> path) {
     std::int64_t at = from;
-    while (at < q && w.holds(at, kChunkHeader) && at + kChunkHeader <= end) {
-        const std::int64_t size = w.u32(at + 4);
-        const std::int64_t next = at + kChunkHeader + size + (size & 1);
+    while (at + kChunkHeader <= q && at + kChunkHeader <= end) {
+        const ChunkHeader h = chunkAt(source, at);
+        const std::int64_t next = at + kChunkHeader + h.size() + (h.size() & 1);
         if (path.empty()) {
-            if (at + kChunkHeader == q) return w.code(at, kStreamFormat);
-        } else if (q < next && q < end) {
+            if (at + kChunkHeader == q) return h.is(kStreamFormat);
+        } else if (q < next) {
             // The chunk that holds q: it must be the list the layout expects there.
-            return w.code(at, kList) && w.holds(at, kListHeader) && w.code(at + kChunkHeader, path.front()) &&
-                   walkTo(w, at + kListHeader, std::min(end, next), q, path.subspan(1));
+            return h.is(kList) && at + kListHeader <= q && h.isList(path.front()) &&
+                   walkTo(source, at + kListHeader, std::min(end, next), q, path.subspan(1));
         }
         at = next;
+    }
+    return false;
+}
+
+// Every position in [low, q - kListHeader] where "RIFF", a size and "AVI " stand, nearest first,
+// read back from `q` a piece at a time: the form usually starts a few hundred bytes before.
+template <typename Visit>
+bool anyFormBefore(const SourceView& source, std::int64_t low, std::int64_t q, Visit visit) {
+    constexpr std::int64_t kPiece = 4096;
+    std::array<std::uint8_t, kPiece + kListHeader> piece{};
+    for (std::int64_t pieceEnd = q; pieceEnd - kListHeader >= low; pieceEnd -= kPiece) {
+        const std::int64_t pieceStart = std::max(low, pieceEnd - kPiece - kListHeader);
+        const auto bytes = std::span(piece).first(static_cast<std::size_t>(pieceEnd - pieceStart));
+        source.read(pieceStart, bytes);
+        for (std::size_t i = bytes.size() - kListHeader + 1; i-- > 0;) {
+            if (codeAt(bytes, i, kRiff) && codeAt(bytes, i + 8, kAvi) &&
+                visit(pieceStart + static_cast<std::int64_t>(i), u32At(bytes, i + 4)))
+                return true;
+        }
     }
     return false;
 }
@@ -85,15 +98,13 @@ bool isAviStreamFormat(const SourceView& source, std::int64_t q) {
     const std::int64_t size = u32At(chunk, 4);
     if (!codeAt(chunk, 0, kStreamFormat) || size > kMaxFormatBytes) return false;
 
-    const Window w(source, std::max<std::int64_t>(0, q - kMaxHeaderListBytes), q);
     static constexpr std::array<FourCc, 2> kPath{kHeaderList, kStreamList};
     // The nearest RIFF "AVI " form first: a clip stored in another clip's padding is its own.
-    for (std::int64_t r = w.end() - kListHeader; r >= w.base(); --r) {
-        if (!w.code(r, kRiff) || !w.code(r + kChunkHeader, kAvi)) continue;
-        const std::int64_t formEnd = r + kChunkHeader + w.u32(r + 4);
-        if (q < formEnd && walkTo(w, r + kListHeader, formEnd, q, kPath)) return true;
-    }
-    return false;
+    return anyFormBefore(source, std::max<std::int64_t>(0, q - kMaxHeaderListBytes), q,
+                         [&](std::int64_t r, std::int64_t formSize) {
+                             const std::int64_t formEnd = r + kChunkHeader + formSize;
+                             return q < formEnd && walkTo(source, r + kListHeader, formEnd, q, kPath);
+                         });
 }
 
 }  // namespace engine

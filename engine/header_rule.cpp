@@ -55,9 +55,9 @@ bool isFileHeaderSize(std::int64_t bs) {
 }
 // No real headerless 64-byte header is known. The core header has too few fields to tell a
 // picture from other data by itself: it is taken only where a holder confirms it.
-bool isHeaderlessSize(std::int64_t bs, const std::optional<Holder>& holder) {
-    if (bs == kCoreHeader) return holder && holder->kind == HolderKind::Bitmap;
-    return bs == kInfoHeader || bs == kV2Header || bs == kV3Header || bs == kV4Header || bs == kV5Header;
+bool isHeaderlessSize(std::int64_t bs) {
+    return bs == kCoreHeader || bs == kInfoHeader || bs == kV2Header || bs == kV3Header || bs == kV4Header ||
+           bs == kV5Header;
 }
 
 enum class Candidate { InFile, Headerless };
@@ -241,7 +241,6 @@ bool masksHold(Dib& d, const HeaderBytes& b, std::int64_t q, std::int64_t length
 // reads the rest of the header itself.
 std::optional<Dib> checkDib(const SourceView& source, std::int64_t q, std::int64_t bs, HeaderBytes& b,
                             const Context& context, std::int64_t length) {
-    if (!planesAndBitCountHold(b, bs)) return std::nullopt;
     // The rest of the header, and for a 40-byte header the masks that may follow it.
     const auto want = static_cast<std::size_t>(std::max<std::int64_t>(bs, kInfoHeader + 4 * kMaskBytes));
     source.read(q + static_cast<std::int64_t>(kLeadBytes),
@@ -293,6 +292,7 @@ std::optional<ValidatedImage> validateFileHeader(const SourceView& source, std::
     const std::int64_t bs = u32At(b, 0);
     if (!isFileHeaderSize(bs)) return std::nullopt;
 
+    if (!planesAndBitCountHold(b, bs)) return std::nullopt;
     auto d = checkDib(source, q, bs, b, Context{Candidate::InFile, std::nullopt}, length);
     if (!d) return std::nullopt;
     // bfSize and bfOffBits, unsigned.
@@ -321,14 +321,21 @@ std::optional<ValidatedImage> validateFileHeader(const SourceView& source, std::
     return v;
 }
 
-std::optional<ValidatedImage> validateInfoHeader(const SourceView& source, std::int64_t q,
-                                                 const std::optional<Holder>& holder) {
+namespace {
+
+// The information method's test, asking `holderOf()` what holds the candidate only once its
+// first fields pass: most candidates fail there, and the question costs a lookup.
+template <typename HolderOf>
+std::optional<ValidatedImage> validateHeaderless(const SourceView& source, std::int64_t q,
+                                                 HolderOf holderOf) {
     const std::int64_t length = source.length();
     if (q < 0 || q > length - kHeaderlessMinimum) return std::nullopt;
     HeaderBytes b{};
     source.read(q, std::span<std::uint8_t>(b.data(), kLeadBytes));
     const std::int64_t bs = u32At(b, 0);
-    if (!isHeaderlessSize(bs, holder) || bs > length - q) return std::nullopt;
+    if (!isHeaderlessSize(bs) || bs > length - q || !planesAndBitCountHold(b, bs)) return std::nullopt;
+    const std::optional<Holder> holder = holderOf();
+    if (bs == kCoreHeader && !(holder && holder->kind == HolderKind::Bitmap)) return std::nullopt;
 
     auto d = checkDib(source, q, bs, b, Context{Candidate::Headerless, holder}, length);
     if (!d) return std::nullopt;
@@ -352,6 +359,18 @@ std::optional<ValidatedImage> validateInfoHeader(const SourceView& source, std::
     if (isRle(d->f.comp) && !rleWalksCleanly(source, q + bs + d->mbytes + d->pal, d->pix, rleShape(*d)))
         return std::nullopt;
     return describe(*d, d->icon ? ImageKind::Icon : ImageKind::Bitmap);
+}
+
+}  // namespace
+
+std::optional<ValidatedImage> validateInfoHeader(const SourceView& source, std::int64_t q,
+                                                 const std::optional<Holder>& holder) {
+    return validateHeaderless(source, q, [&holder] { return holder; });
+}
+
+std::optional<ValidatedImage> validateInfoHeader(const SourceView& source, std::int64_t q,
+                                                 const ResourceMap& resources) {
+    return validateHeaderless(source, q, [&] { return pictureHolderAt(resources, q); });
 }
 
 }  // namespace engine

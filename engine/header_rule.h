@@ -37,4 +37,8 @@ std::optional<ValidatedImage> validateFileHeader(const SourceView& source, std::
 std::optional<ValidatedImage> validateInfoHeader(const SourceView& source, std::int64_t q,
                                                  const std::optional<Holder>& holder = std::nullopt);
 
+// The same, with the holder the source's resource table gives the bytes at `q`, if any.
+std::optional<ValidatedImage> validateInfoHeader(const SourceView& source, std::int64_t q,
+                                                 const ResourceMap& resources);
+
 }  // namespace engine

@@ -10,8 +10,8 @@
 #include <span>
 
 #include "engine/block_walk.h"
+#include "engine/direct_source.h"
 #include "engine/header_rule.h"
-#include "engine/holder.h"
 #include "engine/image_layout.h"
 #include "engine/pair_filter.h"
 #include "engine/png_rule.h"
@@ -120,7 +120,7 @@ class Scan {
             dibOffset = offset + static_cast<std::int64_t>(kFileHeaderSize);
         } else {
             const auto infoAt = [&](std::int64_t at) {
-                return validateInfoHeader(m_chunks, at, pictureHolderAt(m_resources, at));
+                return validateInfoHeader(m_chunks, at, m_resources);
             };
             rule = infoAt(offset);
             // An icon's colour part that ends exactly where another image starts has no AND mask
@@ -252,7 +252,8 @@ std::optional<platform::FileError> runSearch(const SearchOptions& options, Searc
         // Only the information method's rule asks what the source's resource table holds.
         const bool validatedInfo =
             options.validation == Validation::On && options.method == SearchMethod::InfoHeader;
-        const ResourceMap resources = validatedInfo ? readResourceMap(chunks) : ResourceMap{};
+        const ResourceMap resources =
+            validatedInfo ? readResourceMap(DirectSource(state.SourceFileNo, length)) : ResourceMap{};
         const PairFilter filter(validatedInfo && holdsBitmapResources(resources) ? kHeaderlessSizesWithCore
                                 : options.validation == Validation::On           ? row.validatedPattern
                                                                                  : row.plainPattern);

@@ -44,11 +44,13 @@ struct Clip {
     std::int64_t formatAt = 0;  // where the video stream's header starts
 };
 
-// A RIFF form of `form` type: the header list with its main header, an audio stream when asked,
-// the video stream, then the frames.
-Clip clip(const std::string& form, bool audioFirst, const std::string& headerList = "hdrl") {
+// A RIFF form of `form` type: the header list with its main header, `junk` bytes of padding, an
+// audio stream when asked, the video stream, then the frames.
+Clip clip(const std::string& form, bool audioFirst, const std::string& headerList = "hdrl",
+          std::size_t junk = 0) {
     const Bytes frame = testsupport::fullPixels(kFrame);
     std::vector<Bytes> streams{chunk("avih", Bytes(56, 0))};
+    if (junk > 0) streams.push_back(chunk("JUNK", Bytes(junk, 0)));
     if (audioFirst) streams.push_back(streamList("auds", Bytes(18, 1)));
     streams.push_back(streamList("vids", testsupport::dibHeader(kFrame)));
     const Bytes movi = list("LIST", "movi", {chunk("00db", frame), chunk("00db", frame)});
@@ -68,6 +70,7 @@ TEST(AviStreamFormat, OnlyAStreamFormatOfAnAviClipIsTurnedDown) {
     } const cases[] = {
         {"the video stream of a clip", clip("AVI ", false), true},
         {"the video stream after an audio stream", clip("AVI ", true), true},
+        {"the video stream 10,000 bytes into the form", clip("AVI ", true, "hdrl", 10'000), true},
         {"a RIFF form of another type", clip("WAVE", false), false},
         {"a stream list outside the header list", clip("AVI ", false, "junk"), false},
     };
