@@ -11,6 +11,7 @@
 #include "engine/avi_stream.h"
 #include "engine/dib_layout.h"
 #include "engine/rle_walk.h"
+#include "engine/walk_heads.h"
 
 namespace engine {
 namespace {
@@ -261,6 +262,13 @@ std::optional<Dib> checkDib(const SourceView& source, std::int64_t q, std::int64
 
 RleShape rleShape(const Dib& d) { return {d.s * 8 / d.f.bpp, d.rows, d.f.bpp}; }
 
+// The RLE test of a DIB header at `q` whose stream starts at `start`: no other RLE header starts
+// between them (in the colour table, the gap, a profile), and the stream walks cleanly.
+bool rleHolds(const SourceView& source, std::int64_t q, std::int64_t start, const Dib& d) {
+    return !headStartsIn(source, q + 1, start, WalkHead::Rle) &&
+           rleWalksCleanly(source, start, d.pix, rleShape(d));
+}
+
 ValidatedImage describe(const Dib& d, ImageKind kind) {
     ValidatedImage v;
     v.kind = kind;
@@ -312,8 +320,7 @@ std::optional<ValidatedImage> validateFileHeader(const SourceView& source, std::
     if (bfSize != 0 && (bfSize < end || bfSize > end + kMaxFileSlack)) return std::nullopt;
     d->ext = bfSize != 0 ? bfSize : end;
     if (d->ext > length - p) return std::nullopt;
-    if (isRle(d->f.comp) && !rleWalksCleanly(source, p + bfOffBits, d->pix, rleShape(*d)))
-        return std::nullopt;
+    if (isRle(d->f.comp) && !rleHolds(source, q, p + bfOffBits, *d)) return std::nullopt;
 
     ValidatedImage v = describe(*d, ImageKind::File);
     v.sizeField = bfSize;
@@ -356,8 +363,7 @@ std::optional<ValidatedImage> validateHeaderless(const SourceView& source, std::
         !(holder && holder->bytes >= d->ext && holder->bytes <= d->ext + kMaxHolderPadding))
         return std::nullopt;
     if (isAviStreamFormat(source, q)) return std::nullopt;
-    if (isRle(d->f.comp) && !rleWalksCleanly(source, q + bs + d->mbytes + d->pal, d->pix, rleShape(*d)))
-        return std::nullopt;
+    if (isRle(d->f.comp) && !rleHolds(source, q, q + bs + d->mbytes + d->pal, *d)) return std::nullopt;
     return describe(*d, d->icon ? ImageKind::Icon : ImageKind::Bitmap);
 }
 
