@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/bitmap_records.h"
+#include "engine/resources/resource_map.h"
 #include "platform/binary_file.h"
 
 namespace engine {
@@ -22,6 +23,12 @@ const char* kindName(ImageKind kind);
 
 // The file ending a stand-alone file of this kind takes, dot included.
 const char* fileEnding(ImageKind kind);
+
+// A run of the source's bytes, `bytes` long from 1-based `start`.
+struct SourcePiece {
+    Position start = 0;
+    std::int64_t bytes = 0;
+};
 
 struct FoundImage {
     Position candidate = 0;  // 1-based position of the header the method found
@@ -44,9 +51,20 @@ struct FoundImage {
     std::vector<std::uint8_t> made;
     Position sourceStart = 0;
     std::int64_t sourceBytes = 0;
+    // Further runs of the source that follow, for a file made of several: an icon group's members
+    // after the first.
+    std::vector<SourcePiece> morePieces;
+    // The program resource whose data the image is, when the source is a program that has one there.
+    std::optional<ResourceRef> resource;
+    // The pictures a group or a stored icon file holds; 0 for a single picture.
+    std::int32_t members = 0;
 
     // The length of the stand-alone file.
-    std::int64_t fileLength() const { return static_cast<std::int64_t>(made.size()) + sourceBytes; }
+    std::int64_t fileLength() const {
+        std::int64_t length = static_cast<std::int64_t>(made.size()) + sourceBytes;
+        for (const SourcePiece& piece : morePieces) length += piece.bytes;
+        return length;
+    }
     // The 0-based byte offset of the candidate, as dd and hexdump count.
     std::int64_t offset() const { return candidate - 1; }
     // The file ending of the stand-alone file, dot included.
