@@ -7,22 +7,13 @@
 #include <vector>
 
 #include "engine/bitmap_records.h"
+#include "engine/image_kinds.h"
 #include "engine/resources/resource_map.h"
 #include "platform/binary_file.h"
 
 namespace engine {
 
 using platform::Position;
-
-// A BMP file with its own file header, a bitmap known by its information header alone, an
-// icon or cursor (a bitmap of double height with an AND mask), or a PNG-coded picture.
-enum class ImageKind { File, Bitmap, Icon, Png };
-
-// The listing's word for a kind: "file", "bitmap", "icon" or "png".
-const char* kindName(ImageKind kind);
-
-// The file ending a stand-alone file of this kind takes, dot included.
-const char* fileEnding(ImageKind kind);
 
 // A run of the source's bytes, `bytes` long from 1-based `start`.
 struct SourcePiece {
@@ -58,6 +49,9 @@ struct FoundImage {
     std::optional<ResourceRef> resource;
     // The pictures a group or a stored icon file holds; 0 for a single picture.
     std::int32_t members = 0;
+    // Why no stand-alone file can be made of it (its made header cannot state its size), or
+    // null. Such an image is listed like any other; writeImage refuses to save it.
+    const char* unwritable = nullptr;
 
     // The length of the stand-alone file.
     std::int64_t fileLength() const {

@@ -1,5 +1,5 @@
 // Both extractions are one copy: the image's made bytes, then its bytes of the source in strides.
-// They differ only in whether a header was made, which the FoundImage already says.
+// They differ only in whether a header was made, which the FoundImage already holds.
 #include "engine/image_extraction.h"
 
 #include <algorithm>
@@ -28,16 +28,6 @@ std::int64_t maskBytes(const BITMAPINFOHEADER& info) {
     return 0;
 }
 
-// Writes the image to a fresh work file, then shows it.
-void extractToWorkFile(SearchState& state, WorkFileHost& host, const FoundImage& image) {
-    writeWorkFile(state, state.SourceFileNo, image, [&host] {
-        host.Yield();
-        if (host.stopRequested()) throw SearchStopped{};
-    });
-    if (host.stopRequested()) throw SearchStopped{};
-    host.ShowBMP(image);
-}
-
 }  // namespace
 
 void writeWorkFile(SearchState& state, platform::BinaryFile& source, const FoundImage& image,
@@ -48,12 +38,17 @@ void writeWorkFile(SearchState& state, platform::BinaryFile& source, const Found
                                   "No private folder for the work file");
     }
     state.WorkFileNo = platform::createInWorkDirectory(kWorkFileName);
-    writeImage(source, image, state.WorkFileNo, kCopyStride, afterStride);
+    // The work file is only what the viewer decodes, and a picture of 4 GiB is too large for it to
+    // show: it is written whatever its made header can state.
+    FileSink sink(state.WorkFileNo);
+    writeImage(source, image, sink, kCopyStride, afterStride);
     state.WorkFileNo.close();
 }
 
 void writeImage(platform::BinaryFile& source, const FoundImage& image, platform::BinaryFile& target,
                 std::int64_t stride, const std::function<void()>& afterStride) {
+    if (image.unwritable != nullptr)
+        throw platform::FileError(platform::FileOp::Write, target.path(), image.unwritable);
     FileSink sink(target);
     writeImage(source, image, sink, stride, afterStride);
 }
@@ -133,12 +128,13 @@ std::int64_t strideCount(std::int64_t imageSize, std::int64_t extent, std::int64
     return std::max(n, needed);
 }
 
-void ExtractByFileHeader(SearchState& state, WorkFileHost& host, const FoundImage& image) {
-    extractToWorkFile(state, host, image);
-}
-
-void ExtractByInfoHeader(SearchState& state, WorkFileHost& host, const FoundImage& image) {
-    extractToWorkFile(state, host, image);
+void extractToWorkFile(SearchState& state, WorkFileHost& host, const FoundImage& image) {
+    writeWorkFile(state, state.SourceFileNo, image, [&host] {
+        host.Yield();
+        if (host.stopRequested()) throw SearchStopped{};
+    });
+    if (host.stopRequested()) throw SearchStopped{};
+    host.ShowBMP(image);
 }
 
 }  // namespace engine
