@@ -157,7 +157,9 @@ class Scan {
         accepted(pngImage(candidate, *png));
     }
 
-    void accepted(const FoundImage& image) {
+    void accepted(FoundImage image) {
+        if (const ResourceLeaf* leaf = m_resources.leafOfPictureAt(image.offset()))
+            image.resource = refOf(*leaf);
         m_host.report({SearchStage::ImageFound, m_options.method, &image, nullptr});
         m_host.imageFound(image);
         m_host.report({SearchStage::ImageDone, m_options.method, nullptr, nullptr});
@@ -169,7 +171,7 @@ class Scan {
     std::int64_t m_length;
     SearchHost& m_host;
     SourceChunks& m_chunks;
-    const ResourceMap& m_resources;  // what holds each candidate, for the information method's rule
+    const ResourceMap& m_resources;  // what holds each candidate: names it, and tells the rule
     PacedSource m_paced;             // what the header rules read through
     std::int64_t m_lastStartTested = -1;
     bool m_lastStartHeld = false;
@@ -221,11 +223,14 @@ std::optional<platform::FileError> runSearch(platform::BinaryFile& source, std::
         const std::int64_t stride = row.stride;
         const std::int64_t blocksPerChunk = chunkBlocks(stride);
         SourceChunks chunks(source, length, static_cast<std::size_t>(blocksPerChunk * stride), kLookahead);
-        // Only the information method's rule asks what the source's resource table holds.
+        // A program's resource table names what validation finds, and tells the information
+        // method's rule what holds each candidate; the plain methods stay as they are. Read
+        // straight from the file: its few small reads would each fill the read-ahead window.
+        const ResourceMap resources = options.validation == Validation::On
+                                          ? readResourceMap(DirectSource(source, length))
+                                          : ResourceMap{};
         const bool validatedInfo =
             options.validation == Validation::On && options.method == SearchMethod::InfoHeader;
-        const ResourceMap resources =
-            validatedInfo ? readResourceMap(DirectSource(source, length)) : ResourceMap{};
         const PairFilter filter(validatedInfo && holdsBitmapResources(resources) ? kHeaderlessSizesWithCore
                                 : options.validation == Validation::On           ? row.validatedPattern
                                                                                  : row.plainPattern);
