@@ -10,14 +10,14 @@
 namespace cli {
 
 ScanHost::ScanHost(OrderedResults& results, Console& console, OrderedResults::Unit unit,
-                   const SourceRecord& source, engine::SearchState& state,
+                   const SourceRecord& source, platform::BinaryFile& file,
                    const platform::OutputFolder* folder, std::int64_t span, std::optional<std::int64_t> limit,
                    const frontend::ListingStyle& style)
     : m_results(results),
       m_console(console),
       m_unit(unit),
       m_source(source),
-      m_state(state),
+      m_file(file),
       m_folder(folder),
       m_span(span),
       m_limit(limit),
@@ -66,7 +66,7 @@ bool ScanHost::stopRequested() const {
 void ScanHost::imageFound(const engine::FoundImage& image) {
     if (stopRequested()) return;
     if (m_folder == nullptr) {
-        frontend::appendListingLine(m_lines.text, m_style, frontend::summaryOf(image), m_state.SourcePath,
+        frontend::appendListingLine(m_lines.text, m_style, frontend::summaryOf(image), m_source.path,
                                     nullptr);
         m_lines.lineEnds.push_back(m_lines.text.size());
         ++m_found;
@@ -77,7 +77,7 @@ void ScanHost::imageFound(const engine::FoundImage& image) {
     m_results.reserveFile(m_unit);
     try {
         pending.file = platform::NewFile::create(*m_folder, m_folder->path());
-        engine::writeImage(m_state.SourceFileNo, image, pending.file.file(), kImageCopyStride, {});
+        engine::writeImage(m_file, image, pending.file.file(), kImageCopyStride, {});
     } catch (const platform::FileError& error) {
         pending.file = platform::NewFile{};
         m_results.fileDropped();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "engine/bitmap_records.h"
@@ -35,6 +36,9 @@ struct FoundImage {
     // The information header a viewer sizes itself from: the header as read (a core header
     // widened), with an icon's real height.
     BITMAPINFOHEADER header;
+    // The BMP file header of the stand-alone file: the image's own (a file), or the one made for
+    // it (a bitmap); none for an icon or a PNG.
+    std::optional<BITMAPFILEHEADER> fileHeader;
     // The stand-alone file: `made` first (a made file header, or an icon's ICO directory), then
     // `sourceBytes` bytes of the source from `sourceStart`.
     std::vector<std::uint8_t> made;

@@ -30,10 +30,6 @@ std::int64_t maskBytes(const BITMAPINFOHEADER& info) {
 
 // Writes the image to a fresh work file, then shows it.
 void extractToWorkFile(SearchState& state, WorkFileHost& host, const FoundImage& image) {
-    // A made BMP file header is the one the state keeps for the image.
-    if (image.made.size() >= kFileHeaderSize && image.made[0] == 'B' && image.made[1] == 'M') {
-        state.FileHeader = readFileHeader(std::span(image.made).first<kFileHeaderSize>());
-    }
     writeWorkFile(state, state.SourceFileNo, image, [&host] {
         host.Yield();
         if (host.stopRequested()) throw SearchStopped{};

@@ -22,7 +22,7 @@ inline constexpr std::int64_t kCopyTransfer = kCopyStride + 1;
 void ExtractByFileHeader(SearchState& state, WorkFileHost& host, const FoundImage& image);
 
 // Writes the image's made file header, then its header, colour table and pixels, to the work file
-// and shows it. Fills state.FileHeader with the made header. Throws platform::FileError.
+// and shows it. Throws platform::FileError.
 void ExtractByInfoHeader(SearchState& state, WorkFileHost& host, const FoundImage& image);
 
 // Writes `image` as a stand-alone file into `target` from its first byte: the made bytes, then

@@ -15,13 +15,15 @@ std::int64_t cutAtEnd(Position candidate, std::int64_t extent, std::int64_t sour
     return std::clamp<std::int64_t>(extent, 0, std::max<std::int64_t>(sourceLength - (candidate - 1), 0));
 }
 
-void appendFileHeader(std::vector<std::uint8_t>& out, std::int64_t fileLength, std::int64_t pixelOffset) {
+// Puts a made file header in front of the image's bytes.
+void makeFileHeaderFor(FoundImage& image, std::int64_t fileLength, std::int64_t pixelOffset) {
     BITMAPFILEHEADER h;
     h.bfType = {'B', 'M'};
     h.bfSize = static_cast<std::int32_t>(fileLength);
     h.bfOffBits = static_cast<std::int32_t>(pixelOffset);
     const auto bytes = writeFileHeader(h);
-    out.insert(out.end(), bytes.begin(), bytes.end());
+    image.made.insert(image.made.end(), bytes.begin(), bytes.end());
+    image.fileHeader = h;
 }
 
 // An image the plain tests accepted: described by its information header, `extent` bytes of the
@@ -67,7 +69,9 @@ BITMAPINFOHEADER viewedInfoHeader(const FoundImage& image,
 
 FoundImage plainFileImage(Position candidate, const BITMAPFILEHEADER& file, const BITMAPINFOHEADER& info,
                           std::int64_t sourceLength) {
-    return plainImage(candidate, ImageKind::File, file.bfSize, file.bfSize, info, sourceLength);
+    FoundImage image = plainImage(candidate, ImageKind::File, file.bfSize, file.bfSize, info, sourceLength);
+    image.fileHeader = file;
+    return image;
 }
 
 FoundImage plainInfoImage(Position candidate, const BITMAPINFOHEADER& info, std::int64_t sourceLength) {
@@ -75,7 +79,7 @@ FoundImage plainInfoImage(Position candidate, const BITMAPINFOHEADER& info, std:
     const std::int64_t extent = static_cast<std::int64_t>(made.bfOffBits) -
                                 static_cast<std::int64_t>(kFileHeaderSize) + info.biSizeImage;
     FoundImage image = plainImage(candidate, ImageKind::Bitmap, info.biSizeImage, extent, info, sourceLength);
-    appendFileHeader(image.made, static_cast<std::int64_t>(kFileHeaderSize) + image.extent, made.bfOffBits);
+    makeFileHeaderFor(image, static_cast<std::int64_t>(kFileHeaderSize) + image.extent, made.bfOffBits);
     return image;
 }
 
@@ -119,8 +123,8 @@ FoundImage validatedImage(Position candidate, const ValidatedImage& rule,
             image.sourceBytes = rule.extent;
             break;
         case ImageKind::Bitmap:
-            appendFileHeader(image.made, static_cast<std::int64_t>(kFileHeaderSize) + rule.extent,
-                             static_cast<std::int64_t>(kFileHeaderSize) + rule.pixelOffset);
+            makeFileHeaderFor(image, static_cast<std::int64_t>(kFileHeaderSize) + rule.extent,
+                              static_cast<std::int64_t>(kFileHeaderSize) + rule.pixelOffset);
             image.sourceStart = candidate;
             image.sourceBytes = rule.extent;
             break;

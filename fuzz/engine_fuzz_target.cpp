@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/header_search.h"
+#include "engine/resources/resource_map.h"
 #include "engine/search_options.h"
 #include "engine/search_state.h"
 #include "engine/work_file_host.h"
@@ -77,6 +78,35 @@ class FuzzHost : public engine::WorkFileHost {
     int m_shown = 0;
 };
 
+// The input as a source of the resource reader, which reads it without a file.
+class SpanSource : public engine::SourceView {
+  public:
+    explicit SpanSource(std::span<const std::uint8_t> bytes) : m_bytes(bytes) {}
+    std::int64_t length() const override { return static_cast<std::int64_t>(m_bytes.size()); }
+    void read(std::int64_t offset, std::span<std::uint8_t> out) const override {
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            const auto at = static_cast<std::uint64_t>(offset) + i;
+            out[i] = offset >= 0 && at < m_bytes.size() ? m_bytes[at] : 0;
+        }
+    }
+
+  private:
+    std::span<const std::uint8_t> m_bytes;
+};
+
+// Every resource the map lists lies inside the source and is found again by its offset.
+void checkResourceMap(std::span<const std::uint8_t> bytes) {
+    const engine::ResourceMap map = engine::readResourceMap(SpanSource(bytes));
+    if (map.leaves().size() > engine::kMostResourceLeaves) broken("a bounded resource map");
+    for (const engine::ResourceLeaf& leaf : map.leaves()) {
+        if (leaf.offset < 0 || leaf.size <= 0 ||
+            leaf.offset + leaf.size > static_cast<std::int64_t>(bytes.size()))
+            broken("a resource's data inside the source");
+        const engine::ResourceLeaf* again = map.leafStartingAt(leaf.offset);
+        if (again == nullptr || again->offset != leaf.offset) broken("a resource found by its offset");
+    }
+}
+
 // The source lives in memory, not on disk, and is reached by a path like any other file.
 class MemorySource {
   public:
@@ -121,9 +151,11 @@ void fuzzEngineOnce(const std::uint8_t* data, std::size_t size) {
         (flags & kInfoMethod) ? engine::SearchMethod::InfoHeader : engine::SearchMethod::FileHeader,
         (flags & kValidate) ? engine::Validation::On : engine::Validation::Off, range};
     FuzzHost host(state, rest, (flags & kStopAfterFirstImage) != 0);
-    const std::optional<platform::FileError> failure = engine::runSearch(options, state, host);
+    const std::optional<platform::FileError> failure =
+        engine::openAndSearch(state.SourcePath, state.SourceFileNo, state.SourceLength, options, host);
     if (failure && failure->op() == platform::FileOp::Changed)
         broken("an unchanged source is never called changed");
+    checkResourceMap(rest);
 }
 
 }  // namespace fuzzing

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "samples/bmp_maker.h"
+#include "samples/pe_maker.h"
 
 namespace {
 
@@ -56,6 +57,25 @@ Bytes acrossTheChunkEdge() {
     return source;
 }
 
+// Program files with icons, a cursor, their groups and a named bitmap, so that mutations start
+// inside a resource table.
+Bytes programSource(samples::PeFormat format) {
+    const Bytes small = samples::makeIconDib(16, 16, 4);
+    const Bytes large = samples::makeIconDib(32, 32, 32);
+    Bytes cursor{3, 0, 5, 0};
+    samples::append(cursor, samples::makeIconDib(16, 16, 1));
+    return samples::makePe(
+               format,
+               {{{3, {}}, {1, {}}, 1033, small},
+                {{3, {}}, {2, {}}, 1033, large},
+                {{3, {}}, {3, {}}, 1033, kPng},
+                {{14, {}}, {1, {}}, 1033, samples::groupDirectory(false, {1, 2, 3}, {small, large, kPng})},
+                {{1, {}}, {4, {}}, 1033, cursor},
+                {{12, {}}, {1, {}}, 1033, samples::groupDirectory(true, {4}, {cursor})},
+                {{2, {}}, {0, u"LOGO"}, 1041, samples::makeDib(4, 4, 8)}})
+        .bytes;
+}
+
 bool writeSeed(const std::filesystem::path& path, const Bytes& input) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(input.data()), static_cast<std::streamsize>(input.size()));
@@ -87,6 +107,17 @@ int main(int argc, char** argv) {
         Bytes input{static_cast<std::uint8_t>(flags)};
         samples::append(input, acrossTheChunkEdge());
         if (!writeSeed(folder / ("seed-chunk-edge-" + std::to_string(flags)), input)) {
+            std::fprintf(stderr, "imsift-fuzz-seeds: cannot write %s\n", folder.c_str());
+            return 1;
+        }
+        ++written;
+    }
+    // Validated info-header searches over program files of both formats.
+    for (const auto format : {samples::PeFormat::Pe32, samples::PeFormat::Pe32Plus}) {
+        Bytes input{3};
+        samples::append(input, programSource(format));
+        const bool plus = format == samples::PeFormat::Pe32Plus;
+        if (!writeSeed(folder / (plus ? "seed-pe32plus" : "seed-pe32"), input)) {
             std::fprintf(stderr, "imsift-fuzz-seeds: cannot write %s\n", folder.c_str());
             return 1;
         }

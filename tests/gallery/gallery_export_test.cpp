@@ -6,6 +6,7 @@
 #include "tests/support/search_fixture.h"
 #include "windows/gallery/gallery_model.h"
 #include "windows/gallery/list_export.h"
+#include "windows/gallery/shown_images.h"
 
 namespace gallerytest {
 namespace {
@@ -38,7 +39,7 @@ TEST_F(GalleryTest, TheSavedListIsImsiftScansOutputInTheFormatItsNameAsks) {
         args.push_back(sourcePath);
         EXPECT_EQ(textOf(path), runImsiftScan(args).out) << c.name;
         EXPECT_TRUE(gallery.statusText().startsWith(
-            QStringLiteral("%1 件の一覧を保存しました").arg(gallery.model().rowCount())))
+            QStringLiteral("%1 件の一覧を保存しました").arg(gallery.shown().rowCount())))
             << gallery.statusText().toStdString();
         gallery.close_Click();
     }

@@ -10,6 +10,7 @@
 
 #include "tests/gallery/gallery_fixture.h"
 #include "windows/gallery/gallery_model.h"
+#include "windows/gallery/shown_images.h"
 
 namespace gallerytest {
 namespace {
@@ -18,7 +19,7 @@ using engine::ImageKind;
 
 std::vector<std::int64_t> shownOffsets(const frmGallery& gallery) {
     std::vector<std::int64_t> offsets;
-    for (const engine::FoundImage* image : gallery.model().shownImages()) offsets.push_back(image->offset());
+    for (const engine::FoundImage* image : gallery.shown().shownImages()) offsets.push_back(image->offset());
     return offsets;
 }
 

@@ -9,6 +9,7 @@
 #include "tests/support/dib_builder.h"
 #include "tests/support/search_fixture.h"
 #include "windows/gallery/gallery_model.h"
+#include "windows/gallery/shown_images.h"
 
 namespace gallerytest {
 namespace {
@@ -94,7 +95,7 @@ void GalleryTest::answerDialogs(std::vector<std::optional<QString>> answers) {
 void GalleryTest::selectRows(frmGallery& gallery, const std::vector<int>& rows) {
     QItemSelectionModel& selection = *gallery.view().selectionModel();
     selection.clear();
-    for (const int row : rows) selection.select(gallery.model().index(row), QItemSelectionModel::Select);
+    for (const int row : rows) selection.select(gallery.shown().index(row), QItemSelectionModel::Select);
 }
 
 }  // namespace gallerytest

@@ -9,6 +9,7 @@
 #include "tests/support/search_fixture.h"
 #include "windows/gallery/gallery_model.h"
 #include "windows/gallery/list_export.h"
+#include "windows/gallery/shown_images.h"
 
 namespace gallerytest {
 namespace {
@@ -19,29 +20,29 @@ TEST_F(GalleryTest, APngIsListedFilteredAndDrawnLikeTheOtherPictures) {
     testsupport::placeAt(source, 8001, testsupport::pngFile({.width = 40, .height = 30}));
     chooseSource("tool.exe", source);
     frmGallery& gallery = openGallery(kValidatedInfo);
-    ASSERT_EQ(gallery.model().rowCount(), 2);
+    ASSERT_EQ(gallery.shown().rowCount(), 2);
 
     std::vector<std::string> args = scanFlags(kValidatedInfo);
     args.push_back(sourcePath);
     const ScanOutput scan = runImsiftScan(args);
     ASSERT_EQ(scan.status, 0);
     EXPECT_EQ(
-        gallery::listingText(gallery.model().shownImages(),
+        gallery::listingText(gallery.shown().shownImages(),
                              gallery::listingStyleFor(engine::Validation::On, frontend::ListingFormat::Tabs),
                              sourcePath),
         scan.out);
 
     gallery.kindBox().setCurrentIndex(gallery.kindBox().findText(QStringLiteral("PNG画像")));
-    ASSERT_EQ(gallery.model().shownImages().size(), 1u);
-    EXPECT_EQ(gallery.model().shownImages()[0]->kind, engine::ImageKind::Png);
-    EXPECT_EQ(gallery.model().shownImages()[0]->offset(), 8000);
+    ASSERT_EQ(gallery.shown().shownImages().size(), 1u);
+    EXPECT_EQ(gallery.shown().shownImages()[0]->kind, engine::ImageKind::Png);
+    EXPECT_EQ(gallery.shown().shownImages()[0]->offset(), 8000);
     const auto state = [&] {
         return static_cast<gallery::CellPicture>(
-            gallery.model().data(gallery.model().index(0), gallery::PictureStateRole).toInt());
+            gallery.shown().data(gallery.shown().index(0), gallery::PictureStateRole).toInt());
     };
     QTRY_COMPARE(state(), gallery::CellPicture::Ready);
     const QPixmap thumbnail =
-        gallery.model().data(gallery.model().index(0), gallery::PictureRole).value<QPixmap>();
+        gallery.shown().data(gallery.shown().index(0), gallery::PictureRole).value<QPixmap>();
     EXPECT_FALSE(thumbnail.isNull());
     EXPECT_EQ(thumbnail.width() * 30, thumbnail.height() * 40) << "drawn at the PNG's proportions";
 }

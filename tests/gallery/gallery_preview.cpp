@@ -14,6 +14,7 @@
 #include "platform/gui/toolkit_texts.h"
 #include "windows/gallery/frm_gallery.h"
 #include "windows/gallery/gallery_model.h"
+#include "windows/gallery/shown_images.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -42,7 +43,7 @@ int main(int argc, char** argv) {
         gallery.minHeightBox().setValue(32);
         QListView& view = gallery.view();
         for (const int row : {1, 3, 4}) {
-            const QRect cell = view.visualRect(gallery.model().index(row));
+            const QRect cell = view.visualRect(gallery.shown().index(row));
             QTest::mouseClick(view.viewport(), Qt::LeftButton,
                               row == 1 ? Qt::NoModifier : Qt::ControlModifier, cell.center());
         }

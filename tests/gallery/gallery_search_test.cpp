@@ -12,6 +12,7 @@
 #include "tests/support/search_fixture.h"
 #include "windows/gallery/gallery_model.h"
 #include "windows/gallery/list_export.h"
+#include "windows/gallery/shown_images.h"
 #include "windows/status_texts/search_messages.h"
 
 namespace gallerytest {
@@ -64,7 +65,7 @@ TEST_F(GalleryTest, ItemsAreTheImagesImsiftScanListsForTheSameSearch) {
                     formatArgs.push_back(sourcePath);
                     const ScanOutput scan = runImsiftScan(formatArgs);
                     ASSERT_EQ(scan.status, 0) << label;
-                    EXPECT_EQ(gallery::listingText(gallery.model().shownImages(),
+                    EXPECT_EQ(gallery::listingText(gallery.shown().shownImages(),
                                                    gallery::listingStyleFor(validation, format), sourcePath),
                               scan.out)
                         << label;
@@ -79,7 +80,7 @@ TEST_F(GalleryTest, TheGalleryIsTitledWithItsSourceAndCountsWhatItFound) {
     chooseSource("tool.exe", mixedSource());
     frmGallery& gallery = openGallery(kValidatedInfo);
     EXPECT_TRUE(gallery.caption().contains(QString::fromStdString(sourcePath)));
-    EXPECT_EQ(gallery.model().rowCount(), kMixedImages);
+    EXPECT_EQ(gallery.shown().rowCount(), kMixedImages);
     EXPECT_EQ(gallery.countText(), QStringLiteral("画像 %1 件").arg(kMixedImages));
     EXPECT_FALSE(gallery.isSearching());
     EXPECT_TRUE(gallery.isVisible());
@@ -134,7 +135,7 @@ TEST_F(GalleryTest, ASourceThatCannotBeOpenedSaysWhy) {
     frmGallery& gallery = openGallery(kValidatedInfo);
     EXPECT_TRUE(gallery.statusText().startsWith(QStringLiteral("ファイルを開けません: ")));
     EXPECT_TRUE(gallery.statusText().contains(QString::fromStdString(sourcePath)));
-    EXPECT_EQ(gallery.model().rowCount(), 0);
+    EXPECT_EQ(gallery.shown().rowCount(), 0);
 }
 
 TEST_F(GalleryTest, ThumbnailsAreMadeForTheCellsInViewOnly) {
@@ -143,14 +144,14 @@ TEST_F(GalleryTest, ThumbnailsAreMadeForTheCellsInViewOnly) {
     QListView& view = gallery.view();
     const auto cellsInView = [&] {
         int cells = 0;
-        for (int row = 0; row < gallery.model().rowCount(); ++row) {
-            if (view.viewport()->rect().intersects(view.visualRect(gallery.model().index(row)))) ++cells;
+        for (int row = 0; row < gallery.shown().rowCount(); ++row) {
+            if (view.viewport()->rect().intersects(view.visualRect(gallery.shown().index(row)))) ++cells;
         }
         return cells;
     };
     const auto state = [&](int row) {
         return static_cast<gallery::CellPicture>(
-            gallery.model().data(gallery.model().index(row), gallery::PictureStateRole).toInt());
+            gallery.shown().data(gallery.shown().index(row), gallery::PictureStateRole).toInt());
     };
     QTRY_COMPARE(state(0), gallery::CellPicture::Ready);
     const int inView = cellsInView();
@@ -161,7 +162,7 @@ TEST_F(GalleryTest, ThumbnailsAreMadeForTheCellsInViewOnly) {
     // The cells passed over on the way were never in view.
     EXPECT_LE(gallery.model().keptPictures(), 2 * inView + 1);
     const QPixmap thumbnail =
-        gallery.model().data(gallery.model().index(2999), gallery::PictureRole).value<QPixmap>();
+        gallery.shown().data(gallery.shown().index(2999), gallery::PictureRole).value<QPixmap>();
     EXPECT_EQ(thumbnail.size(), QSize(96, 96));  // 8 x 8, enlarged twelve times
 }
 
@@ -174,7 +175,7 @@ TEST_F(GalleryTest, ASourceChangedSinceTheSearchGivesTheUsualMessageForThumbnail
     gallery.view().scrollToBottom();
     QTRY_COMPARE(gallery.statusText(), changed);
     gallery.showStatus({});
-    gallery.openViewer(gallery.model().rowCount() - 1);
+    gallery.openViewer(gallery.shown().rowCount() - 1);
     EXPECT_EQ(gallery.statusText(), changed);
 }
 

@@ -2,6 +2,7 @@
 // and validation chosen, while the main window stays as it was left.
 #include "tests/gallery/gallery_fixture.h"
 #include "windows/gallery/gallery_model.h"
+#include "windows/gallery/shown_images.h"
 #include "windows/main/frm_imsift.h"
 
 namespace gallerytest {
@@ -38,7 +39,7 @@ TEST_F(GalleryTest, StartWithTheListCheckedOpensTheGalleryInstead) {
     EXPECT_EQ(window.pnlMESG.caption(), message);
     EXPECT_TRUE(window.cmdGO.isEnabled());
     ASSERT_EQ(galleries.windows().size(), 1u);
-    EXPECT_EQ(galleries.windows()[0]->model().rowCount(), kMixedImages);
+    EXPECT_EQ(galleries.windows()[0]->shown().rowCount(), kMixedImages);
 
     // Unchecked again, Start shows each image in the viewer as before.
     window.view_list_Click();

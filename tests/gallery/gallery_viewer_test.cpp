@@ -8,6 +8,7 @@
 #include "tests/gallery/gallery_fixture.h"
 #include "tests/support/search_fixture.h"
 #include "windows/gallery/gallery_model.h"
+#include "windows/gallery/shown_images.h"
 #include "windows/viewer/frm_bmp.h"
 
 namespace gallerytest {
@@ -38,9 +39,9 @@ TEST_F(GalleryViewer, ReturnAndDoubleClickOpenTheViewerOnThatImage) {
     shownGallery = &gallery;
     QListView& view = gallery.view();
     view.setFocus();
-    view.setCurrentIndex(gallery.model().index(2));
+    view.setCurrentIndex(gallery.shown().index(2));
     QTest::keyClick(&view, Qt::Key_Return);
-    const QRect cell = view.visualRect(gallery.model().index(1));
+    const QRect cell = view.visualRect(gallery.shown().index(1));
     // A person's double-click: a first click, then the press that makes it double.
     QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
     QTest::mouseDClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());

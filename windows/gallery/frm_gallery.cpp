@@ -1,11 +1,10 @@
-// frmGallery: its controls, the search, the filter, the selection, the viewer, saving and the list.
+// frmGallery: its controls, the filter, the selection, the viewer, and the dialogs and boxes of saving
+// and the list.
 #include "windows/gallery/frm_gallery.h"
 
 #include <QAction>
 #include <QComboBox>
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -15,83 +14,59 @@
 #include <QScrollBar>
 #include <QShortcut>
 #include <QSpinBox>
-#include <QThread>
 #include <QVBoxLayout>
-#include <algorithm>
-#include <chrono>
 
-#include "engine/header_search.h"
 #include "engine/image_extraction.h"
-#include "platform/gui/event_loop.h"
 #include "platform/gui/menu.h"
 #include "platform/gui/msg_box.h"
 #include "resources/icons.h"
 #include "windows/gallery/gallery_cell.h"
 #include "windows/gallery/gallery_filter.h"
 #include "windows/gallery/gallery_model.h"
-#include "windows/gallery/gallery_search_host.h"
-#include "windows/gallery/list_export.h"
-#include "windows/gallery/save_many.h"
+#include "windows/gallery/gallery_session.h"
+#include "windows/gallery/shown_images.h"
 #include "windows/gallery/thumbnail_loader.h"
 #include "windows/status_texts/search_messages.h"
 #include "windows/viewer/frm_bmp.h"
 
 namespace {
 
-constexpr int kProgressSteps = 1000;
 // Sizes the filter takes, in pixels; a header may claim more, but no picture worth a look has it.
 constexpr int kLargestFilterSide = 1 << 16;
 
 QString fromLocalPath(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
 
-std::string toLocalPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
-
-int thumbnailWorkers() {
-    // Two are enough to keep up with scrolling, and leave the processor to the search.
-    return std::clamp(QThread::idealThreadCount() / 2, 1, 2);
-}
-
 }  // namespace
 
-// Counts what runs in the gallery (the search, saving, a viewer); the last to end after the gallery was
-// closed says it is finished.
-class frmGallery::Busy {
-  public:
-    explicit Busy(frmGallery& gallery) : m_gallery(gallery) { ++m_gallery.m_busy; }
-    ~Busy() {
-        if (--m_gallery.m_busy == 0 && m_gallery.m_closed) emit m_gallery.finished();
-    }
-    Busy(const Busy&) = delete;
-    Busy& operator=(const Busy&) = delete;
-
-  private:
-    frmGallery& m_gallery;
-};
-
 frmGallery::frmGallery(const engine::SearchState& program, const engine::SearchOptions& options)
-    : platform::Form(platform::BorderStyle::Sizable), CMDialog1(this), m_options(options) {
+    : platform::Form(platform::BorderStyle::Sizable),
+      CMDialog1(this),
+      m_session(new gallery::GallerySession(program, options, gallery::kThumbnailSide, this)) {
     setObjectName(QStringLiteral("frmGallery"));
-    m_state.SourcePath = program.SourcePath;
-    m_state.SourceLength = program.SourceLength;
-    m_state.SaveCount = program.SaveCount;
-    setCaption(QStringLiteral("一覧 - ") + fromLocalPath(m_state.SourcePath));
+    setCaption(QStringLiteral("一覧 - ") + fromLocalPath(program.SourcePath));
     setIcon(mainWindowIcon());
     setClientSize(13500, 9600);
     // Small enough for any screen, large enough that the filters and the buttons stay whole.
     setMinimumSize(560, 320);
-    m_loader = std::make_unique<gallery::ThumbnailLoader>(
-        m_state.SourcePath, QSize(gallery::kThumbnailSide, gallery::kThumbnailSide), thumbnailWorkers());
-    m_model = new gallery::GalleryModel(m_loader.get(), this);
     buildMenus();
     buildControls();
     updateCount();
     updateActions();
 }
 
-frmGallery::~frmGallery() {
-    // The workers go before the model they report to.
-    m_loader.reset();
-}
+frmGallery::~frmGallery() = default;
+
+gallery::GalleryModel& frmGallery::model() const { return m_session->images(); }
+
+gallery::ShownImages& frmGallery::shown() const { return m_session->shown(); }
+
+engine::SearchState& frmGallery::state() { return m_session->state(); }
+
+bool frmGallery::isSearching() const { return m_session->isSearching(); }
+
+bool frmGallery::isStopRequested() const { return m_session->isStopRequested(); }
+
+bool frmGallery::isIdle() const { return m_session->isIdle(); }
 
 void frmGallery::buildMenus() {
     m_file = new platform::Menu(*this, QStringLiteral("ﾌｧｲﾙ(&F)..."));
@@ -154,7 +129,7 @@ void frmGallery::buildControls() {
     m_view->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_view->verticalScrollBar()->setSingleStep(m_cell->cellSize().height() / 4);
-    m_view->setModel(m_model);
+    m_view->setModel(&shown());
     layout->addWidget(m_view, 1);
 
     auto* bottom = new QHBoxLayout;
@@ -165,7 +140,7 @@ void frmGallery::buildControls() {
     m_count = new QLabel(client);
     m_count->setObjectName(QStringLiteral("count"));
     m_progress = new QProgressBar(client);
-    m_progress->setRange(0, kProgressSteps);
+    m_progress->setRange(0, gallery::kProgressSteps);
     m_progress->setValue(0);
     m_progress->setFixedWidth(160);
     m_progress->setAccessibleName(QStringLiteral("進行状況"));
@@ -196,47 +171,30 @@ void frmGallery::buildControls() {
     });
     // Thumbnails asked for cells that have scrolled away are not worth making; those in view ask again.
     connect(m_view->verticalScrollBar(), &QScrollBar::valueChanged, this,
-            [this] { m_loader->dropPending(); });
-    connect(m_loader.get(), &gallery::ThumbnailLoader::sourceFailed, this,
-            [this](quint64, const QString& message) { showStatus(message); });
+            [this] { m_session->loader().dropPending(); });
+    connect(m_session, &gallery::GallerySession::statusChanged, this, &frmGallery::showStatus);
+    connect(m_session, &gallery::GallerySession::progressChanged, this, [this](int value, int maximum) {
+        m_progress->setRange(0, maximum);
+        m_progress->setValue(value);
+    });
+    connect(m_session, &gallery::GallerySession::imagesAdded, this, &frmGallery::updateCount);
+    connect(m_session, &gallery::GallerySession::activityChanged, this, &frmGallery::updateActions);
+    connect(m_session, &gallery::GallerySession::searchEnded, this, &frmGallery::searchEnded);
+    connect(m_session, &gallery::GallerySession::finished, this, &frmGallery::finished);
 
     setTabOrder({m_view, m_kind, m_minWidth, m_minHeight, m_stop, m_close});
 }
 
 void frmGallery::runSearch(std::function<bool()> outsideStop) {
-    const Busy busy(*this);
+    const gallery::GallerySession::Busy busy(*m_session);
     Show(platform::ShowMode::Modeless);
     m_view->setFocus();
-    m_stopRequested = false;
-    m_searching = true;
-    updateActions();
-    try {
-        m_source = platform::BinaryFile::openForReading(m_state.SourcePath);
-        gallery::GallerySearchHost host(*this, std::move(outsideStop));
-        // A failure is shown in the status line by the search, naming the file and the reason.
-        (void)engine::runSearch(m_options, m_state, host);
-    } catch (const platform::FileError& error) {
-        showStatus(QString::fromStdString(mainwindow::fileFailureMessage(error)));
-    }
-    m_searching = false;
-    m_stopRequested = false;
-    updateActions();
-    emit searchEnded();
-}
-
-void frmGallery::addImages(std::vector<engine::FoundImage> images) {
-    m_model->append(std::move(images));
-    updateCount();
+    m_session->runSearch(std::move(outsideStop));
 }
 
 void frmGallery::showStatus(const QString& text) {
     m_status->setText(text);
     m_status->setToolTip(text);
-}
-
-void frmGallery::showProgress(double percent) {
-    m_progress->setRange(0, kProgressSteps);
-    m_progress->setValue(static_cast<int>(std::clamp(percent, 0.0, 100.0) * kProgressSteps / 100.0));
 }
 
 QString frmGallery::statusText() const { return m_status->text(); }
@@ -251,210 +209,108 @@ void frmGallery::applyFilter() {
     }
     filter.minWidth = m_minWidth->value();
     filter.minHeight = m_minHeight->value();
-
-    // The selection stays on the images that stay shown.
-    std::vector<std::size_t> selected;
-    for (const QItemSelectionRange& range : m_view->selectionModel()->selection()) {
-        for (int row = range.top(); row <= range.bottom(); ++row) selected.push_back(m_model->itemOfRow(row));
-    }
-    std::sort(selected.begin(), selected.end());
-    m_loader->dropPending();
-    m_model->setFilter(filter);
-    QItemSelection keep;
-    int runStart = -1;
-    int runEnd = -1;
-    for (const std::size_t item : selected) {
-        const int row = m_model->rowOfItem(item);
-        if (row < 0) continue;
-        if (row == runEnd + 1 && runStart >= 0) {
-            runEnd = row;
-            continue;
-        }
-        if (runStart >= 0) keep.select(m_model->index(runStart), m_model->index(runEnd));
-        runStart = runEnd = row;
-    }
-    if (runStart >= 0) keep.select(m_model->index(runStart), m_model->index(runEnd));
-    if (!keep.isEmpty()) {
-        m_view->selectionModel()->select(keep, QItemSelectionModel::ClearAndSelect);
-        m_view->selectionModel()->setCurrentIndex(keep.front().topLeft(), QItemSelectionModel::NoUpdate);
-    }
+    m_session->loader().dropPending();
+    // The selection stays on the images that stay shown: the proxy tells the view which rows went.
+    shown().setFilter(filter);
     updateCount();
     updateActions();
 }
 
 std::vector<const engine::FoundImage*> frmGallery::selectedImages() const {
-    std::vector<std::size_t> items;
-    for (const QItemSelectionRange& range : m_view->selectionModel()->selection()) {
-        for (int row = range.top(); row <= range.bottom(); ++row) items.push_back(m_model->itemOfRow(row));
-    }
-    std::sort(items.begin(), items.end());
-    items.erase(std::unique(items.begin(), items.end()), items.end());
-    std::vector<const engine::FoundImage*> images;
-    images.reserve(items.size());
-    for (const std::size_t item : items) images.push_back(&m_model->found(item));
-    return images;
+    return shown().imagesOf(m_view->selectionModel()->selection());
 }
 
 void frmGallery::updateCount() {
     qsizetype selected = 0;
     for (const QItemSelectionRange& range : m_view->selectionModel()->selection()) selected += range.height();
-    QString text = QStringLiteral("画像 %1 件").arg(m_model->foundCount());
-    if (!m_model->filter().showsAll()) text += QStringLiteral("、表示 %1 件").arg(m_model->rowCount());
+    QString text = QStringLiteral("画像 %1 件").arg(model().foundCount());
+    if (!shown().filter().showsAll()) text += QStringLiteral("、表示 %1 件").arg(shown().rowCount());
     if (selected > 0) text += QStringLiteral("、選択 %1 件").arg(selected);
     m_count->setText(text);
 }
 
 void frmGallery::updateActions() {
-    const bool idle = !m_searching && !m_saving;
-    m_stop->setEnabled((m_searching || m_saving) && !m_stopRequested);
-    const bool anySelected = m_view->selectionModel()->hasSelection();
-    m_saveSelected->setEnabled(idle && anySelected);
-    m_saveAll->setEnabled(idle && m_model->rowCount() > 0);
+    const bool running = m_session->isSearching() || m_session->isSaving();
+    m_stop->setEnabled(running && !m_session->isStopRequested());
+    const bool idle = m_session->canSave();
+    m_saveSelected->setEnabled(idle && m_view->selectionModel()->hasSelection());
+    m_saveAll->setEnabled(idle && shown().rowCount() > 0);
     m_exportList->setEnabled(idle);
 }
 
 void frmGallery::stop_Click() {
-    if (!(m_searching || m_saving) || m_stopRequested) return;
-    // The search (or saving) sees the request at its next check, once a viewer shown from here is gone.
-    m_stopRequested = true;
-    updateActions();
+    if (!m_session->requestStop()) return;
+    // The search (or saving) sees the request once a viewer shown from here is gone.
     unloadOwnedForms();
 }
 
 void frmGallery::openViewer(int row) {
-    if (m_saving || m_closed || row < 0 || row >= m_model->rowCount()) return;
-    const Busy busy(*this);
+    if (m_session->isSaving() || m_session->isClosed() || row < 0 || row >= shown().rowCount()) return;
+    const gallery::GallerySession::Busy busy(*m_session);
     // A copy: the viewer keeps it while the search may add images.
-    const engine::FoundImage image = m_model->found(m_model->itemOfRow(row));
+    const engine::FoundImage image = shown().imageOfRow(row);
     try {
-        engine::writeWorkFile(m_state, m_source, image, {});
+        engine::writeWorkFile(state(), m_session->source(), image, {});
     } catch (const platform::FileError& error) {
         showStatus(QString::fromStdString(mainwindow::fileFailureMessage(error)));
         return;
     }
-    frmBMP::ShowBMP(*this, m_state, image, m_source, [this] { stop_Click(); });
+    frmBMP::ShowBMP(*this, state(), image, m_session->source(), [this] { stop_Click(); });
 }
 
 void frmGallery::saveSelected_Click() { saveImages(selectedImages()); }
 
-void frmGallery::saveAll_Click() { saveImages(m_model->shownImages()); }
+void frmGallery::saveAll_Click() { saveImages(shown().shownImages()); }
 
-QString frmGallery::failureText(const platform::FileError& error, const QString& what) const {
-    using platform::FileOp;
-    switch (error.op()) {
-        case FileOp::Open:
-        case FileOp::Read:
-        case FileOp::Length:
-        case FileOp::Changed:
-            // The source's own trouble, in the words the search uses for it.
-            return QString::fromStdString(mainwindow::fileFailureMessage(error));
-        default:
-            break;
-    }
-    return what + fromLocalPath(error.path()) + QStringLiteral(" (") +
-           QString::fromLocal8Bit(error.reason()) + u')';
+void frmGallery::tell(const gallery::GalleryNotice& notice) {
+    if (!notice.boxed) return;
+    platform::MsgBox(this, notice.text, caption(),
+                     notice.tone == gallery::GalleryNotice::Tone::Warning
+                         ? platform::MsgBoxStyle::Exclamation
+                         : platform::MsgBoxStyle::Information);
 }
 
 void frmGallery::saveImages(const std::vector<const engine::FoundImage*>& images) {
-    if (m_searching || m_saving || images.empty()) return;
+    if (!m_session->canSave() || images.empty()) return;
     CMDialog1.setFlags(0);
     CMDialog1.setFilter(QString());
     CMDialog1.setCancelError(true);
     CMDialog1.setDialogTitle(QStringLiteral("画像を保存するフォルダを選ぶ"));
-    CMDialog1.setFileName(
-        !m_lastFolder.isEmpty() ? m_lastFolder : QFileInfo(fromLocalPath(m_state.SourcePath)).absolutePath());
+    CMDialog1.setFileName(m_session->proposedFolder());
     try {
         CMDialog1.setAction(platform::DialogAction::Folder);
     } catch (const platform::DialogCancelled&) {
         return;  // a cancel saves nothing and needs no words
     }
-    const QString folder = CMDialog1.FileName();
-    m_lastFolder = folder;
-
-    const Busy busy(*this);
-    m_saving = true;
-    m_stopRequested = false;
-    updateActions();
-    const auto total = static_cast<std::int64_t>(images.size());
-    m_progress->setRange(0, static_cast<int>(std::min<std::int64_t>(total, INT32_MAX)));
-    m_progress->setValue(0);
-    auto lastYield = std::chrono::steady_clock::now() - gallery::kYieldInterval;
-    const gallery::SaveManyResult result = gallery::saveImageFiles(
-        m_source, m_state.SourcePath, images, toLocalPath(folder), [&](std::int64_t saved) {
-            const auto now = std::chrono::steady_clock::now();
-            if (now - lastYield >= gallery::kYieldInterval) {
-                m_progress->setValue(static_cast<int>(std::min<std::int64_t>(saved, INT32_MAX)));
-                showStatus(QStringLiteral("保存中: %1 / %2").arg(saved).arg(total));
-                platform::Yield();
-                lastYield = std::chrono::steady_clock::now();
-            }
-            return !m_stopRequested;
-        });
-    m_progress->setValue(static_cast<int>(std::min<std::int64_t>(result.saved, INT32_MAX)));
-    m_saving = false;
-    m_stopRequested = false;
-    updateActions();
-
-    const QString where = QDir::toNativeSeparators(folder);
-    QString text;
-    platform::MsgBoxStyle style = platform::MsgBoxStyle::Information;
-    if (result.failure) {
-        style = platform::MsgBoxStyle::Exclamation;
-        text = failureText(*result.failure, QStringLiteral("画像を保存できません: "));
-        if (result.saved > 0)
-            text += QStringLiteral("\n%1 件の画像は保存しました: %2").arg(result.saved).arg(where);
-    } else if (result.stopped) {
-        text = QStringLiteral("%1 件の画像を保存したところで中止しました: %2").arg(result.saved).arg(where);
-    } else {
-        text = QStringLiteral("%1 件の画像を保存しました: %2").arg(result.saved).arg(where);
-    }
-    showStatus(text.section(u'\n', 0, 0));
-    if (!m_closed) platform::MsgBox(this, text, caption(), style);
+    tell(m_session->saveImages(images, CMDialog1.FileName()));
 }
 
 void frmGallery::exportList_Click() {
-    if (m_searching || m_saving) return;
+    if (!m_session->canSave()) return;
     CMDialog1.setFlags(platform::kFlagOverwritePrompt);
     CMDialog1.setFilter(QStringLiteral("TSV (*.tsv)|*.tsv|JSON Lines (*.jsonl)|*.jsonl|All Files(*.*)|*.*"));
     CMDialog1.setCancelError(true);
     CMDialog1.setDialogTitle(QStringLiteral("一覧を保存する"));
-    CMDialog1.setFileName(fromLocalPath(m_state.SourcePath) + QStringLiteral(".tsv"));
+    CMDialog1.setFileName(m_session->proposedListName());
     try {
         CMDialog1.setAction(platform::DialogAction::SaveAs);
     } catch (const platform::DialogCancelled&) {
         return;
     }
-    const std::string path = toLocalPath(CMDialog1.FileName());
-    const std::vector<const engine::FoundImage*> images = m_model->shownImages();
-    const frontend::ListingStyle style =
-        gallery::listingStyleFor(m_options.validation, gallery::listingFormatFor(path));
-    try {
-        gallery::writeListing(path, gallery::listingText(images, style, m_state.SourcePath));
-    } catch (const platform::FileError& error) {
-        platform::MsgBox(this, failureText(error, QStringLiteral("一覧を保存できません: ")), caption(),
-                         platform::MsgBoxStyle::Exclamation);
-        return;
-    }
-    showStatus(QStringLiteral("%1 件の一覧を保存しました: %2")
-                   .arg(images.size())
-                   .arg(QDir::toNativeSeparators(CMDialog1.FileName())));
+    tell(m_session->exportList(CMDialog1.FileName()));
 }
 
 void frmGallery::leave() {
-    m_closed = true;
-    m_stopRequested = m_searching || m_saving;
-    m_loader->dropPending();
     unloadOwnedForms();
+    m_session->close();
 }
 
 void frmGallery::QueryUnload(bool& cancel) {
     (void)cancel;
     leave();
-    if (isIdle()) emit finished();
 }
 
 void frmGallery::close_Click() {
     leave();
     Unload();
-    if (isIdle()) emit finished();
 }

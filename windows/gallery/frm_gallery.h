@@ -1,7 +1,7 @@
-// frmGallery, the gallery: a resizable window of its own, titled with its source, that searches the
-// source and shows every image found as a thumbnail with its offset, size, bit count and kind. The
-// user filters by kind and size, selects with the mouse and keys, opens the viewer on one image
-// (Return, double-click), saves the selected or all shown images into a folder, and saves the list.
+// frmGallery, the gallery's window: resizable, titled with its source, it shows its session's images as
+// thumbnails with their offset, size, bit count and kind. The user filters by kind and size, selects with
+// the mouse and keys, opens the viewer on one image (Return, double-click), saves the selected or all
+// shown images into a folder, and saves the list; the session does the work.
 #pragma once
 
 #include <QString>
@@ -12,7 +12,6 @@
 #include "engine/found_image.h"
 #include "engine/search_options.h"
 #include "engine/search_state.h"
-#include "platform/binary_file.h"
 #include "platform/gui/common_dialog.h"
 #include "platform/gui/form.h"
 
@@ -31,7 +30,9 @@ class Menu;
 namespace gallery {
 class GalleryCell;
 class GalleryModel;
-class ThumbnailLoader;
+class GallerySession;
+class ShownImages;
+struct GalleryNotice;
 }  // namespace gallery
 
 class frmGallery : public platform::Form {
@@ -49,16 +50,14 @@ class frmGallery : public platform::Form {
     void runSearch(std::function<bool()> outsideStop = {});
 
     // Tells whether the search runs.
-    bool isSearching() const { return m_searching; }
+    bool isSearching() const;
     // Tells whether the running search, or saving, has been asked to stop.
-    bool isStopRequested() const { return m_stopRequested; }
+    bool isStopRequested() const;
     // Tells whether nothing runs in the gallery any more: no search, no saving, no viewer.
-    bool isIdle() const { return m_busy == 0; }
+    bool isIdle() const;
 
-    // What the search host hands over.
-    void addImages(std::vector<engine::FoundImage> images);
+    // Sets the status line's text.
     void showStatus(const QString& text);
-    void showProgress(double percent);
 
     // The handlers of the buttons and menu items.
     void stop_Click();
@@ -69,8 +68,12 @@ class frmGallery : public platform::Form {
     // Opens the viewer on the image in `row` and returns when it is closed.
     void openViewer(int row);
 
+    // What the window shows and works with.
+    gallery::GallerySession& session() const { return *m_session; }
+    // Every image found, in the order found, and the rows the view shows of them.
+    gallery::GalleryModel& model() const;
+    gallery::ShownImages& shown() const;
     // The window's parts, for tests and previews.
-    gallery::GalleryModel& model() const { return *m_model; }
     QListView& view() const { return *m_view; }
     QComboBox& kindBox() const { return *m_kind; }
     QSpinBox& minWidthBox() const { return *m_minWidth; }
@@ -78,8 +81,8 @@ class frmGallery : public platform::Form {
     QString statusText() const;
     QString countText() const;
     // The state the viewer and saving use: the source, SaveCount and the work file.
-    engine::SearchState& state() { return m_state; }
-    // The images selected, in the order found.
+    engine::SearchState& state();
+    // The images selected, in the order shown.
     std::vector<const engine::FoundImage*> selectedImages() const;
 
     platform::CommonDialog CMDialog1;
@@ -94,23 +97,18 @@ class frmGallery : public platform::Form {
     void QueryUnload(bool& cancel) override;
 
   private:
-    class Busy;
     void buildControls();
     void buildMenus();
     void applyFilter();
     void updateActions();
     void updateCount();
-    // Saves `images` into a folder the user chooses once, with progress and a final message.
+    // Asks once for a folder and saves `images` into it, with progress and a final message.
     void saveImages(const std::vector<const engine::FoundImage*>& images);
-    // The message box text for a file failure while saving or exporting.
-    QString failureText(const platform::FileError& error, const QString& what) const;
+    // Shows how saving or writing the list went.
+    void tell(const gallery::GalleryNotice& notice);
     void leave();
 
-    engine::SearchState m_state;
-    engine::SearchOptions m_options;
-    platform::BinaryFile m_source;  // the window's own reading of the source, after the search as during it
-    std::unique_ptr<gallery::ThumbnailLoader> m_loader;
-    gallery::GalleryModel* m_model = nullptr;
+    gallery::GallerySession* m_session = nullptr;
     gallery::GalleryCell* m_cell = nullptr;
     QListView* m_view = nullptr;
     QComboBox* m_kind = nullptr;
@@ -127,10 +125,4 @@ class frmGallery : public platform::Form {
     platform::Menu* m_exportList = nullptr;
     platform::Menu* m_bar = nullptr;
     platform::Menu* m_closeItem = nullptr;
-    QString m_lastFolder;
-    int m_busy = 0;
-    bool m_searching = false;
-    bool m_saving = false;
-    bool m_stopRequested = false;
-    bool m_closed = false;
 };

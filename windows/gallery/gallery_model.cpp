@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "windows/gallery/gallery_filter.h"
 #include "windows/gallery/thumbnail_loader.h"
 
 namespace gallery {
@@ -17,7 +18,7 @@ GalleryModel::GalleryModel(ThumbnailLoader* loader, QObject* parent)
 GalleryModel::~GalleryModel() = default;
 
 int GalleryModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
+    return parent.isValid() ? 0 : static_cast<int>(m_found.size());
 }
 
 QString GalleryModel::labelOf(const engine::FoundImage& image) {
@@ -31,7 +32,7 @@ QString GalleryModel::labelOf(const engine::FoundImage& image) {
 
 QVariant GalleryModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rowCount()) return {};
-    const std::size_t item = itemOfRow(index.row());
+    const auto item = static_cast<std::size_t>(index.row());
     const engine::FoundImage& image = m_found[item];
     switch (role) {
         case Qt::DisplayRole:
@@ -74,47 +75,18 @@ void GalleryModel::takeThumbnail(quint64 item, const QImage& thumbnail, int stat
     const qsizetype cost =
         std::max<qsizetype>(64, static_cast<qsizetype>(thumbnail.width()) * thumbnail.height() * 4);
     m_pictures.insert(static_cast<std::size_t>(item), cached, cost);
-    if (const int row = rowOfItem(static_cast<std::size_t>(item)); row >= 0) {
-        const QModelIndex at = index(row);
+    if (item < m_found.size()) {
+        const QModelIndex at = index(static_cast<int>(item));
         emit dataChanged(at, at, {PictureRole, PictureStateRole});
     }
 }
 
 void GalleryModel::append(std::vector<engine::FoundImage> images) {
     if (images.empty()) return;
-    std::vector<std::size_t> shown;
-    for (engine::FoundImage& image : images) {
-        if (m_filter.accepts(image)) shown.push_back(m_found.size());
-        m_found.push_back(std::move(image));
-    }
-    if (shown.empty()) return;
-    const int first = static_cast<int>(m_rows.size());
-    beginInsertRows(QModelIndex(), first, first + static_cast<int>(shown.size()) - 1);
-    m_rows.insert(m_rows.end(), shown.begin(), shown.end());
+    const int first = static_cast<int>(m_found.size());
+    beginInsertRows(QModelIndex(), first, first + static_cast<int>(images.size()) - 1);
+    for (engine::FoundImage& image : images) m_found.push_back(std::move(image));
     endInsertRows();
-}
-
-void GalleryModel::setFilter(const GalleryFilter& filter) {
-    beginResetModel();
-    m_filter = filter;
-    m_rows.clear();
-    for (std::size_t item = 0; item < m_found.size(); ++item) {
-        if (m_filter.accepts(m_found[item])) m_rows.push_back(item);
-    }
-    endResetModel();
-}
-
-int GalleryModel::rowOfItem(std::size_t item) const {
-    const auto at = std::lower_bound(m_rows.begin(), m_rows.end(), item);
-    if (at == m_rows.end() || *at != item) return -1;
-    return static_cast<int>(at - m_rows.begin());
-}
-
-std::vector<const engine::FoundImage*> GalleryModel::shownImages() const {
-    std::vector<const engine::FoundImage*> images;
-    images.reserve(m_rows.size());
-    for (const std::size_t item : m_rows) images.push_back(&m_found[item]);
-    return images;
 }
 
 }  // namespace gallery

@@ -1,6 +1,7 @@
-// The gallery's items: every image the search found, as the values it handed on, and the rows the
-// filter shows of them. Thumbnails are asked of the loader only when a cell is drawn, and kept in a
-// cache of bounded size, so a gallery of many thousands of images holds thumbnails of a few screens.
+// The gallery's items: every image the search found, as the values it handed on, one row each in the
+// order found (ShownImages filters them for the view). Thumbnails are asked of the loader only when a
+// cell is drawn, and kept in a cache of bounded size, so a gallery of many thousands of images holds
+// thumbnails of a few screens.
 #pragma once
 
 #include <QAbstractListModel>
@@ -11,7 +12,6 @@
 #include <vector>
 
 #include "engine/found_image.h"
-#include "windows/gallery/gallery_filter.h"
 
 namespace gallery {
 
@@ -40,21 +40,12 @@ class GalleryModel : public QAbstractListModel {
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
 
-    // Adds the images at the end, in the order found; those the filter passes become rows.
+    // Adds the images at the end, in the order found.
     void append(std::vector<engine::FoundImage> images);
-    // Shows only the images `filter` passes, in the order found.
-    void setFilter(const GalleryFilter& filter);
-    const GalleryFilter& filter() const { return m_filter; }
 
-    // Every image found so far, in the order found.
+    // Every image found so far, in the order found; the item of an image is its row.
     std::size_t foundCount() const { return m_found.size(); }
     const engine::FoundImage& found(std::size_t item) const { return m_found[item]; }
-    // The item shown in `row`.
-    std::size_t itemOfRow(int row) const { return m_rows[static_cast<std::size_t>(row)]; }
-    // The row that shows `item`, or -1 when the filter hides it.
-    int rowOfItem(std::size_t item) const;
-    // The images the rows show, in the order found.
-    std::vector<const engine::FoundImage*> shownImages() const;
 
     // How many thumbnails (or words for pictures that cannot be shown) are kept.
     int keptPictures() const { return m_pictures.count(); }
@@ -73,8 +64,6 @@ class GalleryModel : public QAbstractListModel {
     ThumbnailLoader* m_loader;
     // A deque, so that adding images never moves (nor briefly doubles) the ones held.
     std::deque<engine::FoundImage> m_found;
-    std::vector<std::size_t> m_rows;  // items shown, ascending
-    GalleryFilter m_filter;
     mutable QCache<std::size_t, CachedPicture> m_pictures{kThumbnailCacheBytes};
 };
 

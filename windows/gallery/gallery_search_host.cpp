@@ -2,14 +2,14 @@
 #include "windows/gallery/gallery_search_host.h"
 
 #include "platform/gui/event_loop.h"
-#include "windows/gallery/frm_gallery.h"
+#include "windows/gallery/gallery_session.h"
 #include "windows/status_texts/search_messages.h"
 
 namespace gallery {
 
 // The first Yield always processes events, so the gallery shows at once that the search began.
-GallerySearchHost::GallerySearchHost(frmGallery& window, std::function<bool()> outsideStop)
-    : m_window(window),
+GallerySearchHost::GallerySearchHost(GallerySession& session, std::function<bool()> outsideStop)
+    : m_session(session),
       m_outsideStop(std::move(outsideStop)),
       m_lastYield(std::chrono::steady_clock::now() - kYieldInterval),
       m_lastHandOver(m_lastYield - kHandOverInterval) {}
@@ -40,7 +40,7 @@ void GallerySearchHost::imageFound(const engine::FoundImage& image) { m_images.p
 
 void GallerySearchHost::flush() {
     if (!m_images.empty()) {
-        m_window.addImages(std::move(m_images));
+        m_session.addImages(std::move(m_images));
         m_images.clear();
         m_lastHandOver = std::chrono::steady_clock::now();
     }
@@ -51,12 +51,12 @@ void GallerySearchHost::showKept() {
     if (m_statusPending) {
         m_statusPending = false;
         const engine::SearchReport last{m_stage, m_method, &m_lastFound, nullptr};
-        m_window.showStatus(QString::fromStdString(
+        m_session.setStatus(QString::fromStdString(
             m_stage == engine::SearchStage::Failed ? m_failure : mainwindow::statusText(last)));
     }
     if (m_progressPending) {
         m_progressPending = false;
-        m_window.showProgress(m_progress);
+        m_session.setProgress(m_progress);
     }
 }
 
@@ -73,7 +73,7 @@ void GallerySearchHost::Yield() {
 }
 
 bool GallerySearchHost::stopRequested() const {
-    return m_window.isStopRequested() || (m_outsideStop && m_outsideStop());
+    return m_session.isStopRequested() || (m_outsideStop && m_outsideStop());
 }
 
 }  // namespace gallery

@@ -11,9 +11,9 @@
 #include "engine/found_image.h"
 #include "engine/search_host.h"
 
-class frmGallery;
-
 namespace gallery {
+
+class GallerySession;
 
 // How often at most the search's Yield processes window events, as in the main window.
 inline constexpr std::chrono::milliseconds kYieldInterval{16};
@@ -23,8 +23,8 @@ inline constexpr std::chrono::milliseconds kHandOverInterval{100};
 
 class GallerySearchHost : public engine::SearchHost {
   public:
-    // Reports to `window`; `outsideStop` (may be empty) can stop the search too.
-    GallerySearchHost(frmGallery& window, std::function<bool()> outsideStop);
+    // Reports to `session`; `outsideStop` (may be empty) can stop the search too.
+    GallerySearchHost(GallerySession& session, std::function<bool()> outsideStop);
     // Hands the gallery what it has not been given yet.
     ~GallerySearchHost() override;
     GallerySearchHost(const GallerySearchHost&) = delete;
@@ -38,7 +38,7 @@ class GallerySearchHost : public engine::SearchHost {
     void Yield() override;
     // Keeps the image for the gallery.
     void imageFound(const engine::FoundImage& image) override;
-    // Whether the gallery (Stop, Esc, closing it) or the outside asks the search to stop.
+    // Whether the session (Stop, Esc, closing the gallery) or the outside asks the search to stop.
     bool stopRequested() const override;
 
     // Hands the gallery the images, text and progress kept.
@@ -47,7 +47,7 @@ class GallerySearchHost : public engine::SearchHost {
   private:
     void showKept();
 
-    frmGallery& m_window;
+    GallerySession& m_session;
     std::function<bool()> m_outsideStop;
     std::chrono::steady_clock::time_point m_lastYield;
     std::chrono::steady_clock::time_point m_lastHandOver;

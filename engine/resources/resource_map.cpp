@@ -1,0 +1,207 @@
+// readResourceMap: the table's three levels (type, name, language) walked from the root, each
+// directory read once and in one piece, bounded by the resource section's bytes in the file.
+#include "engine/resources/resource_map.h"
+
+#include <algorithm>
+#include <array>
+#include <unordered_set>
+
+#include "engine/resources/le_read.h"
+#include "engine/resources/pe_headers.h"
+
+namespace engine {
+namespace {
+
+constexpr std::int64_t kDirectoryBytes = 16;
+constexpr std::int64_t kEntryBytes = 8;
+constexpr std::int64_t kDataEntryBytes = 16;
+constexpr std::uint32_t kHighBit = 0x80000000U;
+constexpr int kLevels = 3;  // type, name, language
+
+// UTF-16LE code units as UTF-8; a lone surrogate becomes U+FFFD.
+std::string utf8(const std::vector<std::uint16_t>& units) {
+    std::string out;
+    const auto put = [&](std::uint32_t c) {
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (c >> 18));
+            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    };
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        const std::uint32_t u = units[i];
+        if (u >= 0xD800 && u < 0xDC00 && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
+            units[i + 1] < 0xE000) {
+            put(0x10000 + ((u - 0xD800) << 10) + (units[i + 1] - 0xDC00));
+            ++i;
+        } else if (u >= 0xD800 && u < 0xE000) {
+            put(0xFFFD);
+        } else {
+            put(u);
+        }
+    }
+    return out;
+}
+
+struct Entry {
+    ResourceName name;
+    std::uint32_t target = 0;  // OffsetToData: a subdirectory (high bit) or a data entry
+};
+
+// Raised inside the walk for a table that cannot be trusted; caught at the top.
+struct Damage {
+    const char* problem;
+};
+
+class TableWalk {
+  public:
+    TableWalk(const SourceView& source, const PeHeaders& pe, std::int64_t root, std::int64_t end)
+        : m_source(source), m_pe(pe), m_root(root), m_end(end) {}
+
+    std::vector<ResourceLeaf> walk() {
+        directory(0, 0);
+        return std::move(m_leaves);
+    }
+
+  private:
+    // Reads `bytes` bytes at `relative` from the root, which must lie inside the section.
+    void readInside(std::int64_t relative, std::span<std::uint8_t> out) const {
+        if (relative + static_cast<std::int64_t>(out.size()) > m_end - m_root)
+            throw Damage{"an offset past the section"};
+        m_source.read(m_root + relative, out);
+    }
+
+    void directory(std::uint32_t relative, int level) {
+        if (!m_seen.insert(relative).second) throw Damage{"a directory reached twice"};
+        std::array<std::uint8_t, kDirectoryBytes> head{};
+        readInside(relative, head);
+        const std::int64_t count = std::int64_t{le::u16(head.data() + 12)} + le::u16(head.data() + 14);
+        if (relative + kDirectoryBytes + count * kEntryBytes > m_end - m_root)
+            throw Damage{"more entries than the section holds"};
+        std::vector<std::uint8_t> bytes(static_cast<std::size_t>(count * kEntryBytes));
+        readInside(relative + kDirectoryBytes, bytes);
+        std::vector<Entry> entries;
+        entries.reserve(static_cast<std::size_t>(count));
+        for (std::size_t at = 0; at < bytes.size(); at += kEntryBytes) {
+            const std::uint32_t nameField = le::u32(bytes.data() + at);
+            Entry entry;
+            entry.target = le::u32(bytes.data() + at + 4);
+            if (nameField & kHighBit) {
+                entry.name.named = true;
+                entry.name.name = nameAt(nameField & ~kHighBit);
+            } else {
+                entry.name.id = static_cast<std::uint16_t>(nameField);
+            }
+            entries.push_back(std::move(entry));
+        }
+        // Names first in their stored order, then IDs ascending, as Windows lists them.
+        std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+            if (a.name.named != b.name.named) return a.name.named;
+            return !a.name.named && a.name.id < b.name.id;
+        });
+        for (const Entry& entry : entries) {
+            m_path[static_cast<std::size_t>(level)] = entry.name;
+            const bool sub = (entry.target & kHighBit) != 0;
+            if (level + 1 < kLevels) {
+                if (!sub) throw Damage{"data where a directory belongs"};
+                directory(entry.target & ~kHighBit, level + 1);
+            } else {
+                if (sub) throw Damage{"a directory deeper than the language"};
+                if (entry.name.named) throw Damage{"a language known by name"};
+                leaf(entry.target, entry.name.id);
+            }
+        }
+    }
+
+    std::string nameAt(std::uint32_t relative) const {
+        std::array<std::uint8_t, 2> head{};
+        readInside(relative, head);
+        const std::size_t units = le::u16(head.data());
+        std::vector<std::uint8_t> bytes(units * 2);
+        readInside(std::int64_t{relative} + 2, bytes);
+        std::vector<std::uint16_t> text(units);
+        for (std::size_t i = 0; i < units; ++i) text[i] = le::u16(bytes.data() + 2 * i);
+        return utf8(text);
+    }
+
+    void leaf(std::uint32_t relative, std::uint16_t language) {
+        std::array<std::uint8_t, kDataEntryBytes> entry{};
+        readInside(relative, entry);
+        const std::uint32_t rva = le::u32(entry.data());
+        const std::uint32_t size = le::u32(entry.data() + 4);
+        if (m_leaves.size() >= kMostResourceLeaves) throw Damage{"too many resources"};
+        // Data that no section holds in the file is not in the file: that resource alone is left out.
+        const std::optional<FileRange> data = mapAddress(m_pe, rva, size, m_source.length());
+        if (size == 0 || !data) return;
+        m_leaves.push_back({m_path[0], m_path[1], language, data->offset, size});
+    }
+
+    const SourceView& m_source;
+    const PeHeaders& m_pe;
+    std::int64_t m_root;
+    std::int64_t m_end;
+    std::unordered_set<std::uint32_t> m_seen;
+    std::array<ResourceName, kLevels> m_path;
+    std::vector<ResourceLeaf> m_leaves;
+};
+
+}  // namespace
+
+ResourceMap::ResourceMap(ResourceMapStatus status, std::vector<ResourceLeaf> leaves, const char* problem)
+    : m_status(status), m_problem(problem), m_leaves(std::move(leaves)) {
+    m_byOffset.resize(m_leaves.size());
+    for (std::uint32_t i = 0; i < m_byOffset.size(); ++i) m_byOffset[i] = i;
+    std::stable_sort(m_byOffset.begin(), m_byOffset.end(), [&](std::uint32_t a, std::uint32_t b) {
+        return m_leaves[a].offset < m_leaves[b].offset;
+    });
+}
+
+const ResourceLeaf* ResourceMap::leafStartingAt(std::int64_t offset) const {
+    const auto at = std::lower_bound(m_byOffset.begin(), m_byOffset.end(), offset,
+                                     [&](std::uint32_t i, std::int64_t o) { return m_leaves[i].offset < o; });
+    if (at == m_byOffset.end() || m_leaves[*at].offset != offset) return nullptr;
+    return &m_leaves[*at];
+}
+
+const ResourceLeaf* ResourceMap::leafOfPictureAt(std::int64_t offset) const {
+    if (const ResourceLeaf* leaf = leafStartingAt(offset)) return leaf;
+    constexpr std::int64_t kHotSpotBytes = 4;
+    const ResourceLeaf* cursor = leafStartingAt(offset - kHotSpotBytes);
+    if (cursor != nullptr && !cursor->type.named && cursor->type.id == rt::kCursor) return cursor;
+    return nullptr;
+}
+
+const ResourceLeaf* ResourceMap::find(std::uint16_t type, std::uint16_t id) const {
+    for (const ResourceLeaf& leaf : m_leaves) {
+        if (!leaf.type.named && leaf.type.id == type && !leaf.name.named && leaf.name.id == id) return &leaf;
+    }
+    return nullptr;
+}
+
+ResourceMap readResourceMap(const SourceView& source) {
+    const PeHeadersRead pe = readPeHeaders(source);
+    if (pe.status == PeHeadersStatus::NotPe) return {};
+    if (pe.status == PeHeadersStatus::Damaged) return {ResourceMapStatus::Damaged, {}, pe.problem};
+    if (pe.headers.resourceRva == 0) return {ResourceMapStatus::NoResources, {}};
+    const std::optional<FileRange> root =
+        mapAddress(pe.headers, pe.headers.resourceRva, kDirectoryBytes, source.length());
+    if (!root) return {ResourceMapStatus::Damaged, {}, "a resource table no section holds"};
+    try {
+        TableWalk walk(source, pe.headers, root->offset, root->end);
+        return {ResourceMapStatus::Read, walk.walk()};
+    } catch (const Damage& damage) {
+        return {ResourceMapStatus::Damaged, {}, damage.problem};
+    }
+}
+
+}  // namespace engine

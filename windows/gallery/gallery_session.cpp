@@ -1,0 +1,198 @@
+// GallerySession: the search, the images, saving many and the list, and what runs.
+#include "windows/gallery/gallery_session.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+#include <algorithm>
+#include <chrono>
+
+#include "engine/header_search.h"
+#include "platform/gui/event_loop.h"
+#include "windows/gallery/gallery_model.h"
+#include "windows/gallery/gallery_search_host.h"
+#include "windows/gallery/list_export.h"
+#include "windows/gallery/save_many.h"
+#include "windows/gallery/shown_images.h"
+#include "windows/gallery/thumbnail_loader.h"
+#include "windows/status_texts/search_messages.h"
+
+namespace gallery {
+namespace {
+
+QString fromLocalPath(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
+
+std::string toLocalPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+int thumbnailWorkers() {
+    // Two are enough to keep up with scrolling, and leave the processor to the search.
+    return std::clamp(QThread::idealThreadCount() / 2, 1, 2);
+}
+
+int clampedCount(std::int64_t count) { return static_cast<int>(std::min<std::int64_t>(count, INT32_MAX)); }
+
+}  // namespace
+
+GallerySession::Busy::Busy(GallerySession& session) : m_session(session) { ++m_session.m_busy; }
+
+GallerySession::Busy::~Busy() {
+    if (--m_session.m_busy == 0 && m_session.m_closed) emit m_session.finished();
+}
+
+GallerySession::GallerySession(const engine::SearchState& program, const engine::SearchOptions& options,
+                               int thumbnailSide, QObject* parent)
+    : QObject(parent), m_options(options) {
+    m_state.SourcePath = program.SourcePath;
+    m_state.SourceLength = program.SourceLength;
+    m_state.SaveCount = program.SaveCount;
+    m_loader = std::make_unique<ThumbnailLoader>(m_state.SourcePath, QSize(thumbnailSide, thumbnailSide),
+                                                 thumbnailWorkers());
+    m_images = new GalleryModel(m_loader.get(), this);
+    m_shown = new ShownImages(*m_images, this);
+    connect(m_loader.get(), &ThumbnailLoader::sourceFailed, this,
+            [this](quint64, const QString& message) { setStatus(message); });
+}
+
+GallerySession::~GallerySession() {
+    // The workers go before the model they report to.
+    m_loader.reset();
+}
+
+void GallerySession::runSearch(std::function<bool()> outsideStop) {
+    const Busy busy(*this);
+    m_stopRequested = false;
+    m_searching = true;
+    emit activityChanged();
+    try {
+        m_source = platform::BinaryFile::openForReading(m_state.SourcePath);
+        GallerySearchHost host(*this, std::move(outsideStop));
+        // A failure is shown in the status line by the search, naming the file and the reason.
+        (void)engine::runSearch(m_source, m_state.SourceLength, m_options, host);
+    } catch (const platform::FileError& error) {
+        setStatus(QString::fromStdString(mainwindow::fileFailureMessage(error)));
+    }
+    m_searching = false;
+    m_stopRequested = false;
+    emit activityChanged();
+    emit searchEnded();
+}
+
+void GallerySession::addImages(std::vector<engine::FoundImage> images) {
+    m_images->append(std::move(images));
+    emit imagesAdded();
+}
+
+void GallerySession::setStatus(const QString& text) { emit statusChanged(text); }
+
+void GallerySession::setProgress(double percent) {
+    emit progressChanged(static_cast<int>(std::clamp(percent, 0.0, 100.0) * kProgressSteps / 100.0),
+                         kProgressSteps);
+}
+
+bool GallerySession::requestStop() {
+    if (!(m_searching || m_saving) || m_stopRequested) return false;
+    // The search (or saving) sees the request at its next check.
+    m_stopRequested = true;
+    emit activityChanged();
+    return true;
+}
+
+void GallerySession::close() {
+    if (m_closed) return;
+    m_closed = true;
+    m_stopRequested = m_searching || m_saving;
+    m_loader->dropPending();
+    emit activityChanged();
+    if (isIdle()) emit finished();
+}
+
+QString GallerySession::proposedFolder() const {
+    return !m_lastFolder.isEmpty() ? m_lastFolder
+                                   : QFileInfo(fromLocalPath(m_state.SourcePath)).absolutePath();
+}
+
+QString GallerySession::failureText(const platform::FileError& error, const QString& what) const {
+    using platform::FileOp;
+    switch (error.op()) {
+        case FileOp::Open:
+        case FileOp::Read:
+        case FileOp::Length:
+        case FileOp::Changed:
+            // The source's own trouble, in the words the search uses for it.
+            return QString::fromStdString(mainwindow::fileFailureMessage(error));
+        default:
+            break;
+    }
+    return what + fromLocalPath(error.path()) + QStringLiteral(" (") +
+           QString::fromLocal8Bit(error.reason()) + u')';
+}
+
+GalleryNotice GallerySession::saveImages(const std::vector<const engine::FoundImage*>& images,
+                                         const QString& folder) {
+    m_lastFolder = folder;
+    const Busy busy(*this);
+    m_saving = true;
+    m_stopRequested = false;
+    emit activityChanged();
+    const auto total = static_cast<std::int64_t>(images.size());
+    emit progressChanged(0, clampedCount(total));
+    auto lastYield = std::chrono::steady_clock::now() - kYieldInterval;
+    const SaveManyResult result =
+        saveImageFiles(m_source, m_state.SourcePath, images, toLocalPath(folder), [&](std::int64_t saved) {
+            const auto now = std::chrono::steady_clock::now();
+            if (now - lastYield >= kYieldInterval) {
+                emit progressChanged(clampedCount(saved), clampedCount(total));
+                setStatus(QStringLiteral("保存中: %1 / %2").arg(saved).arg(total));
+                platform::Yield();
+                lastYield = std::chrono::steady_clock::now();
+            }
+            return !m_stopRequested;
+        });
+    emit progressChanged(clampedCount(result.saved), clampedCount(total));
+    m_saving = false;
+    m_stopRequested = false;
+    emit activityChanged();
+
+    const QString where = QDir::toNativeSeparators(folder);
+    GalleryNotice notice;
+    if (result.failure) {
+        notice.tone = GalleryNotice::Tone::Warning;
+        notice.text = failureText(*result.failure, QStringLiteral("画像を保存できません: "));
+        if (result.saved > 0)
+            notice.text += QStringLiteral("\n%1 件の画像は保存しました: %2").arg(result.saved).arg(where);
+    } else if (result.stopped) {
+        notice.text =
+            QStringLiteral("%1 件の画像を保存したところで中止しました: %2").arg(result.saved).arg(where);
+    } else {
+        notice.text = QStringLiteral("%1 件の画像を保存しました: %2").arg(result.saved).arg(where);
+    }
+    setStatus(notice.text.section(u'\n', 0, 0));
+    // Closed meanwhile: nobody is left to read a box.
+    notice.boxed = !m_closed;
+    return notice;
+}
+
+QString GallerySession::proposedListName() const {
+    return fromLocalPath(m_state.SourcePath) + QStringLiteral(".tsv");
+}
+
+GalleryNotice GallerySession::exportList(const QString& fileName) {
+    const std::string path = toLocalPath(fileName);
+    const std::vector<const engine::FoundImage*> images = m_shown->shownImages();
+    const frontend::ListingStyle style = listingStyleFor(m_options.validation, listingFormatFor(path));
+    try {
+        writeListing(path, listingText(images, style, m_state.SourcePath));
+    } catch (const platform::FileError& error) {
+        return {failureText(error, QStringLiteral("一覧を保存できません: ")), GalleryNotice::Tone::Warning,
+                true};
+    }
+    GalleryNotice notice{QStringLiteral("%1 件の一覧を保存しました: %2")
+                             .arg(images.size())
+                             .arg(QDir::toNativeSeparators(fileName)),
+                         GalleryNotice::Tone::Information, false};
+    setStatus(notice.text);
+    return notice;
+}
+
+}  // namespace gallery

@@ -1,0 +1,137 @@
+// A gallery's work, apart from its window: the search over its own copy of the chosen source, the images
+// found (all of them, and those the filter shows), saving many at once, the list as a file, and what
+// runs, what was asked to stop and what the user is told. It shows nothing and asks nothing: the window
+// chooses the folders and files, shows the texts and boxes, and lets this do the rest.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/found_image.h"
+#include "engine/search_options.h"
+#include "engine/search_state.h"
+#include "platform/binary_file.h"
+#include "platform/file_error.h"
+
+namespace gallery {
+
+class GalleryModel;
+class ShownImages;
+class ThumbnailLoader;
+
+// The steps of the search's progress bar.
+inline constexpr int kProgressSteps = 1000;
+
+// What the user is told at the end of saving or of writing the list: a message to show in a box, or
+// only a status line (`boxed` false).
+struct GalleryNotice {
+    enum class Tone { Information, Warning };
+    QString text;
+    Tone tone = Tone::Information;
+    bool boxed = true;
+};
+
+class GallerySession : public QObject {
+    Q_OBJECT
+
+  public:
+    // A session over the program's chosen source, searched with `options`; it keeps its own copy of the
+    // source's path, length and save count, so choosing another source in the main window changes
+    // nothing here. `thumbnailSide` is the box thumbnails are fitted into. Nothing is searched until
+    // runSearch.
+    GallerySession(const engine::SearchState& program, const engine::SearchOptions& options,
+                   int thumbnailSide, QObject* parent = nullptr);
+    ~GallerySession() override;
+
+    // Counts as running (the search, saving, a viewer) for as long as it lives; the last to end after
+    // close() makes the session emit finished().
+    class Busy {
+      public:
+        explicit Busy(GallerySession& session);
+        ~Busy();
+        Busy(const Busy&) = delete;
+        Busy& operator=(const Busy&) = delete;
+
+      private:
+        GallerySession& m_session;
+    };
+
+    // The source's state: its path and length, SaveCount and the work file, for the viewer and saving.
+    engine::SearchState& state() { return m_state; }
+    const engine::SearchOptions& options() const { return m_options; }
+    // The session's own reading of the source, open once the search has opened it.
+    platform::BinaryFile& source() { return m_source; }
+    // Every image found, in the order found, and those the filter shows.
+    GalleryModel& images() const { return *m_images; }
+    ShownImages& shown() const { return *m_shown; }
+    ThumbnailLoader& loader() const { return *m_loader; }
+
+    // Searches the source, handing images over as they come, and returns once the search has ended:
+    // finished, stopped (requestStop, close, or `outsideStop` saying so) or failed.
+    void runSearch(std::function<bool()> outsideStop = {});
+    // Adds found images (from the search).
+    void addImages(std::vector<engine::FoundImage> images);
+    // Sets the status line's text (from the search, the thumbnails, saving).
+    void setStatus(const QString& text);
+    // Sets the progress, 0 to 100.
+    void setProgress(double percent);
+
+    bool isSearching() const { return m_searching; }
+    bool isSaving() const { return m_saving; }
+    // Whether the running search, or saving, has been asked to stop.
+    bool isStopRequested() const { return m_stopRequested; }
+    // Whether nothing runs in the session: no search, no saving, no viewer.
+    bool isIdle() const { return m_busy == 0; }
+    bool isClosed() const { return m_closed; }
+    // Whether the images can be saved or listed now (nothing else runs).
+    bool canSave() const { return !m_searching && !m_saving; }
+    // Asks the running search or saving to stop; returns false when nothing runs or a stop was asked.
+    bool requestStop();
+    // Ends the session: what runs is asked to stop, no more thumbnails are made for it; finished() is
+    // emitted at once when nothing runs, else when the last of it ends.
+    void close();
+
+    // The folder saving proposes: the one last saved to, else the source's.
+    QString proposedFolder() const;
+    // Saves `images` into `folder`, reporting progress, and says how it went.
+    GalleryNotice saveImages(const std::vector<const engine::FoundImage*>& images, const QString& folder);
+    // The name the list proposes: the source's, with .tsv.
+    QString proposedListName() const;
+    // Writes the shown images' list to `fileName` (its ending chooses the format) and says how it went.
+    GalleryNotice exportList(const QString& fileName);
+
+  signals:
+    void statusChanged(const QString& text);
+    // The progress bar's value out of its maximum.
+    void progressChanged(int value, int maximum);
+    // Images were added.
+    void imagesAdded();
+    // The search or saving started or ended, or a stop was asked.
+    void activityChanged();
+    void searchEnded();
+    // Emitted once the session has been closed and nothing of it runs any more.
+    void finished();
+
+  private:
+    // The words for a file failure while saving or writing the list.
+    QString failureText(const platform::FileError& error, const QString& what) const;
+
+    engine::SearchState m_state;
+    engine::SearchOptions m_options;
+    platform::BinaryFile m_source;
+    std::unique_ptr<ThumbnailLoader> m_loader;
+    GalleryModel* m_images = nullptr;
+    ShownImages* m_shown = nullptr;
+    QString m_lastFolder;
+    int m_busy = 0;
+    bool m_searching = false;
+    bool m_saving = false;
+    bool m_stopRequested = false;
+    bool m_closed = false;
+};
+
+}  // namespace gallery

@@ -1,0 +1,58 @@
+// ShownImages: the filter over the found images, and the images of rows.
+#include "windows/gallery/shown_images.h"
+
+#include <algorithm>
+
+#include "windows/gallery/gallery_model.h"
+
+namespace gallery {
+
+ShownImages::ShownImages(GalleryModel& images, QObject* parent)
+    : QSortFilterProxyModel(parent), m_images(images) {
+    setSourceModel(&m_images);
+}
+
+void ShownImages::setFilter(const GalleryFilter& filter) {
+    m_filter = filter;
+    invalidateFilter();
+}
+
+bool ShownImages::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const {
+    (void)sourceParent;
+    return m_filter.accepts(m_images.found(static_cast<std::size_t>(sourceRow)));
+}
+
+std::size_t ShownImages::itemOfRow(int row) const {
+    return static_cast<std::size_t>(mapToSource(index(row, 0)).row());
+}
+
+int ShownImages::rowOfItem(std::size_t item) const {
+    if (item >= m_images.foundCount()) return -1;
+    return mapFromSource(m_images.index(static_cast<int>(item))).row();
+}
+
+const engine::FoundImage& ShownImages::imageOfRow(int row) const { return m_images.found(itemOfRow(row)); }
+
+std::vector<const engine::FoundImage*> ShownImages::shownImages() const {
+    std::vector<const engine::FoundImage*> images;
+    const int rows = rowCount();
+    images.reserve(static_cast<std::size_t>(rows));
+    for (int row = 0; row < rows; ++row) images.push_back(&imageOfRow(row));
+    return images;
+}
+
+std::vector<const engine::FoundImage*> ShownImages::imagesOf(const QItemSelection& selection) const {
+    std::vector<int> rows;
+    for (const QItemSelectionRange& range : selection) {
+        if (range.model() != this) continue;
+        for (int row = range.top(); row <= range.bottom(); ++row) rows.push_back(row);
+    }
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    std::vector<const engine::FoundImage*> images;
+    images.reserve(rows.size());
+    for (const int row : rows) images.push_back(&imageOfRow(row));
+    return images;
+}
+
+}  // namespace gallery
