@@ -3,6 +3,7 @@
 #include "cli/scan_host.h"
 
 #include <cmath>
+#include <string>
 
 #include "cli/failure_text.h"
 #include "engine/image_extraction.h"
@@ -60,7 +61,7 @@ void ScanHost::handOverLines() {
 
 bool ScanHost::stopRequested() const {
     // A unit never lists more than the limit, whichever units come before it.
-    return (m_limit && m_found >= *m_limit) || m_results.shouldStop(m_source);
+    return m_writeFailed || (m_limit && m_found >= *m_limit) || m_results.shouldStop(m_source);
 }
 
 void ScanHost::imageFound(const engine::FoundImage& image) {
@@ -75,6 +76,12 @@ void ScanHost::imageFound(const engine::FoundImage& image) {
     }
     PendingImage pending{frontend::summaryOf(image), {}};
     m_results.reserveFile(m_unit);
+    if (image.unwritable != nullptr) {
+        pending.refusal = image.unwritable;
+        ++m_found;
+        m_results.add(m_unit, std::move(pending));
+        return;
+    }
     try {
         pending.file = platform::NewFile::create(*m_folder, m_folder->path());
         engine::writeImage(m_file, image, pending.file.file(), kImageCopyStride, {});
@@ -82,7 +89,12 @@ void ScanHost::imageFound(const engine::FoundImage& image) {
         pending.file = platform::NewFile{};
         m_results.fileDropped();
         if (isReadFailure(error)) throw;
-        m_results.writeFailed(error);
+        // Nothing this unit finds after it may be kept; the message says where the saving stopped.
+        m_writeFailed = true;
+        m_results.writeFailed(m_unit, platform::FileError(error.op(), error.path(),
+                                                          error.reason() + " (at the image at offset " +
+                                                              std::to_string(image.offset()) + " of " +
+                                                              m_source.path + "; nothing after it saved)"));
         return;
     }
     ++m_found;

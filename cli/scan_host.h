@@ -61,6 +61,7 @@ class ScanHost : public engine::SearchHost {
     LineBatch m_lines;
     std::int64_t m_reported = 0;
     std::int64_t m_found = 0;
+    bool m_writeFailed = false;
 };
 
 }  // namespace cli

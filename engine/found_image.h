@@ -44,6 +44,9 @@ struct FoundImage {
     std::vector<std::uint8_t> made;
     Position sourceStart = 0;
     std::int64_t sourceBytes = 0;
+    // Why no stand-alone file can be made of it (its made header cannot state its size), or
+    // null. Such an image is listed like any other; writeImage refuses to save it.
+    const char* unwritable = nullptr;
 
     // The length of the stand-alone file.
     std::int64_t fileLength() const { return static_cast<std::int64_t>(made.size()) + sourceBytes; }

@@ -10,6 +10,7 @@
 
 #include "engine/dib_layout.h"
 #include "engine/rle_walk.h"
+#include "engine/walk_heads.h"
 
 namespace engine {
 namespace {
@@ -242,6 +243,13 @@ std::optional<Dib> checkDib(const SourceView& source, std::int64_t q, std::int64
 
 RleShape rleShape(const Dib& d) { return {d.s * 8 / d.f.bpp, d.rows, d.f.bpp}; }
 
+// The RLE test of a DIB header at `q` whose stream starts at `start`: no other RLE header starts
+// between them (in the colour table, the gap, a profile), and the stream walks cleanly.
+bool rleHolds(const SourceView& source, std::int64_t q, std::int64_t start, const Dib& d) {
+    return !headStartsIn(source, q + 1, start, WalkHead::Rle) &&
+           rleWalksCleanly(source, start, d.pix, rleShape(d));
+}
+
 ValidatedImage describe(const Dib& d, ImageKind kind) {
     ValidatedImage v;
     v.kind = kind;
@@ -292,8 +300,7 @@ std::optional<ValidatedImage> validateFileHeader(const SourceView& source, std::
     if (bfSize != 0 && (bfSize < end || bfSize > end + kMaxFileSlack)) return std::nullopt;
     d->ext = bfSize != 0 ? bfSize : end;
     if (d->ext > length - p) return std::nullopt;
-    if (isRle(d->f.comp) && !rleWalksCleanly(source, p + bfOffBits, d->pix, rleShape(*d)))
-        return std::nullopt;
+    if (isRle(d->f.comp) && !rleHolds(source, q, p + bfOffBits, *d)) return std::nullopt;
 
     ValidatedImage v = describe(*d, ImageKind::File);
     v.sizeField = bfSize;
@@ -318,8 +325,7 @@ std::optional<ValidatedImage> validateInfoHeader(const SourceView& source, std::
         d->andm = 0;
     }
     if (d->ext > length - q) return std::nullopt;
-    if (isRle(d->f.comp) && !rleWalksCleanly(source, q + bs + d->mbytes + d->pal, d->pix, rleShape(*d)))
-        return std::nullopt;
+    if (isRle(d->f.comp) && !rleHolds(source, q, q + bs + d->mbytes + d->pal, *d)) return std::nullopt;
     return describe(*d, d->icon ? ImageKind::Icon : ImageKind::Bitmap);
 }
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cstring>
 #include <numeric>
 #include <span>
@@ -12,6 +13,7 @@
 #include "engine/block_walk.h"
 #include "engine/header_rule.h"
 #include "engine/image_layout.h"
+#include "engine/paced_source.h"
 #include "engine/pair_filter.h"
 #include "engine/png_rule.h"
 #include "engine/source_chunks.h"
@@ -54,7 +56,10 @@ const MethodRow& methodRow(SearchMethod method) {
 class Scan {
   public:
     Scan(const SearchOptions& options, std::int64_t length, SearchHost& host, SourceChunks& chunks)
-        : m_options(options), m_length(length), m_host(host), m_chunks(chunks) {}
+        : m_options(options), m_length(length), m_host(host), m_chunks(chunks), m_paced(chunks, [&host] {
+              host.Yield();
+              if (host.stopRequested()) throw SearchStopped{};
+          }) {}
 
     // Tests the candidate at index `index` of the loaded chunk.
     void test(std::size_t index) {
@@ -95,16 +100,11 @@ class Scan {
         std::optional<ValidatedImage> rule;
         std::int64_t dibOffset = offset;
         if (m_options.method == SearchMethod::FileHeader) {
-            rule = validateFileHeader(m_chunks, offset);
+            rule = validateFileHeader(m_paced, offset);
             dibOffset = offset + static_cast<std::int64_t>(kFileHeaderSize);
         } else {
-            rule = validateInfoHeader(m_chunks, offset);
-            // An icon's colour part that ends exactly where another image starts has no AND mask
-            // of its own: those bytes are the next image, a bitmap or a PNG.
-            const auto nextStartsAt = [&](std::int64_t at) {
-                return validateInfoHeader(m_chunks, at).has_value() || validatePng(m_chunks, at).has_value();
-            };
-            if (rule && rule->andMaskBytes > 0 && nextStartsAt(offset + rule->extent - rule->andMaskBytes)) {
+            rule = validateInfoHeader(m_paced, offset);
+            if (rule && rule->andMaskBytes > 0 && imageStartsAt(offset + rule->extent - rule->andMaskBytes)) {
                 rule->extent -= rule->andMaskBytes;
                 rule->andMaskBytes = 0;
             }
@@ -121,8 +121,20 @@ class Scan {
         accepted(image);
     }
 
+    // An icon's colour part that ends exactly where another image starts has no AND mask of its
+    // own: those bytes are the next image, a bitmap or a PNG. Icons of different sizes can end at
+    // the same place; the last answer is kept so that place is tested once.
+    bool imageStartsAt(std::int64_t at) {
+        if (at != m_lastStartTested) {
+            m_lastStartTested = at;
+            m_lastStartHeld =
+                validateInfoHeader(m_paced, at).has_value() || validatePng(m_paced, at).has_value();
+        }
+        return m_lastStartHeld;
+    }
+
     void testPng(Position candidate) {
-        const std::optional<ValidatedPng> png = validatePng(m_chunks, candidate - 1);
+        const std::optional<ValidatedPng> png = validatePng(m_paced, candidate - 1);
         if (!png) return;
         accepted(pngImage(candidate, *png));
     }
@@ -139,6 +151,9 @@ class Scan {
     std::int64_t m_length;
     SearchHost& m_host;
     SourceChunks& m_chunks;
+    PacedSource m_paced;  // what the header rules read through
+    std::int64_t m_lastStartTested = -1;
+    bool m_lastStartHeld = false;
 };
 
 // A hit of the filter over a chunk: the blocks before the one that holds it end first.
@@ -165,9 +180,14 @@ platform::FileError failed(SearchMethod method, SearchHost& host, const platform
 CandidateSpan candidateSpan(const SearchOptions& options, std::int64_t length) {
     CandidateSpan span{1, length};
     if (options.range) {
-        span.first = std::max<Position>(1, options.range->offset + 1);
-        span.last = std::min<Position>(
-            length, options.range->offset + std::max<std::int64_t>(options.range->length, 0));
+        // The range's end worked out without passing the largest position, then both ends cut at
+        // the source's, however near the largest position the range lies.
+        const std::int64_t offset = options.range->offset;
+        const std::int64_t count = std::max<std::int64_t>(options.range->length, 0);
+        const std::int64_t end = offset > INT64_MAX - count ? INT64_MAX : offset + count;
+        const std::int64_t begin = std::clamp<std::int64_t>(offset, 0, length);
+        span.first = begin + 1;
+        span.last = std::clamp<std::int64_t>(end, begin, length);
     }
     return span;
 }

@@ -48,12 +48,17 @@ void writeWorkFile(SearchState& state, platform::BinaryFile& source, const Found
                                   "No private folder for the work file");
     }
     state.WorkFileNo = platform::createInWorkDirectory(kWorkFileName);
-    writeImage(source, image, state.WorkFileNo, kCopyStride, afterStride);
+    // The work file is only what the viewer decodes, and a picture of 4 GiB is too large for it to
+    // show: it is written whatever its made header can state.
+    FileSink sink(state.WorkFileNo);
+    writeImage(source, image, sink, kCopyStride, afterStride);
     state.WorkFileNo.close();
 }
 
 void writeImage(platform::BinaryFile& source, const FoundImage& image, platform::BinaryFile& target,
                 std::int64_t stride, const std::function<void()>& afterStride) {
+    if (image.unwritable != nullptr)
+        throw platform::FileError(platform::FileOp::Write, target.path(), image.unwritable);
     FileSink sink(target);
     writeImage(source, image, sink, stride, afterStride);
 }

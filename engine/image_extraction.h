@@ -32,7 +32,8 @@ void ExtractByInfoHeader(SearchState& state, WorkFileHost& host, const FoundImag
 void writeImage(platform::BinaryFile& source, const FoundImage& image, ImageSink& target, std::int64_t stride,
                 const std::function<void()>& afterStride);
 
-// The same into a file, from its first byte.
+// The same into a file, from its first byte: a saved file. An image whose stand-alone file cannot
+// be made (FoundImage::unwritable) is refused with a FileError (FileOp::Write) naming `target`.
 void writeImage(platform::BinaryFile& source, const FoundImage& image, platform::BinaryFile& target,
                 std::int64_t stride, const std::function<void()>& afterStride);
 

@@ -11,6 +11,11 @@
 namespace engine {
 namespace {
 
+// A made file header and an ICO directory entry count the file's bytes in 32 bits.
+constexpr std::int64_t kLargestStatedSize = 0xFFFFFFFF;
+constexpr const char* kTooLargeToState =
+    "the picture's file would be 4 GiB or more, larger than its header can state";
+
 std::int64_t cutAtEnd(Position candidate, std::int64_t extent, std::int64_t sourceLength) {
     return std::clamp<std::int64_t>(extent, 0, std::max<std::int64_t>(sourceLength - (candidate - 1), 0));
 }
@@ -138,6 +143,9 @@ FoundImage validatedImage(Position candidate, const ValidatedImage& rule,
             break;
         }
     }
+    // A made header whose size field would wrap would describe some other file.
+    const std::int64_t stated = rule.kind == ImageKind::Bitmap ? image.fileLength() : rule.extent;
+    if (!image.made.empty() && stated > kLargestStatedSize) image.unwritable = kTooLargeToState;
     return image;
 }
 
