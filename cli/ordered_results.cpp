@@ -30,7 +30,7 @@ OrderedResults::Unit OrderedResults::begin(std::shared_ptr<SourceRecord> source)
     const std::lock_guard lock(m_lock);
     if (m_limits.imagesPerSource == 0) source->complete = true;
     source->order = m_sourcesBegun++;
-    m_slots.push_back(ResultSlot{std::move(source), {}, {}, 0, false, std::nullopt});
+    m_slots.push_back(ResultSlot{std::move(source), {}, {}, 0, false, std::nullopt, std::nullopt});
     ++m_unitsAhead;
     m_headSeen = headLocked();
     return &m_slots.back();
@@ -43,7 +43,8 @@ std::vector<OrderedResults::Unit> OrderedResults::insertAfter(Unit unit, std::si
         std::find_if(m_slots.begin(), m_slots.end(), [&](const ResultSlot& slot) { return &slot == unit; });
     ++at;
     for (std::size_t i = 0; i < count; ++i) {
-        at = std::next(m_slots.insert(at, ResultSlot{unit->source, {}, {}, 0, false, std::nullopt}));
+        at = std::next(
+            m_slots.insert(at, ResultSlot{unit->source, {}, {}, 0, false, std::nullopt, std::nullopt}));
         units.push_back(&*std::prev(at));
     }
     m_unitsAhead += count;
@@ -103,9 +104,13 @@ void OrderedResults::finish(Unit unit, std::optional<platform::FileError> failur
     if (unit == headLocked()) advanceLocked();
 }
 
-void OrderedResults::writeFailed(const platform::FileError& error) {
+void OrderedResults::writeFailed(Unit unit, const platform::FileError& error) {
     const std::lock_guard lock(m_lock);
-    stopLocked(error);
+    if (unit == headLocked()) {
+        stopLocked(error);
+    } else if (!unit->writeFailure) {
+        unit->writeFailure = error;
+    }
 }
 
 void OrderedResults::wakeLocked() {
@@ -136,7 +141,11 @@ void OrderedResults::commitLocked(ResultSlot& slot, PendingImage& image) {
     }
     const std::string& path = source.path;
     std::string saved;
-    if (m_names) {
+    if (image.refusal != nullptr) {
+        m_console.message("cannot save the image at offset " + std::to_string(image.image.candidate - 1) +
+                          " of " + path + ": " + image.refusal);
+        m_runFailed = true;
+    } else if (m_names) {
         try {
             saved = m_names->save(image.file, path, engine::fileEnding(image.image.kind));
         } catch (const platform::FileError& error) {
@@ -174,6 +183,7 @@ void OrderedResults::commitQueueLocked(ResultSlot& slot) {
     std::vector<PendingImage>().swap(slot.queue);
     std::vector<LineBatch>().swap(slot.batches);
     slot.batchBytes = 0;
+    if (slot.writeFailure) stopLocked(*slot.writeFailure);
 }
 
 void OrderedResults::dropQueueLocked(ResultSlot& slot) {

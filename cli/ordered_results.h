@@ -27,6 +27,9 @@ namespace cli {
 struct PendingImage {
     frontend::ImageSummary image;
     platform::NewFile file;
+    // Why no file can be made of it (engine::FoundImage::unwritable), or null: it is listed with
+    // an empty name, its reason said, and the run goes on but ends failed.
+    const char* refusal = nullptr;
 };
 
 // Listing lines a unit formatted itself, when no name is needed: one string, and where each
@@ -61,6 +64,9 @@ struct ResultSlot {
     std::size_t batchBytes = 0;
     bool finished = false;
     std::optional<platform::FileError> failure;
+    // Why an image after those queued could not be written: the run stops there once the unit's
+    // turn comes, as a run by one thread would have stopped.
+    std::optional<platform::FileError> writeFailure;
 };
 
 class OrderedResults {
@@ -98,8 +104,11 @@ class OrderedResults {
     bool inTurn(Unit unit) const { return unit == m_headSeen; }
     // Marks `unit` finished; `failure` is why its source could not be read to its end.
     void finish(Unit unit, std::optional<platform::FileError> failure);
-    // Stops the whole run because an image could not be written.
-    void writeFailed(const platform::FileError& error);
+    // Stops the whole run because the next image of `unit` could not be written: at once when
+    // `unit` is in turn, else when its turn comes, after the images it queued before. Whatever
+    // the units after it wrote ahead is then dropped, so that the files kept are those before
+    // the failure in listing order, however many threads ran.
+    void writeFailed(Unit unit, const platform::FileError& error);
     // Whether a unit of `source` has nothing more to add: the run is stopping, or it is complete.
     bool shouldStop(const SourceRecord& source) const { return m_stop || source.complete; }
     // Writes out what is listed so far if `unit` is the one in turn and the last write is a while ago.

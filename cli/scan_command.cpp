@@ -87,20 +87,19 @@ struct Run {
             results.finish(unit.unit, source.error);
             return;
         }
-        engine::SearchState state;
-        state.SourcePath = source.path;
-        state.SourceLength = unit.length;
-        state.SourceFileNo = std::move(unit.file);
-        ScanHost host(results, console, unit.unit, *unit.source, state, folder, spanOf(unit), options.limit,
-                      style);
+        ScanHost host(results, console, unit.unit, *unit.source, unit.file, folder, spanOf(unit),
+                      options.limit, style);
         std::optional<platform::FileError> failure;
         try {
-            failure = engine::runSearch({options.method, options.validation, unit.range}, state, host);
+            failure = engine::runSearch(unit.file, unit.length,
+                                        {options.method, options.validation, unit.range}, host);
         } catch (const platform::FileError& error) {
             failure = error;
         } catch (const std::exception& error) {
             failure = platform::FileError(platform::FileOp::Read, source.path, error.what());
         }
+        // Closed at once: a thread's next unit may need the descriptor.
+        unit.file = platform::BinaryFile{};
         host.finish();
         results.finish(unit.unit, std::move(failure));
     }
@@ -145,7 +144,8 @@ int runScanCommand(const std::vector<std::string>& args, const CommandStreams& s
         options.format,
         options.validation == engine::Validation::On ? frontend::Columns::Validated
                                                      : frontend::Columns::Plain,
-        listsSeveralSources(options) ? frontend::SourceColumn::Shown : frontend::SourceColumn::Hidden};
+        listsSeveralSources(options) ? frontend::SourceColumn::Shown : frontend::SourceColumn::Hidden,
+        options.resources};
     const ResultLimits limits{options.limit, shares.files, kQueuedLineBytes};
     OrderedResults results(style, limits, console, folder ? &*folder : nullptr);
     UnitFeed feed(options, {static_cast<int>(jobs), kUnitsAheadPerThread * shares.threads + 1}, results,

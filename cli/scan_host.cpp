@@ -3,6 +3,7 @@
 #include "cli/scan_host.h"
 
 #include <cmath>
+#include <string>
 
 #include "cli/failure_text.h"
 #include "engine/image_extraction.h"
@@ -10,14 +11,14 @@
 namespace cli {
 
 ScanHost::ScanHost(OrderedResults& results, Console& console, OrderedResults::Unit unit,
-                   const SourceRecord& source, engine::SearchState& state,
+                   const SourceRecord& source, platform::BinaryFile& file,
                    const platform::OutputFolder* folder, std::int64_t span, std::optional<std::int64_t> limit,
                    const frontend::ListingStyle& style)
     : m_results(results),
       m_console(console),
       m_unit(unit),
       m_source(source),
-      m_state(state),
+      m_file(file),
       m_folder(folder),
       m_span(span),
       m_limit(limit),
@@ -60,13 +61,13 @@ void ScanHost::handOverLines() {
 
 bool ScanHost::stopRequested() const {
     // A unit never lists more than the limit, whichever units come before it.
-    return (m_limit && m_found >= *m_limit) || m_results.shouldStop(m_source);
+    return m_writeFailed || (m_limit && m_found >= *m_limit) || m_results.shouldStop(m_source);
 }
 
 void ScanHost::imageFound(const engine::FoundImage& image) {
     if (stopRequested()) return;
     if (m_folder == nullptr) {
-        frontend::appendListingLine(m_lines.text, m_style, frontend::summaryOf(image), m_state.SourcePath,
+        frontend::appendListingLine(m_lines.text, m_style, frontend::summaryOf(image), m_source.path,
                                     nullptr);
         m_lines.lineEnds.push_back(m_lines.text.size());
         ++m_found;
@@ -75,14 +76,25 @@ void ScanHost::imageFound(const engine::FoundImage& image) {
     }
     PendingImage pending{frontend::summaryOf(image), {}};
     m_results.reserveFile(m_unit);
+    if (image.unwritable != nullptr) {
+        pending.refusal = image.unwritable;
+        ++m_found;
+        m_results.add(m_unit, std::move(pending));
+        return;
+    }
     try {
         pending.file = platform::NewFile::create(*m_folder, m_folder->path());
-        engine::writeImage(m_state.SourceFileNo, image, pending.file.file(), kImageCopyStride, {});
+        engine::writeImage(m_file, image, pending.file.file(), kImageCopyStride, {});
     } catch (const platform::FileError& error) {
         pending.file = platform::NewFile{};
         m_results.fileDropped();
         if (isReadFailure(error)) throw;
-        m_results.writeFailed(error);
+        // Nothing this unit finds after it may be kept; the message says where the saving stopped.
+        m_writeFailed = true;
+        m_results.writeFailed(m_unit, platform::FileError(error.op(), error.path(),
+                                                          error.reason() + " (at the image at offset " +
+                                                              std::to_string(image.offset()) + " of " +
+                                                              m_source.path + "; nothing after it saved)"));
         return;
     }
     ++m_found;

@@ -10,7 +10,7 @@
 #include "cli/console.h"
 #include "cli/ordered_results.h"
 #include "engine/search_host.h"
-#include "engine/search_state.h"
+#include "platform/binary_file.h"
 #include "platform/new_file.h"
 
 namespace cli {
@@ -27,11 +27,12 @@ inline constexpr std::int64_t kProgressStep = std::int64_t{1} << 20;
 
 class ScanHost : public engine::SearchHost {
   public:
-    // `span` is the number of bytes the unit scans, for the progress bar; `folder` is the --out
-    // folder or null; `limit` the images per source that may be listed. Without a folder the host
-    // formats its lines itself in `style`, so that threads do not wait on each other for that.
+    // `file` is the source open for the search, which images are written from; `span` is the number
+    // of bytes the unit scans, for the progress bar; `folder` is the --out folder or null; `limit` the
+    // images per source that may be listed. Without a folder the host formats its lines itself in
+    // `style`, so that threads do not wait on each other for that.
     ScanHost(OrderedResults& results, Console& console, OrderedResults::Unit unit, const SourceRecord& source,
-             engine::SearchState& state, const platform::OutputFolder* folder, std::int64_t span,
+             platform::BinaryFile& file, const platform::OutputFolder* folder, std::int64_t span,
              std::optional<std::int64_t> limit, const frontend::ListingStyle& style);
 
     void setProgress(double percent) override;
@@ -52,7 +53,7 @@ class ScanHost : public engine::SearchHost {
     Console& m_console;
     OrderedResults::Unit m_unit;
     const SourceRecord& m_source;
-    engine::SearchState& m_state;
+    platform::BinaryFile& m_file;
     const platform::OutputFolder* m_folder;
     std::int64_t m_span;
     std::optional<std::int64_t> m_limit;
@@ -60,6 +61,7 @@ class ScanHost : public engine::SearchHost {
     LineBatch m_lines;
     std::int64_t m_reported = 0;
     std::int64_t m_found = 0;
+    bool m_writeFailed = false;
 };
 
 }  // namespace cli

@@ -3,24 +3,23 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "engine/bitmap_records.h"
+#include "engine/image_kinds.h"
+#include "engine/resources/resource_map.h"
 #include "platform/binary_file.h"
 
 namespace engine {
 
 using platform::Position;
 
-// A BMP file with its own file header, a bitmap known by its information header alone, an
-// icon or cursor (a bitmap of double height with an AND mask), or a PNG-coded picture.
-enum class ImageKind { File, Bitmap, Icon, Png };
-
-// The listing's word for a kind: "file", "bitmap", "icon" or "png".
-const char* kindName(ImageKind kind);
-
-// The file ending a stand-alone file of this kind takes, dot included.
-const char* fileEnding(ImageKind kind);
+// A run of the source's bytes, `bytes` long from 1-based `start`.
+struct SourcePiece {
+    Position start = 0;
+    std::int64_t bytes = 0;
+};
 
 struct FoundImage {
     Position candidate = 0;  // 1-based position of the header the method found
@@ -35,14 +34,31 @@ struct FoundImage {
     // The information header a viewer sizes itself from: the header as read (a core header
     // widened), with an icon's real height.
     BITMAPINFOHEADER header;
+    // The BMP file header of the stand-alone file: the image's own (a file), or the one made for
+    // it (a bitmap); none for an icon or a PNG.
+    std::optional<BITMAPFILEHEADER> fileHeader;
     // The stand-alone file: `made` first (a made file header, or an icon's ICO directory), then
     // `sourceBytes` bytes of the source from `sourceStart`.
     std::vector<std::uint8_t> made;
     Position sourceStart = 0;
     std::int64_t sourceBytes = 0;
+    // Further runs of the source that follow, for a file made of several: an icon group's members
+    // after the first.
+    std::vector<SourcePiece> morePieces;
+    // The program resource whose data the image is, when the source is a program that has one there.
+    std::optional<ResourceRef> resource;
+    // The pictures a group or a stored icon file holds; 0 for a single picture.
+    std::int32_t members = 0;
+    // Why no stand-alone file can be made of it (its made header cannot state its size), or
+    // null. Such an image is listed like any other; writeImage refuses to save it.
+    const char* unwritable = nullptr;
 
     // The length of the stand-alone file.
-    std::int64_t fileLength() const { return static_cast<std::int64_t>(made.size()) + sourceBytes; }
+    std::int64_t fileLength() const {
+        std::int64_t length = static_cast<std::int64_t>(made.size()) + sourceBytes;
+        for (const SourcePiece& piece : morePieces) length += piece.bytes;
+        return length;
+    }
     // The 0-based byte offset of the candidate, as dd and hexdump count.
     std::int64_t offset() const { return candidate - 1; }
     // The file ending of the stand-alone file, dot included.

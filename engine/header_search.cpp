@@ -5,15 +5,19 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cstring>
 #include <numeric>
 #include <span>
 
 #include "engine/block_walk.h"
+#include "engine/direct_source.h"
 #include "engine/header_rule.h"
 #include "engine/image_layout.h"
+#include "engine/paced_source.h"
 #include "engine/pair_filter.h"
 #include "engine/png_rule.h"
+#include "engine/resources/resource_map.h"
 #include "engine/source_chunks.h"
 
 namespace engine {
@@ -44,6 +48,16 @@ struct MethodRow {
 // and a PNG signature's, which validation finds in the same pass.
 constexpr PairPattern kHeaderlessSizes{
     {0x28, 0x34, 0x38, 0x6C, 0x7C}, 5, 0x00, true, true, kPngSignatureStart};
+// With 12 too, where bitmap resources can confirm a core header: in any other source the rule
+// turns every 12 down, so the filter does not look for it there.
+constexpr PairPattern kHeaderlessSizesWithCore{
+    {0x28, 0x34, 0x38, 0x6C, 0x7C, 0x0C}, 6, 0x00, true, true, kPngSignatureStart};
+
+bool holdsBitmapResources(const ResourceMap& resources) {
+    return std::any_of(resources.leaves().begin(), resources.leaves().end(), [](const ResourceLeaf& leaf) {
+        return !leaf.type.named && leaf.type.id == rt::kBitmap;
+    });
+}
 
 const MethodRow& methodRow(SearchMethod method) {
     static const MethodRow fileHeader{0x42, 32000, PairPattern{{'B'}, 1, 'M'}, PairPattern{{'B'}, 1, 'M'}};
@@ -51,16 +65,19 @@ const MethodRow& methodRow(SearchMethod method) {
     return method == SearchMethod::FileHeader ? fileHeader : infoHeader;
 }
 
-// Closes the source however the search ends.
-struct SourceCloser {
-    SearchState& state;
-    ~SourceCloser() { state.SourceFileNo = platform::BinaryFile{}; }
-};
-
 class Scan {
   public:
-    Scan(const SearchOptions& options, SearchState& state, SearchHost& host, SourceChunks& chunks)
-        : m_options(options), m_state(state), m_host(host), m_chunks(chunks) {}
+    Scan(const SearchOptions& options, std::int64_t length, SearchHost& host, SourceChunks& chunks,
+         const ResourceMap& resources)
+        : m_options(options),
+          m_length(length),
+          m_host(host),
+          m_chunks(chunks),
+          m_resources(resources),
+          m_paced(chunks, [&host] {
+              host.Yield();
+              if (host.stopRequested()) throw SearchStopped{};
+          }) {}
 
     // Tests the candidate at index `index` of the loaded chunk.
     void test(std::size_t index) {
@@ -81,21 +98,19 @@ class Scan {
 
   private:
     void testPlainFile(Position candidate, const std::uint8_t* at) {
-        m_state.FileHeader =
+        const BITMAPFILEHEADER h =
             readFileHeader(std::span<const std::uint8_t, kFileHeaderSize>(at, kFileHeaderSize));
-        const BITMAPFILEHEADER& h = m_state.FileHeader;
-        if (!(h.bfSize < m_state.SourceLength && h.bfSize > 1)) return;
-        m_state.InfoHeader = readInfoHeader(
+        if (!(h.bfSize < m_length && h.bfSize > 1)) return;
+        const BITMAPINFOHEADER info = readInfoHeader(
             std::span<const std::uint8_t, kInfoHeaderSize>(at + kFileHeaderSize, kInfoHeaderSize));
-        accepted(plainFileImage(candidate, h, m_state.InfoHeader, m_state.SourceLength));
+        accepted(plainFileImage(candidate, h, info, m_length));
     }
 
     void testPlainInfo(Position candidate, const std::uint8_t* at) {
-        m_state.InfoHeader =
+        const BITMAPINFOHEADER h =
             readInfoHeader(std::span<const std::uint8_t, kInfoHeaderSize>(at, kInfoHeaderSize));
-        const BITMAPINFOHEADER& h = m_state.InfoHeader;
-        if (!(h.biSizeImage < m_state.SourceLength && h.biSizeImage > 1)) return;
-        accepted(plainInfoImage(candidate, h, m_state.SourceLength));
+        if (!(h.biSizeImage < m_length && h.biSizeImage > 1)) return;
+        accepted(plainInfoImage(candidate, h, m_length));
     }
 
     void testValidated(Position candidate) {
@@ -103,16 +118,11 @@ class Scan {
         std::optional<ValidatedImage> rule;
         std::int64_t dibOffset = offset;
         if (m_options.method == SearchMethod::FileHeader) {
-            rule = validateFileHeader(m_chunks, offset);
+            rule = validateFileHeader(m_paced, offset);
             dibOffset = offset + static_cast<std::int64_t>(kFileHeaderSize);
         } else {
-            rule = validateInfoHeader(m_chunks, offset);
-            // An icon's colour part that ends exactly where another image starts has no AND mask
-            // of its own: those bytes are the next image, a bitmap or a PNG.
-            const auto nextStartsAt = [&](std::int64_t at) {
-                return validateInfoHeader(m_chunks, at).has_value() || validatePng(m_chunks, at).has_value();
-            };
-            if (rule && rule->andMaskBytes > 0 && nextStartsAt(offset + rule->extent - rule->andMaskBytes)) {
+            rule = validateInfoHeader(m_paced, offset, m_resources);
+            if (rule && rule->andMaskBytes > 0 && imageStartsAt(offset + rule->extent - rule->andMaskBytes)) {
                 rule->extent -= rule->andMaskBytes;
                 rule->andMaskBytes = 0;
             }
@@ -124,21 +134,32 @@ class Scan {
         if (rule->kind == ImageKind::File) {
             std::array<std::uint8_t, kFileHeaderSize> file{};
             m_chunks.read(offset, file);
-            m_state.FileHeader = readFileHeader(file);
+            image.fileHeader = readFileHeader(file);
         }
-        m_state.InfoHeader = image.header;
         accepted(image);
+    }
+
+    // An icon's colour part that ends exactly where another image starts has no AND mask of its
+    // own: those bytes are the next image, a bitmap or a PNG. Icons of different sizes can end at
+    // the same place; the last answer is kept so that place is tested once.
+    bool imageStartsAt(std::int64_t at) {
+        if (at != m_lastStartTested) {
+            m_lastStartTested = at;
+            m_lastStartHeld = validateInfoHeader(m_paced, at, m_resources).has_value() ||
+                              validatePng(m_paced, at).has_value();
+        }
+        return m_lastStartHeld;
     }
 
     void testPng(Position candidate) {
-        const std::optional<ValidatedPng> png = validatePng(m_chunks, candidate - 1);
+        const std::optional<ValidatedPng> png = validatePng(m_paced, candidate - 1);
         if (!png) return;
-        const FoundImage image = pngImage(candidate, *png);
-        m_state.InfoHeader = image.header;
-        accepted(image);
+        accepted(pngImage(candidate, *png));
     }
 
-    void accepted(const FoundImage& image) {
+    void accepted(FoundImage image) {
+        if (const ResourceLeaf* leaf = m_resources.leafOfPictureAt(image.offset()))
+            image.resource = refOf(*leaf);
         m_host.report({SearchStage::ImageFound, m_options.method, &image, nullptr});
         m_host.imageFound(image);
         m_host.report({SearchStage::ImageDone, m_options.method, nullptr, nullptr});
@@ -147,9 +168,13 @@ class Scan {
     }
 
     const SearchOptions& m_options;
-    SearchState& m_state;
+    std::int64_t m_length;
     SearchHost& m_host;
     SourceChunks& m_chunks;
+    const ResourceMap& m_resources;  // what holds each candidate: names it, and tells the rule
+    PacedSource m_paced;             // what the header rules read through
+    std::int64_t m_lastStartTested = -1;
+    bool m_lastStartHeld = false;
 };
 
 // A hit of the filter over a chunk: the blocks before the one that holds it end first.
@@ -165,82 +190,57 @@ void onPair(void* context, std::size_t index) {
     chunk.scan.test(index);
 }
 
+// Ends a search that could not read its source or write an image: the host drops what it holds of
+// an image not seen to the end, then is told why.
+platform::FileError failed(SearchMethod method, SearchHost& host, const platform::FileError& error) {
+    host.searchAbandoned();
+    host.report({SearchStage::Failed, method, nullptr, &error});
+    return error;
+}
+
 CandidateSpan candidateSpan(const SearchOptions& options, std::int64_t length) {
     CandidateSpan span{1, length};
     if (options.range) {
-        span.first = std::max<Position>(1, options.range->offset + 1);
-        span.last = std::min<Position>(
-            length, options.range->offset + std::max<std::int64_t>(options.range->length, 0));
+        // The range's end worked out without passing the largest position, then both ends cut at
+        // the source's, however near the largest position the range lies.
+        const std::int64_t offset = options.range->offset;
+        const std::int64_t count = std::max<std::int64_t>(options.range->length, 0);
+        const std::int64_t end = offset > INT64_MAX - count ? INT64_MAX : offset + count;
+        const std::int64_t begin = std::clamp<std::int64_t>(offset, 0, length);
+        span.first = begin + 1;
+        span.last = std::clamp<std::int64_t>(end, begin, length);
     }
     return span;
 }
 
-// The method's header at the last position that holds its trigger byte, so that the state
-// ends holding the last header read, as a byte-by-byte search leaves it.
-void storeLastHeader(const MethodRow& row, SearchMethod method, SearchState& state, SourceChunks& chunks,
-                     CandidateSpan span, Position lastTested) {
-    std::array<std::uint8_t, kInfoHeaderSize> header{};
-    const auto store = [&](Position at) {
-        chunks.read(at - 1, header);
-        if (method == SearchMethod::FileHeader) {
-            state.FileHeader = readFileHeader(std::span(header).first<kFileHeaderSize>());
-        } else {
-            state.InfoHeader = readInfoHeader(header);
-        }
-    };
-    Position end = std::min(lastTested, span.last);
-    // Almost always in the chunk still loaded; only a chunk without the byte sends it further back.
-    if (chunks.start() > 0 && end >= chunks.start()) {
-        const Position begin = std::max(span.first, chunks.start());
-        const std::uint8_t* data = chunks.data();
-        for (Position at = end; at >= begin; --at) {
-            if (data[at - chunks.start()] == row.trigger) return store(at);
-        }
-        end = begin - 1;
-    }
-    constexpr std::size_t kPiece = 64 * 1024;
-    std::vector<std::uint8_t> piece;
-    while (end >= span.first) {
-        const Position begin = std::max<Position>(span.first, end - static_cast<Position>(kPiece) + 1);
-        piece.resize(static_cast<std::size_t>(end - begin + 1));
-        chunks.read(begin - 1, piece);
-        for (std::size_t i = piece.size(); i-- > 0;) {
-            if (piece[i] == row.trigger) return store(begin + static_cast<Position>(i));
-        }
-        end = begin - 1;
-    }
-}
-
 }  // namespace
 
-std::optional<platform::FileError> runSearch(SearchMethod method, SearchState& state, SearchHost& host) {
-    return runSearch(SearchOptions{method, Validation::Off, std::nullopt}, state, host);
-}
-
-std::optional<platform::FileError> runSearch(const SearchOptions& options, SearchState& state,
-                                             SearchHost& host) {
+std::optional<platform::FileError> runSearch(platform::BinaryFile& source, std::int64_t length,
+                                             const SearchOptions& options, SearchHost& host) {
     const MethodRow& row = methodRow(options.method);
-    const PairFilter filter(options.validation == Validation::On ? row.validatedPattern : row.plainPattern);
     host.report({SearchStage::Started, options.method, nullptr, nullptr});
-    SourceCloser closer{state};
     try {
-        // A host may hand over the source already open (a copy of a stream, a file reached through
-        // its folder); else it is opened by its path.
-        if (!state.SourceFileNo.isOpen())
-            state.SourceFileNo = platform::BinaryFile::openForReading(state.SourcePath);
-        const std::int64_t length = state.SourceLength;
         const std::int64_t stride = row.stride;
         const std::int64_t blocksPerChunk = chunkBlocks(stride);
-        SourceChunks chunks(state.SourceFileNo, length, static_cast<std::size_t>(blocksPerChunk * stride),
-                            kLookahead);
-        Scan scan(options, state, host, chunks);
-        const CandidateSpan span = candidateSpan(options, length);
-        BlockWalk walk(state, host, stride, length, span);
+        SourceChunks chunks(source, length, static_cast<std::size_t>(blocksPerChunk * stride), kLookahead);
+        // A program's resource table names what validation finds, and tells the information
+        // method's rule what holds each candidate; the plain methods stay as they are. Read
+        // straight from the file: its few small reads would each fill the read-ahead window.
+        const ResourceMap resources = options.validation == Validation::On
+                                          ? readResourceMap(DirectSource(source, length))
+                                          : ResourceMap{};
+        const bool validatedInfo =
+            options.validation == Validation::On && options.method == SearchMethod::InfoHeader;
+        const PairFilter filter(validatedInfo && holdsBitmapResources(resources) ? kHeaderlessSizesWithCore
+                                : options.validation == Validation::On           ? row.validatedPattern
+                                                                                 : row.plainPattern);
+        Scan scan(options, length, host, chunks, resources);
+        BlockWalk walk(host, stride, length, candidateSpan(options, length));
         bool stopped = false;
         try {
             // One filter pass over each chunk's blocks; the blocks between its hits end as it goes.
             while (walk.more()) {
-                chunks.load(state.ScanPos);
+                chunks.load(walk.scanPos());
                 const std::int64_t nextChunk = walk.block() + blocksPerChunk;
                 const Position from = walk.from();
                 const Position to = walk.lastPositionBefore(nextChunk);
@@ -254,30 +254,31 @@ std::optional<platform::FileError> runSearch(const SearchOptions& options, Searc
         } catch (const SearchStopped&) {
             stopped = true;
         }
-        if (options.validation == Validation::Off)
-            storeLastHeader(row, options.method, state, chunks, span, walk.lastTested());
-        if (stopped) {
-            state.SourceFileNo = platform::BinaryFile{};
-            host.searchAbandoned();
-        }
+        if (stopped) host.searchAbandoned();
         host.report(
             {stopped ? SearchStage::Stopped : SearchStage::Finished, options.method, nullptr, nullptr});
         return std::nullopt;
     } catch (const platform::FileError& error) {
-        // Nothing half-copied may stay behind as if it were an image.
-        state.SourceFileNo = platform::BinaryFile{};
-        host.searchAbandoned();
-        host.report({SearchStage::Failed, options.method, nullptr, &error});
-        return error;
+        return failed(options.method, host, error);
     }
 }
 
-std::optional<platform::FileError> SearchFileHeader(SearchState& state, SearchHost& host) {
-    return runSearch(SearchMethod::FileHeader, state, host);
-}
-
-std::optional<platform::FileError> SearchInfoHeader(SearchState& state, SearchHost& host) {
-    return runSearch(SearchMethod::InfoHeader, state, host);
+std::optional<platform::FileError> openAndSearch(const std::string& path, platform::BinaryFile& source,
+                                                 std::int64_t length, const SearchOptions& options,
+                                                 SearchHost& host) {
+    // Closed however the search ends, so the source is open only while it is searched.
+    struct Closer {
+        platform::BinaryFile& file;
+        ~Closer() { file = platform::BinaryFile{}; }
+    } closer{source};
+    try {
+        source = platform::BinaryFile::openForReading(path);
+    } catch (const platform::FileError& error) {
+        // Told as the search's own failure, so the messages are those of a read that fails.
+        host.report({SearchStage::Started, options.method, nullptr, nullptr});
+        return failed(options.method, host, error);
+    }
+    return runSearch(source, length, options, host);
 }
 
 }  // namespace engine

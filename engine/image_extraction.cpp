@@ -1,5 +1,5 @@
 // Both extractions are one copy: the image's made bytes, then its bytes of the source in strides.
-// They differ only in whether a header was made, which the FoundImage already says.
+// They differ only in whether a header was made, which the FoundImage already holds.
 #include "engine/image_extraction.h"
 
 #include <algorithm>
@@ -28,20 +28,6 @@ std::int64_t maskBytes(const BITMAPINFOHEADER& info) {
     return 0;
 }
 
-// Writes the image to a fresh work file, then shows it.
-void extractToWorkFile(SearchState& state, WorkFileHost& host, const FoundImage& image) {
-    // A made BMP file header is the one the state keeps for the image.
-    if (image.made.size() >= kFileHeaderSize && image.made[0] == 'B' && image.made[1] == 'M') {
-        state.FileHeader = readFileHeader(std::span(image.made).first<kFileHeaderSize>());
-    }
-    writeWorkFile(state, state.SourceFileNo, image, [&host] {
-        host.Yield();
-        if (host.stopRequested()) throw SearchStopped{};
-    });
-    if (host.stopRequested()) throw SearchStopped{};
-    host.ShowBMP(image);
-}
-
 }  // namespace
 
 void writeWorkFile(SearchState& state, platform::BinaryFile& source, const FoundImage& image,
@@ -52,12 +38,17 @@ void writeWorkFile(SearchState& state, platform::BinaryFile& source, const Found
                                   "No private folder for the work file");
     }
     state.WorkFileNo = platform::createInWorkDirectory(kWorkFileName);
-    writeImage(source, image, state.WorkFileNo, kCopyStride, afterStride);
+    // The work file is only what the viewer decodes, and a picture of 4 GiB is too large for it to
+    // show: it is written whatever its made header can state.
+    FileSink sink(state.WorkFileNo);
+    writeImage(source, image, sink, kCopyStride, afterStride);
     state.WorkFileNo.close();
 }
 
 void writeImage(platform::BinaryFile& source, const FoundImage& image, platform::BinaryFile& target,
                 std::int64_t stride, const std::function<void()>& afterStride) {
+    if (image.unwritable != nullptr)
+        throw platform::FileError(platform::FileOp::Write, target.path(), image.unwritable);
     FileSink sink(target);
     writeImage(source, image, sink, stride, afterStride);
 }
@@ -99,6 +90,23 @@ void writeImage(platform::BinaryFile& source, const FoundImage& image, ImageSink
         out += stride;
         if (pass < strides && afterStride) afterStride();
     }
+    // A file made of several runs (an icon group) has its further members behind the first.
+    out = 1 + static_cast<Position>(image.made.size()) + image.sourceBytes;
+    for (const SourcePiece& piece : image.morePieces) {
+        copyBuffer.resize(static_cast<std::size_t>(std::clamp<std::int64_t>(piece.bytes, 0, stride + 1)));
+        for (std::int64_t done = 0; done < piece.bytes;) {
+            const auto count =
+                static_cast<std::size_t>(std::min<std::int64_t>(piece.bytes - done, stride + 1));
+            const auto part = std::span(copyBuffer).first(count);
+            if (source.readDirect(piece.start + done, part) != count) {
+                throw platform::FileError(platform::FileOp::Changed, source.path(),
+                                          platform::kChangedWhileReading);
+            }
+            target.writeAt(out, part);
+            out += static_cast<Position>(count);
+            done += static_cast<std::int64_t>(count);
+        }
+    }
 }
 
 BITMAPFILEHEADER makeFileHeader(const BITMAPINFOHEADER& info) {
@@ -120,12 +128,13 @@ std::int64_t strideCount(std::int64_t imageSize, std::int64_t extent, std::int64
     return std::max(n, needed);
 }
 
-void ExtractByFileHeader(SearchState& state, WorkFileHost& host, const FoundImage& image) {
-    extractToWorkFile(state, host, image);
-}
-
-void ExtractByInfoHeader(SearchState& state, WorkFileHost& host, const FoundImage& image) {
-    extractToWorkFile(state, host, image);
+void extractToWorkFile(SearchState& state, WorkFileHost& host, const FoundImage& image) {
+    writeWorkFile(state, state.SourceFileNo, image, [&host] {
+        host.Yield();
+        if (host.stopRequested()) throw SearchStopped{};
+    });
+    if (host.stopRequested()) throw SearchStopped{};
+    host.ShowBMP(image);
 }
 
 }  // namespace engine

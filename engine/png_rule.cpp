@@ -6,7 +6,10 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <optional>
 #include <span>
+
+#include "engine/walk_heads.h"
 
 namespace engine {
 namespace {
@@ -89,22 +92,45 @@ std::uint32_t crcOf(std::span<const std::uint8_t> bytes, std::uint32_t crc = 0) 
     return static_cast<std::uint32_t>(crc32(crc, bytes.data(), static_cast<uInt>(bytes.size())));
 }
 
-// The CRC-32 over a chunk's type and its `length` data bytes from 0-based `dataAt`, which the
-// caller has checked lie inside the source.
-std::uint32_t chunkCrc(const SourceView& source, const ChunkType& type, std::int64_t dataAt,
-                       std::int64_t length) {
-    std::uint32_t crc = crcOf(type);
-    std::array<std::uint8_t, kPiece> piece{};
-    for (std::int64_t done = 0; done < length;) {
-        const auto count = static_cast<std::size_t>(
-            std::min<std::int64_t>(length - done, static_cast<std::int64_t>(kPiece)));
-        const auto bytes = std::span(piece).first(count);
-        source.read(dataAt + done, bytes);
-        crc = crcOf(bytes, crc);
-        done += static_cast<std::int64_t>(count);
+// Reads a picture's chunks for their CRCs, and looks over the same pieces for another PNG's head
+// starting inside them: a walk that meets one gives up there (see walk_heads.h). The pieces start
+// small, so that a head close by costs little, and grow over the walk.
+class ChunkWalk {
+  public:
+    explicit ChunkWalk(const SourceView& source) : m_source(source) {}
+
+    // The CRC-32 over the type and the `length` data bytes of the chunk at 0-based `at`, which the
+    // caller has checked lie inside the source; empty when a head starts anywhere in the chunk.
+    std::optional<std::uint32_t> crcOfChunk(std::int64_t at, std::int64_t length) {
+        const std::int64_t typeAt = at + kLengthBytes;
+        const std::int64_t dataEnd = typeAt + kTypeBytes + length;
+        const std::int64_t end = dataEnd + kCrcBytes;
+        const std::size_t extra = headBytes(WalkHead::Png) - 1;
+        std::uint32_t crc = 0;
+        for (std::int64_t from = at; from < end;) {
+            const std::int64_t starts = std::min(end - from, m_pieceSize);
+            m_pieceSize = std::min(2 * m_pieceSize, static_cast<std::int64_t>(kPiece - extra));
+            const auto bytes = std::span(m_piece).first(static_cast<std::size_t>(starts) + extra);
+            m_source.read(from, bytes);
+            if (headStartsInBytes(bytes, static_cast<std::size_t>(starts), WalkHead::Png))
+                return std::nullopt;
+            // The part of the piece inside the type and data.
+            const std::int64_t first = std::max(from, typeAt);
+            const std::int64_t last = std::min(from + starts, dataEnd);
+            if (first < last)
+                crc = crcOf(bytes.subspan(static_cast<std::size_t>(first - from),
+                                          static_cast<std::size_t>(last - first)),
+                            crc);
+            from += starts;
+        }
+        return crc;
     }
-    return crc;
-}
+
+  private:
+    const SourceView& m_source;
+    std::array<std::uint8_t, kPiece> m_piece{};
+    std::int64_t m_pieceSize = 256;
+};
 
 }  // namespace
 
@@ -134,6 +160,7 @@ std::optional<ValidatedPng> validatePng(const SourceView& source, std::int64_t p
     ChunkType type = typeAt(&head[kFirstChunkAt + kLengthBytes]);
     bool sawPalette = false;
     bool sawData = false;
+    ChunkWalk walk(source);
     for (;;) {
         if (chunkLength > kMaxChunkLength || chunkLength > length - at - kChunkFrame) return std::nullopt;
         if (!std::all_of(type.begin(), type.end(), isLetter) || type == kIhdr) return std::nullopt;
@@ -147,10 +174,14 @@ std::optional<ValidatedPng> validatePng(const SourceView& source, std::int64_t p
             sawData = true;
         }
         const std::int64_t dataAt = at + kLengthBytes + kTypeBytes;
+        // Another PNG starting inside this one's chunks would walk the same bytes again: no writer
+        // nests them, and giving up there keeps every walk over the source's bytes to one.
+        const std::optional<std::uint32_t> crc = walk.crcOfChunk(at, chunkLength);
+        if (!crc) return std::nullopt;
         // This chunk's CRC, then the next one's length and type (zeros past the source's end).
         std::array<std::uint8_t, kCrcBytes + kLengthBytes + kTypeBytes> next{};
         source.read(dataAt + chunkLength, next);
-        if (chunkCrc(source, type, dataAt, chunkLength) != u32BigEndian(next.data())) return std::nullopt;
+        if (*crc != u32BigEndian(next.data())) return std::nullopt;
         at = dataAt + chunkLength + kCrcBytes;
         if (end) break;
         chunkLength = u32BigEndian(&next[kCrcBytes]);

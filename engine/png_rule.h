@@ -27,7 +27,8 @@ struct ValidatedPng {
 };
 
 // The PNG test at 0-based offset `p`, where the signature would start. nullopt when it fails.
-// Reads the source a bounded piece at a time however long the picture is.
+// Reads the source a bounded piece at a time however long the picture is. A picture with another
+// PNG signature and IHDR starting inside its chunks is refused (see walk_heads.h).
 std::optional<ValidatedPng> validatePng(const SourceView& source, std::int64_t p);
 
 }  // namespace engine

@@ -1,10 +1,13 @@
 // Walks an RLE stream pair by pair, reading it through the source a piece at a time, so a
-// stream of many megabytes costs a few kilobytes of memory.
+// stream of many megabytes costs a few kilobytes of memory. Each piece is looked over for the
+// start of another RLE header before it is walked: the walk gives up there (see walk_heads.h).
 #include "engine/rle_walk.h"
 
 #include <algorithm>
 #include <array>
 #include <span>
+
+#include "engine/walk_heads.h"
 
 namespace engine {
 namespace {
@@ -20,40 +23,47 @@ class StreamReader {
     StreamReader(const SourceView& source, std::int64_t start, std::int64_t size)
         : m_source(source), m_next(start), m_end(start + size) {}
 
-    // Takes the next byte; false at the stream's end.
+    // Takes the next byte; false at the stream's end, or where another RLE header starts.
     bool take(std::uint8_t& out) {
-        if (m_at == m_filled) {
-            if (m_next >= m_end) return false;
-            const auto count = static_cast<std::size_t>(
-                std::min<std::int64_t>(m_end - m_next, static_cast<std::int64_t>(m_piece.size())));
-            m_source.read(m_next, std::span<std::uint8_t>(m_piece.data(), count));
-            m_next += static_cast<std::int64_t>(count);
-            m_at = 0;
-            m_filled = count;
-        }
+        if (m_at == m_filled && !fill()) return false;
         out = m_piece[m_at++];
         return true;
     }
 
-    // Passes over `count` bytes; false when fewer are left.
+    // Passes over `count` bytes; false when fewer are left. Every byte passed over is looked
+    // over too, so no header hides in an absolute run.
     bool skip(std::int64_t count) {
-        const auto buffered = static_cast<std::int64_t>(m_filled - m_at);
-        if (count <= buffered) {
-            m_at += static_cast<std::size_t>(count);
-            return true;
+        while (count > 0) {
+            if (m_at == m_filled && !fill()) return false;
+            const auto step = static_cast<std::size_t>(
+                std::min<std::int64_t>(count, static_cast<std::int64_t>(m_filled - m_at)));
+            m_at += step;
+            count -= static_cast<std::int64_t>(step);
         }
-        count -= buffered;
-        m_at = m_filled;
-        if (count > m_end - m_next) return false;
-        m_next += count;
         return true;
     }
 
   private:
+    // Reads the next piece; false at the stream's end or when a header starts in the piece.
+    bool fill() {
+        if (m_next >= m_end) return false;
+        const auto count = static_cast<std::size_t>(std::min<std::int64_t>(m_end - m_next, m_pieceSize));
+        m_pieceSize = std::min(2 * m_pieceSize, static_cast<std::int64_t>(m_piece.size()));
+        if (headStartsIn(m_source, m_next, m_next + static_cast<std::int64_t>(count), WalkHead::Rle))
+            return false;
+        m_source.read(m_next, std::span<std::uint8_t>(m_piece.data(), count));
+        m_next += static_cast<std::int64_t>(count);
+        m_at = 0;
+        m_filled = count;
+        return true;
+    }
+
     const SourceView& m_source;
     std::int64_t m_next;  // the first byte not yet read into the piece
     std::int64_t m_end;
     std::array<std::uint8_t, 4096> m_piece{};
+    // Small at first, so that a header close behind the stream's start costs little to meet.
+    std::int64_t m_pieceSize = 256;
     std::size_t m_at = 0;
     std::size_t m_filled = 0;
 };

@@ -16,7 +16,8 @@ struct RleShape {
 };
 
 // True when the `size`-byte stream at 0-based `start` keeps every run, end of line and delta
-// inside `shape` and reaches an end of bitmap (00 01) before its last byte.
+// inside `shape` and reaches an end of bitmap (00 01) before its last byte, with no other RLE
+// header starting in the pieces of it walked.
 bool rleWalksCleanly(const SourceView& source, std::int64_t start, std::int64_t size, const RleShape& shape);
 
 }  // namespace engine

@@ -151,7 +151,8 @@ void fuzzEngineOnce(const std::uint8_t* data, std::size_t size) {
         (flags & kInfoMethod) ? engine::SearchMethod::InfoHeader : engine::SearchMethod::FileHeader,
         (flags & kValidate) ? engine::Validation::On : engine::Validation::Off, range};
     FuzzHost host(state, rest, (flags & kStopAfterFirstImage) != 0);
-    const std::optional<platform::FileError> failure = engine::runSearch(options, state, host);
+    const std::optional<platform::FileError> failure =
+        engine::openAndSearch(state.SourcePath, state.SourceFileNo, state.SourceLength, options, host);
     if (failure && failure->op() == platform::FileOp::Changed)
         broken("an unchanged source is never called changed");
     checkResourceMap(rest);

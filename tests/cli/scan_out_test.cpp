@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "tests/cli/scan_fixture.h"
+#include "tests/support/dib_builder.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/search_fixture.h"
 
@@ -184,6 +185,54 @@ TEST(ScanOut, AFullDiskStopsTheRunAndLeavesOnlyWholeImages) {
     }
     // The listing names exactly the files that were saved.
     EXPECT_EQ(static_cast<std::size_t>(std::count(o.out.begin(), o.out.end(), '\n')), names.size());
+}
+
+TEST(ScanOut, AFullDiskKeepsWhatOneThreadKeepsWhateverTheThreads) {
+    // Small images in every part of the source, and one too large for the limit in a late part:
+    // however the threads race, the files kept are the images before it, in listing order.
+    TempFolder dir;
+    Bytes bytes = manyImages(40, 8'000'000);
+    testsupport::placeAt(bytes, 5'000'001, samples::makeBmpFile(100, 100, 24));
+    const std::string source = dir.write("many.bin", bytes);
+    const std::vector<Bytes> expected = workFiles(bytes, engine::SearchMethod::FileHeader);
+    const std::vector<std::string> runs = {"1", "3", "8", "8", "8"};
+    for (std::size_t run = 0; run < runs.size(); ++run) {
+        const std::string& jobs = runs[run];
+        const std::string out = (dir.path() / ("out-" + std::to_string(run))).string();
+        std::filesystem::create_directories(out);
+        Outcome o;
+        {
+            const testsupport::FileSizeLimit full(2000);
+            o = scan({"-j", jobs, "-o", out, source});
+        }
+        EXPECT_EQ(o.status, kExitFailed) << jobs;
+        // Where it stopped: the image at offset 5000000, the 26th.
+        EXPECT_NE(o.err.find(": File too large (at the image at offset 5000000 of " + source),
+                  std::string::npos)
+            << jobs << ": " << o.err;
+        const std::vector<std::string> names = namesIn(out);
+        ASSERT_EQ(names.size(), 25u) << jobs;
+        for (std::size_t i = 0; i < names.size(); ++i) EXPECT_EQ(readAll(out + "/" + names[i]), expected[i]);
+        EXPECT_EQ(std::count(o.out.begin(), o.out.end(), '\n'), 25) << jobs;
+    }
+}
+
+TEST(ScanOut, APictureTooLargeForItsHeaderIsListedButNotSaved) {
+    // A headerless 32768 x 32768 x 32 bitmap: its made file would be 14 + 40 + 4 GiB bytes, which
+    // bfSize cannot hold. The source is sparse; only its first candidate is tested.
+    TempFolder dir;
+    Bytes header = testsupport::dibHeader({.width = 32768, .height = 32768, .bitCount = 32});
+    const std::string source = dir.write("huge.bin", header);
+    std::filesystem::resize_file(source, 40 + (std::int64_t{1} << 32) + 100);
+    const std::string out = (dir.path() / "out").string();
+    const Outcome o = scan({"--validate", "-m", "info", "--range", "0:1", "-o", out, source});
+    EXPECT_EQ(o.status, kExitFailed);
+    EXPECT_EQ(o.out, "0\t0\t32768\t32768\t32\t4294967336\tbitmap\t40\t\n");
+    EXPECT_NE(
+        o.err.find("cannot save the image at offset 0 of " + source + ": the picture's file would be 4 GiB"),
+        std::string::npos)
+        << o.err;
+    EXPECT_TRUE(namesIn(out).empty());
 }
 
 TEST(ScanOut, JsonLinesCarryEveryFieldByNameAndParseBack) {

@@ -105,21 +105,10 @@ TEST(FileHeaderSearch, InfoHeaderAfterAcceptanceIsTheFortyBytesFollowingTheFileH
     placeAt(source, 714, infoHeaderBytes(123, -45, 7, 999));  // whatever they are, even odd values
     SearchRun run;
     testsupport::runSearchOver(dir, source, SearchMethod::FileHeader, run);
-    EXPECT_EQ(run.state.InfoHeader.biWidth, 123);
-    EXPECT_EQ(run.state.InfoHeader.biHeight, -45);
-    EXPECT_EQ(run.state.InfoHeader.biBitCount, 7);
-}
-
-TEST(Search, HeadersKeepTheLastCandidateReadAfterTheSearch) {
-    TempFolder dir;
-    Bytes source = filler(9000);
-    placeAt(source, 100, infoHeaderBytes(32, 32, 8, 1024));
-    placeAt(source, 8000, Bytes{0x28, 0x01, 0x00, 0x00, 0x07});  // rejected, but read last
-    SearchRun run;
-    testsupport::runSearchOver(dir, source, SearchMethod::InfoHeader, run);
-    EXPECT_EQ(run.host.found, (std::vector<Position>{100}));
-    EXPECT_EQ(run.state.InfoHeader.biSize, 0x128);
-    EXPECT_EQ(run.state.InfoHeader.biWidth & 0xFF, 0x07);
+    ASSERT_EQ(run.host.images.size(), 1u);
+    EXPECT_EQ(run.host.images[0].header.biWidth, 123);
+    EXPECT_EQ(run.host.images[0].header.biHeight, -45);
+    EXPECT_EQ(run.host.images[0].header.biBitCount, 7);
 }
 
 struct ProgressCase {
@@ -223,7 +212,7 @@ TEST(Search, ASourceThatCannotBeOpenedStopsWithItsNameAndReasonAndWritesNothing)
         SearchRun run;
         run.state.SourcePath = path;
         run.state.SourceLength = 100000;
-        run.failure = runSearch(SearchMethod::FileHeader, run.state, run.host);
+        run.failure = testsupport::searchState(run.state, SearchMethod::FileHeader, run.host);
         ASSERT_TRUE(run.failure);
         EXPECT_EQ(run.failure->path(), path);
         ASSERT_EQ(run.host.messages.size(), 2u);
@@ -251,7 +240,7 @@ TEST(Search, ASourceOfThreeGibibytesIsScannedWithSixtyFourBitPositions) {
     SearchRun run;
     run.state.SourcePath = path;
     run.state.SourceLength = length;
-    run.failure = runSearch(SearchMethod::FileHeader, run.state, run.host);
+    run.failure = testsupport::searchState(run.state, SearchMethod::FileHeader, run.host);
     EXPECT_FALSE(run.failure);
     EXPECT_EQ(run.host.found, (std::vector<Position>{position}));
     EXPECT_EQ(run.host.messages[1], "BMP検出: (1078 Bytes) 3000000000");

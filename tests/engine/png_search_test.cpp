@@ -60,8 +60,8 @@ TEST(PngSearch, FindsPicturesAtTheFirstByteTheLastByteAndBackToBack) {
     EXPECT_EQ(run.host.images[2].width, 32);
     EXPECT_EQ(run.host.images[2].height, 8);
     EXPECT_EQ(run.host.images[2].bitCount, 48);
-    EXPECT_EQ(run.state.InfoHeader.biWidth, 16) << "the viewer sizes itself from IHDR";
-    EXPECT_EQ(run.state.InfoHeader.biHeight, 16);
+    EXPECT_EQ(run.host.images[3].header.biWidth, 16) << "the viewer sizes itself from IHDR";
+    EXPECT_EQ(run.host.images[3].header.biHeight, 16);
 }
 
 TEST(PngSearch, FindsBothPicturesOfAnIconDirectory) {

@@ -78,6 +78,14 @@ TEST(ScanRange, OnlyCandidatesInsideTheRangeAreTestedButTheirImagesMayRunPastIt)
         {{50'001, 10'000}, 0},  // starts just after it
         {{0, 1'000'000}, 1},    // longer than the source
         {{200'000, 1'000}, 0},  // past the end
+        // Near the largest position, where a sum of offset and length no longer fits: a range
+        // far past the end finds nothing, one that runs to the largest position finds the rest.
+        {{INT64_MAX - 1'000, 10'000}, 0},
+        {{INT64_MAX, INT64_MAX}, 0},
+        {{INT64_MAX, 0}, 0},
+        {{40'000, INT64_MAX}, 1},
+        {{INT64_MIN, INT64_MAX}, 0},  // ends before the first byte
+        {{-5'000, 60'000}, 1},        // starts before it
     };
     for (const auto& c : cases) {
         const auto found = scanRange(dir, source, SearchMethod::FileHeader, c.range);

@@ -79,7 +79,7 @@ TEST(ValidatedSearch, InfoMethodWritesABitmapBehindAMadeHeaderOfItsLength) {
     EXPECT_EQ(fileHeaderOf(work).bfSize, static_cast<std::int32_t>(work.size()));
     EXPECT_EQ(fileHeaderOf(work).bfOffBits, 14 + 124);
     EXPECT_EQ(Bytes(work.begin() + 14, work.end()), dib);
-    EXPECT_EQ(run.state.InfoHeader.biHeight, 4);
+    EXPECT_EQ(image.header.biHeight, 4);
 }
 
 TEST(ValidatedSearch, AnIconIsWrittenWholeAsAOnePictureIcoFile) {
@@ -130,7 +130,7 @@ TEST(ValidatedSearch, AnIconIsWrittenWholeAsAOnePictureIcoFile) {
     ASSERT_EQ(work.size(), 22 + icon.size());
     EXPECT_EQ(Bytes(work.begin(), work.begin() + 22), directory);
     EXPECT_EQ(Bytes(work.begin() + 22, work.end()), icon) << "the DIB unchanged, with its mask";
-    EXPECT_EQ(run.state.InfoHeader.biHeight, 16) << "the viewer sizes itself at the real height";
+    EXPECT_EQ(run.host.images.back().header.biHeight, 16) << "the viewer sizes itself at the real height";
 }
 
 TEST(ValidatedSearch, AnIconWhoseColourEndsWhereAnotherImageStartsHasNoAndMask) {

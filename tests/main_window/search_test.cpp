@@ -45,6 +45,28 @@ TEST_F(Searching, FileHeaderSearchShowsItsMessagesInOrder) {
     EXPECT_FALSE(window.isSearching());
 }
 
+TEST_F(Searching, TheStateKeepsTheLastImagesHeadersAndTheLastBlock) {
+    // By the information header the last image is the headerless one, behind a made file header.
+    window.mode_info.action()->trigger();
+    QTest::mouseClick(&window.cmdGO, Qt::LeftButton);
+    ASSERT_EQ(shownAt.size(), 2u);
+    EXPECT_EQ(state.ScanPos, state.SourceLength);
+    EXPECT_EQ(state.InfoHeader.biSize, 40);
+    EXPECT_EQ(state.InfoHeader.biSizeImage, fixture.dibImageSize);
+    EXPECT_EQ(std::string(state.FileHeader.bfType.begin(), state.FileHeader.bfType.end()), "BM");
+    EXPECT_EQ(state.FileHeader.bfOffBits, 54);
+    EXPECT_EQ(state.FileHeader.bfSize, 54 + fixture.dibImageSize)
+        << "the made header's, the work file's length";
+
+    // By the file header, the image's own header and the 40 bytes after it.
+    window.mode_file.action()->trigger();
+    QTest::mouseClick(&window.cmdGO, Qt::LeftButton);
+    ASSERT_EQ(shownAt.size(), 3u);
+    EXPECT_EQ(state.FileHeader.bfSize, fixture.bmpSize);
+    EXPECT_EQ(state.InfoHeader.biWidth, 8);
+    EXPECT_EQ(state.InfoHeader.biHeight, 4);
+}
+
 TEST_F(Searching, AWorkFolderRemovedWhileTheWindowRunsIsMadeAgainAtTheNextStart) {
     QTest::mouseClick(&window.cmdGO, Qt::LeftButton);
     ASSERT_EQ(shownAt.size(), 1u);

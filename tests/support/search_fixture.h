@@ -22,6 +22,15 @@ struct SearchRun {
     std::optional<platform::FileError> failure;
 };
 
+// Searches state.SourcePath (of state.SourceLength bytes) as the main window does, opening it into
+// state.SourceFileNo for the host's extraction.
+std::optional<platform::FileError> searchState(engine::SearchState& state,
+                                               const engine::SearchOptions& options,
+                                               engine::SearchHost& host);
+// The same with the method alone: no validation, the whole source.
+std::optional<platform::FileError> searchState(engine::SearchState& state, engine::SearchMethod method,
+                                               engine::SearchHost& host);
+
 // Writes `source` to a file in `folder` and searches it by `method`.
 void runSearchOver(const TempFolder& folder, const Bytes& source, engine::SearchMethod method,
                    SearchRun& run);

@@ -91,7 +91,7 @@ TEST(PictureColours, EveryBitCountFoundEitherWayIsUprightAndTrueColoured) {
         ViewingHost host(state);
         state.SourcePath = folder.write("source.exe", source);
         state.SourceLength = static_cast<std::int64_t>(source.size());
-        ASSERT_FALSE(engine::runSearch(c.method, state, host));
+        ASSERT_FALSE(testsupport::searchState(state, c.method, host));
         const auto it = std::find_if(host.shown.begin(), host.shown.end(),
                                      [&](const ViewingHost::Shown& s) { return s.candidate == planted; });
         ASSERT_NE(it, host.shown.end());

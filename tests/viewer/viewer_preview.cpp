@@ -16,6 +16,7 @@
 #include "samples/bmp_maker.h"
 #include "tests/support/dib_builder.h"
 #include "tests/support/png_builder.h"
+#include "tests/support/search_fixture.h"
 #include "tests/support/temp_folder.h"
 #include "windows/viewer/frm_bmp.h"
 
@@ -175,7 +176,7 @@ int main(int argc, char** argv) {
         PreviewHost host(state, owner, static_cast<int>(i), pictures.size() == 1);
         const engine::Validation validation =
             s.stored == PictureArg::Stored::Plain ? engine::Validation::Off : engine::Validation::On;
-        engine::runSearch(engine::SearchOptions{s.method, validation, std::nullopt}, state, host);
+        testsupport::searchState(state, engine::SearchOptions{s.method, validation, std::nullopt}, host);
     }
     return pictures.size() == 1 ? 0 : app.exec();
 }

@@ -68,7 +68,7 @@ void GallerySession::runSearch(std::function<bool()> outsideStop) {
         m_source = platform::BinaryFile::openForReading(m_state.SourcePath);
         GallerySearchHost host(*this, std::move(outsideStop));
         // A failure is shown in the status line by the search, naming the file and the reason.
-        (void)engine::runSearch(m_options, m_state, host);
+        (void)engine::runSearch(m_source, m_state.SourceLength, m_options, host);
     } catch (const platform::FileError& error) {
         setStatus(QString::fromStdString(mainwindow::fileFailureMessage(error)));
     }

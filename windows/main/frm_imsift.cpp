@@ -316,7 +316,8 @@ void frmImsift::cmdGO_Click() {
         } else {
             mainwindow::WindowSearchHost host(*this);
             // A failure is already shown in pnlMESG by the search, naming the file and the reason.
-            (void)engine::runSearch(options, m_state, host);
+            (void)engine::openAndSearch(m_state.SourcePath, m_state.SourceFileNo, m_state.SourceLength,
+                                        options, host);
         }
     }
     // Finished or stopped, the next Return starts again rather than ending the program.

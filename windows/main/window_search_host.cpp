@@ -14,6 +14,8 @@ WindowSearchHost::WindowSearchHost(frmImsift& window)
       m_lastYield(std::chrono::steady_clock::now() - kYieldInterval) {}
 
 void WindowSearchHost::report(const engine::SearchReport& report) {
+    // Every search begins again at the source's first block.
+    if (report.stage == engine::SearchStage::Started) state().ScanPos = 1;
     m_window.showMessage(QString::fromStdString(statusText(report)));
 }
 
@@ -22,6 +24,19 @@ WindowSearchHost::~WindowSearchHost() { showProgress(); }
 void WindowSearchHost::setProgress(double percent) {
     m_progress = percent;
     m_progressPending = true;
+}
+
+void WindowSearchHost::setProgressBytes(std::int64_t done, std::int64_t total) {
+    // The window searches its whole source, where the bytes behind the walk are its cursor.
+    state().ScanPos = done;
+    WorkFileHost::setProgressBytes(done, total);
+}
+
+void WindowSearchHost::imageFound(const engine::FoundImage& image) {
+    // The file header is the image's own, or the one made for it; an icon or a PNG has none.
+    if (image.fileHeader) state().FileHeader = *image.fileHeader;
+    state().InfoHeader = image.header;
+    WorkFileHost::imageFound(image);
 }
 
 void WindowSearchHost::showProgress() {

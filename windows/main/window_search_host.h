@@ -1,7 +1,7 @@
 // The search host behind Start: the search's reports go to pnlMESG in the window's words, its progress
 // to pnlExec, each image through the work file to the window's ShowBMP, and its Yield lets the windows
 // run, at most once per short interval so that a search over a large source is not slowed by event
-// processing.
+// processing. It keeps the program's ScanPos, FileHeader and InfoHeader as the search moves on.
 #pragma once
 
 #include <chrono>
@@ -28,6 +28,10 @@ class WindowSearchHost : public engine::WorkFileHost {
     // Keeps the progress for pnlExec, which gets it when events are next processed (and at the
     // end): thousands of blocks a second need not each touch the panel.
     void setProgress(double percent) override;
+    // Moves ScanPos to the block the search has reached, then keeps the progress.
+    void setProgressBytes(std::int64_t done, std::int64_t total) override;
+    // Keeps the image's headers in FileHeader and InfoHeader, then writes the work file and shows it.
+    void imageFound(const engine::FoundImage& image) override;
     // Processes waiting window events when kYieldInterval has passed since it last did; else returns.
     void Yield() override;
     // Shows the progress so far, then runs the window's ShowBMP and returns when it is done.
