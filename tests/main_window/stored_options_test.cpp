@@ -7,6 +7,7 @@
 #include <QTest>
 #include <filesystem>
 
+#include "platform/gui/msg_box.h"
 #include "tests/main_window/window_fixture.h"
 
 namespace mainwindowtest {
@@ -62,6 +63,25 @@ TEST_F(StoredOptions, WhatTheUserChoseComesBackInTheNextRun) {
     // Back to the file method with the option button itself: kept as well.
     QTest::mouseClick(&next.OptSerch(0), Qt::LeftButton);
     EXPECT_EQ(mainwindow::loadOptions(*settingsFile()).method, engine::SearchMethod::FileHeader);
+}
+
+TEST_F(StoredOptions, AFileThatCannotBeWrittenIsToldOnceAndTheOptionsStillWork) {
+    // The settings file's name is taken by a folder.
+    std::filesystem::create_directory(settingsPath());
+    std::vector<QString> boxes;
+    platform::setMsgBoxHandlerForTesting([&](const platform::MsgBoxRequest& r) { boxes.push_back(r.text); });
+    window.useStoredOptions(settingsFile());
+    showWindow();
+    window.validate.action()->trigger();
+    window.keep_aspect.action()->trigger();
+    platform::setMsgBoxHandlerForTesting({});
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(boxes[0].startsWith(QStringLiteral("オプションを保存できません: ") +
+                                    QString::fromStdString(settingsPath()) +
+                                    QStringLiteral("\n(Is a directory)")))
+        << boxes[0].toStdString();
+    EXPECT_TRUE(window.validate.isChecked());
+    EXPECT_TRUE(window.keep_aspect.isChecked());
 }
 
 TEST_F(StoredOptions, AFileItCannotReadGivesTheFirstRunsOptions) {
