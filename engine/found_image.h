@@ -7,21 +7,12 @@
 #include <vector>
 
 #include "engine/bitmap_records.h"
+#include "engine/image_kinds.h"
 #include "platform/binary_file.h"
 
 namespace engine {
 
 using platform::Position;
-
-// A BMP file with its own file header, a bitmap known by its information header alone, an
-// icon or cursor (a bitmap of double height with an AND mask), or a PNG-coded picture.
-enum class ImageKind { File, Bitmap, Icon, Png };
-
-// The listing's word for a kind: "file", "bitmap", "icon" or "png".
-const char* kindName(ImageKind kind);
-
-// The file ending a stand-alone file of this kind takes, dot included.
-const char* fileEnding(ImageKind kind);
 
 struct FoundImage {
     Position candidate = 0;  // 1-based position of the header the method found

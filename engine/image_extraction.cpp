@@ -1,5 +1,5 @@
 // Both extractions are one copy: the image's made bytes, then its bytes of the source in strides.
-// They differ only in whether a header was made, which the FoundImage already says.
+// They differ only in whether a header was made, which the FoundImage already holds.
 #include "engine/image_extraction.h"
 
 #include <algorithm>
@@ -26,16 +26,6 @@ std::int64_t maskBytes(const BITMAPINFOHEADER& info) {
         return 12;
     if (info.biCompression == kCompressionAlphaBitfields) return 16;
     return 0;
-}
-
-// Writes the image to a fresh work file, then shows it.
-void extractToWorkFile(SearchState& state, WorkFileHost& host, const FoundImage& image) {
-    writeWorkFile(state, state.SourceFileNo, image, [&host] {
-        host.Yield();
-        if (host.stopRequested()) throw SearchStopped{};
-    });
-    if (host.stopRequested()) throw SearchStopped{};
-    host.ShowBMP(image);
 }
 
 }  // namespace
@@ -121,12 +111,13 @@ std::int64_t strideCount(std::int64_t imageSize, std::int64_t extent, std::int64
     return std::max(n, needed);
 }
 
-void ExtractByFileHeader(SearchState& state, WorkFileHost& host, const FoundImage& image) {
-    extractToWorkFile(state, host, image);
-}
-
-void ExtractByInfoHeader(SearchState& state, WorkFileHost& host, const FoundImage& image) {
-    extractToWorkFile(state, host, image);
+void extractToWorkFile(SearchState& state, WorkFileHost& host, const FoundImage& image) {
+    writeWorkFile(state, state.SourceFileNo, image, [&host] {
+        host.Yield();
+        if (host.stopRequested()) throw SearchStopped{};
+    });
+    if (host.stopRequested()) throw SearchStopped{};
+    host.ShowBMP(image);
 }
 
 }  // namespace engine

@@ -1,5 +1,5 @@
-// Copying an accepted image from the source into the work file, then showing it: by its own
-// file header, or behind a file header made from its information header.
+// Copying an accepted image from the source into the work file, then showing it, and writing an
+// image's stand-alone file into any other sink.
 #pragma once
 
 #include <cstdint>
@@ -17,13 +17,11 @@ inline constexpr std::int64_t kCopyStride = 4000;
 // Each transfer moves one byte more than a stride, so consecutive transfers overlap by one.
 inline constexpr std::int64_t kCopyTransfer = kCopyStride + 1;
 
-// Copies the image found by its file header (bfSize counts it, cut at the source's end) to the
-// work file and shows it. The source must be open in state.SourceFileNo. Throws platform::FileError.
-void ExtractByFileHeader(SearchState& state, WorkFileHost& host, const FoundImage& image);
-
-// Writes the image's made file header, then its header, colour table and pixels, to the work file
-// and shows it. Throws platform::FileError.
-void ExtractByInfoHeader(SearchState& state, WorkFileHost& host, const FoundImage& image);
+// Both extractions of the plain flow, by the image's own file header and behind one made from its
+// information header, in one copy: the image's made bytes (none for a file), then its bytes of the
+// source in strides that let the host's windows run; then the host shows it. The source must be open
+// in state.SourceFileNo. Throws platform::FileError, or SearchStopped when the host asks to stop.
+void extractToWorkFile(SearchState& state, WorkFileHost& host, const FoundImage& image);
 
 // Writes `image` as a stand-alone file into `target` from its first byte: the made bytes, then
 // the image's bytes of `source` moved in transfers of stride + 1 bytes that advance by `stride`,

@@ -20,15 +20,32 @@ std::int64_t cutAtEnd(Position candidate, std::int64_t extent, std::int64_t sour
     return std::clamp<std::int64_t>(extent, 0, std::max<std::int64_t>(sourceLength - (candidate - 1), 0));
 }
 
-// Puts a made file header in front of the image's bytes.
-void makeFileHeaderFor(FoundImage& image, std::int64_t fileLength, std::int64_t pixelOffset) {
-    BITMAPFILEHEADER h;
-    h.bfType = {'B', 'M'};
-    h.bfSize = static_cast<std::int32_t>(fileLength);
-    h.bfOffBits = static_cast<std::int32_t>(pixelOffset);
-    const auto bytes = writeFileHeader(h);
-    image.made.insert(image.made.end(), bytes.begin(), bytes.end());
-    image.fileHeader = h;
+// Makes the image's stand-alone file from its `extent` bytes at the candidate as its kind's layout
+// says; `stored` is its DIB header as it lies, `pixelOffset` where its pixels start in a BMP file.
+void layOut(FoundImage& image, const BITMAPINFOHEADER& stored, std::int64_t pixelOffset) {
+    image.sourceStart = image.candidate;
+    image.sourceBytes = image.extent;
+    switch (kindRow(image.kind).layout) {
+        case FileLayout::AsItLies:
+            break;
+        case FileLayout::BehindBmpHeader: {
+            BITMAPFILEHEADER h;
+            h.bfType = {'B', 'M'};
+            h.bfSize = static_cast<std::int32_t>(static_cast<std::int64_t>(kFileHeaderSize) + image.extent);
+            h.bfOffBits = static_cast<std::int32_t>(pixelOffset);
+            const auto bytes = writeFileHeader(h);
+            image.made.assign(bytes.begin(), bytes.end());
+            image.fileHeader = h;
+            break;
+        }
+        case FileLayout::BehindIcoDirectory: {
+            // The DIB as it lies in the source, with its stored double height and its AND mask, so its
+            // transparency survives and nothing is converted.
+            const auto header = iconFileHeader(stored, image.height, image.extent);
+            image.made.assign(header.begin(), header.end());
+            break;
+        }
+    }
 }
 
 // An image the plain tests accepted: described by its information header, `extent` bytes of the
@@ -46,8 +63,6 @@ FoundImage plainImage(Position candidate, ImageKind kind, std::int64_t size, std
     image.bitCount = info.biBitCount;
     image.compression = info.biCompression;
     image.header = info;
-    image.sourceStart = candidate;
-    image.sourceBytes = image.extent;
     return image;
 }
 
@@ -75,6 +90,7 @@ BITMAPINFOHEADER viewedInfoHeader(const FoundImage& image,
 FoundImage plainFileImage(Position candidate, const BITMAPFILEHEADER& file, const BITMAPINFOHEADER& info,
                           std::int64_t sourceLength) {
     FoundImage image = plainImage(candidate, ImageKind::File, file.bfSize, file.bfSize, info, sourceLength);
+    layOut(image, info, file.bfOffBits);
     image.fileHeader = file;
     return image;
 }
@@ -84,7 +100,7 @@ FoundImage plainInfoImage(Position candidate, const BITMAPINFOHEADER& info, std:
     const std::int64_t extent = static_cast<std::int64_t>(made.bfOffBits) -
                                 static_cast<std::int64_t>(kFileHeaderSize) + info.biSizeImage;
     FoundImage image = plainImage(candidate, ImageKind::Bitmap, info.biSizeImage, extent, info, sourceLength);
-    makeFileHeaderFor(image, static_cast<std::int64_t>(kFileHeaderSize) + image.extent, made.bfOffBits);
+    layOut(image, info, made.bfOffBits);
     return image;
 }
 
@@ -103,8 +119,7 @@ FoundImage pngImage(Position candidate, const ValidatedPng& png) {
     image.header.biHeight = png.height;
     image.header.biPlanes = 1;
     image.header.biBitCount = png.bitCount;
-    image.sourceStart = candidate;
-    image.sourceBytes = png.extent;
+    layOut(image, image.header, 0);
     return image;
 }
 
@@ -121,30 +136,11 @@ FoundImage validatedImage(Position candidate, const ValidatedImage& rule,
     image.bitCount = rule.bitCount;
     image.compression = rule.compression;
     image.header = viewedInfoHeader(image, dib);
-    switch (rule.kind) {
-        case ImageKind::Png:  // never given by the header rule; like a file, its bytes as they lie
-        case ImageKind::File:
-            image.sourceStart = candidate;
-            image.sourceBytes = rule.extent;
-            break;
-        case ImageKind::Bitmap:
-            makeFileHeaderFor(image, static_cast<std::int64_t>(kFileHeaderSize) + rule.extent,
-                              static_cast<std::int64_t>(kFileHeaderSize) + rule.pixelOffset);
-            image.sourceStart = candidate;
-            image.sourceBytes = rule.extent;
-            break;
-        case ImageKind::Icon: {
-            // Kept whole as a one-picture ICO file: the DIB as it lies in the source, with its stored
-            // double height and its AND mask, so its transparency survives and nothing is converted.
-            const auto header = iconFileHeader(readInfoHeader(dib), image.height, rule.extent);
-            image.made.assign(header.begin(), header.end());
-            image.sourceStart = candidate;
-            image.sourceBytes = rule.extent;
-            break;
-        }
-    }
-    // A made header whose size field would wrap would describe some other file.
-    const std::int64_t stated = rule.kind == ImageKind::Bitmap ? image.fileLength() : rule.extent;
+    layOut(image, readInfoHeader(dib), static_cast<std::int64_t>(kFileHeaderSize) + rule.pixelOffset);
+    // A made header whose size field would wrap would describe some other file: a BMP header counts
+    // the whole file, an ICO entry the DIB.
+    const std::int64_t stated =
+        kindRow(rule.kind).layout == FileLayout::BehindBmpHeader ? image.fileLength() : rule.extent;
     if (!image.made.empty() && stated > kLargestStatedSize) image.unwritable = kTooLargeToState;
     return image;
 }

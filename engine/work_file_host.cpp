@@ -1,4 +1,4 @@
-// WorkFileHost: the extraction by the image's own file header or by a made one.
+// WorkFileHost: each image through the work file to ShowBMP.
 #include "engine/work_file_host.h"
 
 #include "engine/image_extraction.h"
@@ -6,13 +6,7 @@
 
 namespace engine {
 
-void WorkFileHost::imageFound(const FoundImage& image) {
-    if (image.kind == ImageKind::File) {
-        ExtractByFileHeader(m_state, *this, image);
-    } else {
-        ExtractByInfoHeader(m_state, *this, image);
-    }
-}
+void WorkFileHost::imageFound(const FoundImage& image) { extractToWorkFile(m_state, *this, image); }
 
 void WorkFileHost::searchAbandoned() {
     m_state.WorkFileNo = platform::BinaryFile{};

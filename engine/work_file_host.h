@@ -13,7 +13,7 @@ class WorkFileHost : public SearchHost {
   public:
     explicit WorkFileHost(SearchState& state) : m_state(state) {}
 
-    // Extracts `image` into the work file (ExtractByFileHeader or ExtractByInfoHeader) and shows it.
+    // Extracts `image` into the work file and shows it.
     void imageFound(const FoundImage& image) override;
     // Closes and clears the work file, so nothing half-copied stays behind as if it were an image.
     void searchAbandoned() override;

@@ -79,7 +79,7 @@ TEST(PngPath, TheViewerShowsAPngAtItsSizeAndSaveKeepsItsBytesAsPng) {
     ASSERT_EQ(dialogs.size(), 1u);
     const std::string saved = sourcePath + " BMP01.png";
     EXPECT_EQ(dialogs[0].fileName.toStdString(), saved);
-    EXPECT_EQ(dialogs[0].filter, QString::fromUtf8(viewer::kPngSaveFilter));
+    EXPECT_EQ(dialogs[0].filter, QString::fromUtf8(engine::kindRow(engine::ImageKind::Png).saveFilter));
     EXPECT_EQ(dialogs[0].title, QStringLiteral("PNG画像を保存する"));
     EXPECT_EQ(readAll(saved), large);
     EXPECT_TRUE(boxes.empty());

@@ -92,6 +92,12 @@ TEST(PictureDescription, TellsSizeBitsKindAndOffset) {
     topDown.candidate = 1;
     EXPECT_EQ(viewer::pictureDescription(topDown),
               QStringLiteral("48 × 20 ピクセル、8 ビット、ビットマップ、オフセット 0 (0x0)"));
+    // A PNG is called what the gallery's kind filter calls it.
+    engine::FoundImage png = topDown;
+    png.kind = engine::ImageKind::Png;
+    png.height = 20;
+    EXPECT_EQ(viewer::pictureDescription(png),
+              QStringLiteral("48 × 20 ピクセル、8 ビット、PNG画像、オフセット 0 (0x0)"));
 }
 
 TEST_F(ProportionalView, ThePicturesTooltipAndDescriptionTellWhatIsShown) {

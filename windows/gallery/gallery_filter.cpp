@@ -1,4 +1,4 @@
-// The kind table and the size test.
+// The kind filter's choices, from the kind table, and the size test.
 #include "windows/gallery/gallery_filter.h"
 
 #include <array>
@@ -7,26 +7,22 @@
 namespace gallery {
 namespace {
 
-constexpr std::array kChoices{
-    KindChoice{"すべての種類", std::nullopt},
-    KindChoice{"BMPファイル", engine::ImageKind::File},
-    KindChoice{"ビットマップ", engine::ImageKind::Bitmap},
-    KindChoice{"アイコン", engine::ImageKind::Icon},
-    KindChoice{"PNG画像", engine::ImageKind::Png},
-};
+// Every kind, then each kind in the order of the kind table, by its caption there.
+constexpr std::array<KindChoice, engine::kImageKinds.size() + 1> makeChoices() {
+    std::array<KindChoice, engine::kImageKinds.size() + 1> choices{};
+    choices[0] = KindChoice{"すべての種類", std::nullopt};
+    for (std::size_t i = 0; i < engine::kImageKinds.size(); ++i)
+        choices[i + 1] = KindChoice{engine::kImageKinds[i].caption, engine::kImageKinds[i].kind};
+    return choices;
+}
+
+constexpr auto kChoices = makeChoices();
 
 std::int64_t magnitude(std::int32_t value) { return std::llabs(static_cast<std::int64_t>(value)); }
 
 }  // namespace
 
 std::span<const KindChoice> kindChoices() { return kChoices; }
-
-const char* kindCaption(engine::ImageKind kind) {
-    for (const KindChoice& choice : kChoices) {
-        if (choice.kind == kind) return choice.caption;
-    }
-    return engine::kindName(kind);
-}
 
 bool GalleryFilter::accepts(const engine::FoundImage& image) const {
     if (kind && image.kind != *kind) return false;

@@ -1,5 +1,5 @@
 // What the gallery shows of the images found: those of one kind (or of every kind) that are at
-// least as wide and as high as asked. Each kind the engine knows is one row of the kind table.
+// least as wide and as high as asked. Each kind of the engine's kind table is one choice.
 #pragma once
 
 #include <cstdint>
@@ -18,9 +18,6 @@ struct KindChoice {
 
 // The kind filter's choices, in the order the window offers them; the first keeps every kind.
 std::span<const KindChoice> kindChoices();
-
-// The caption of `kind` in the gallery's labels.
-const char* kindCaption(engine::ImageKind kind);
 
 struct GalleryFilter {
     std::optional<engine::ImageKind> kind;

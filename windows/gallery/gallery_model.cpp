@@ -27,7 +27,7 @@ QString GalleryModel::labelOf(const engine::FoundImage& image) {
         .arg(image.width)
         .arg(image.height)
         .arg(image.bitCount)
-        .arg(QString::fromUtf8(kindCaption(image.kind)));
+        .arg(QString::fromUtf8(engine::kindRow(image.kind).caption));
 }
 
 QVariant GalleryModel::data(const QModelIndex& index, int role) const {

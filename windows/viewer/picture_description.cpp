@@ -7,24 +7,6 @@
 #include "engine/found_image.h"
 
 namespace viewer {
-namespace {
-
-QString kindWords(engine::ImageKind kind) {
-    switch (kind) {
-        case engine::ImageKind::File:
-            return QStringLiteral("BMPファイル");
-        case engine::ImageKind::Bitmap:
-            return QStringLiteral("ビットマップ");
-        case engine::ImageKind::Icon:
-            return QStringLiteral("アイコン");
-        case engine::ImageKind::Png:
-            return QStringLiteral("PNG");
-    }
-    return QStringLiteral("BMPファイル");
-}
-
-}  // namespace
-
 QString pictureDescription(const engine::FoundImage& image) {
     // Grouped in threes with commas, as the window writes a source's size.
     QLocale c = QLocale::c();
@@ -33,7 +15,7 @@ QString pictureDescription(const engine::FoundImage& image) {
     parts << QStringLiteral("%1 × %2 ピクセル")
                  .arg(c.toString(image.width), c.toString(std::abs(static_cast<qint64>(image.height))));
     if (image.bitCount > 0) parts << QStringLiteral("%1 ビット").arg(image.bitCount);
-    parts << kindWords(image.kind);
+    parts << QString::fromUtf8(engine::kindRow(image.kind).caption);
     parts << QStringLiteral("オフセット %1 (0x%2)")
                  .arg(c.toString(static_cast<qlonglong>(image.offset())),
                       QString::number(static_cast<qulonglong>(image.offset()), 16).toUpper());

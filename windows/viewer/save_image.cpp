@@ -55,25 +55,6 @@ class CountTaker {
     bool m_kept = false;
 };
 
-// The dialog's filter and title for the kind of file the image is kept as.
-struct DialogTexts {
-    const char* filter;
-    const char* title;
-};
-
-DialogTexts dialogTexts(engine::ImageKind kind) {
-    switch (kind) {
-        case engine::ImageKind::Icon:
-            return {kIconSaveFilter, kIconSaveTitle};
-        case engine::ImageKind::Png:
-            return {kPngSaveFilter, kPngSaveTitle};
-        case engine::ImageKind::File:
-        case engine::ImageKind::Bitmap:
-            break;
-    }
-    return {kSaveFilter, kSaveTitle};
-}
-
 }  // namespace
 
 QString proposalFolder(const QString& sourceFolder, const FolderCheck& canWrite) {
@@ -91,10 +72,11 @@ void forgetLastSaveFolderForTesting() { lastSaveFolder().clear(); }
 SaveAttempt saveImage(platform::CommonDialog& dialog, engine::SearchState& state,
                       const engine::FoundImage& image, platform::BinaryFile& source) {
     dialog.setFlags(platform::kFlagOverwritePrompt);
-    const DialogTexts texts = dialogTexts(image.kind);
-    dialog.setFilter(QString::fromUtf8(texts.filter));
+    // The dialog offers the kind of file the image is kept as: a PNG as a PNG, an icon as an ICO file.
+    const engine::ImageKindRow& kind = engine::kindRow(image.kind);
+    dialog.setFilter(QString::fromUtf8(kind.saveFilter));
     dialog.setCancelError(true);
-    dialog.setDialogTitle(QString::fromUtf8(texts.title));
+    dialog.setDialogTitle(QString::fromUtf8(kind.saveTitle));
 
     CountTaker count(state.SaveCount);
     SaveAttempt attempt;

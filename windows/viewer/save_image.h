@@ -20,15 +20,6 @@ class CommonDialog;
 
 namespace viewer {
 
-inline constexpr const char* kSaveFilter = "BitMap file(*.BMP)|*.BMP|All Files(*.*)|*.*";
-// A PNG picture is kept as the PNG it is, so the dialog offers that kind of file first.
-inline constexpr const char* kPngSaveFilter = "PNG file(*.PNG)|*.PNG|All Files(*.*)|*.*";
-inline constexpr const char* kPngSaveTitle = "PNG画像を保存する";
-inline constexpr const char* kSaveTitle = "ビットマップを保存する";
-// An icon is kept whole as an ICO file, so the dialog offers that kind.
-inline constexpr const char* kIconSaveFilter = "Icon file(*.ICO)|*.ICO|All Files(*.*)|*.*";
-inline constexpr const char* kIconSaveTitle = "アイコンを保存する";
-
 enum class SaveOutcome { Saved, Cancelled, Failed };
 
 // What one press of Save came to: the name the dialog ended with and, for a failure, why.
