@@ -16,6 +16,7 @@
 #include "engine/paced_source.h"
 #include "engine/pair_filter.h"
 #include "engine/png_rule.h"
+#include "engine/resources/resource_map.h"
 #include "engine/source_chunks.h"
 
 namespace engine {
@@ -55,8 +56,14 @@ const MethodRow& methodRow(SearchMethod method) {
 
 class Scan {
   public:
-    Scan(const SearchOptions& options, std::int64_t length, SearchHost& host, SourceChunks& chunks)
-        : m_options(options), m_length(length), m_host(host), m_chunks(chunks), m_paced(chunks, [&host] {
+    Scan(const SearchOptions& options, std::int64_t length, SearchHost& host, SourceChunks& chunks,
+         const ResourceMap& resources)
+        : m_options(options),
+          m_length(length),
+          m_host(host),
+          m_chunks(chunks),
+          m_resources(resources),
+          m_paced(chunks, [&host] {
               host.Yield();
               if (host.stopRequested()) throw SearchStopped{};
           }) {}
@@ -139,7 +146,9 @@ class Scan {
         accepted(pngImage(candidate, *png));
     }
 
-    void accepted(const FoundImage& image) {
+    void accepted(FoundImage image) {
+        if (const ResourceLeaf* leaf = m_resources.leafOfPictureAt(image.offset()))
+            image.resource = refOf(*leaf);
         m_host.report({SearchStage::ImageFound, m_options.method, &image, nullptr});
         m_host.imageFound(image);
         m_host.report({SearchStage::ImageDone, m_options.method, nullptr, nullptr});
@@ -151,6 +160,7 @@ class Scan {
     std::int64_t m_length;
     SearchHost& m_host;
     SourceChunks& m_chunks;
+    const ResourceMap& m_resources;
     PacedSource m_paced;  // what the header rules read through
     std::int64_t m_lastStartTested = -1;
     bool m_lastStartHeld = false;
@@ -203,7 +213,10 @@ std::optional<platform::FileError> runSearch(platform::BinaryFile& source, std::
         const std::int64_t stride = row.stride;
         const std::int64_t blocksPerChunk = chunkBlocks(stride);
         SourceChunks chunks(source, length, static_cast<std::size_t>(blocksPerChunk * stride), kLookahead);
-        Scan scan(options, length, host, chunks);
+        // A program's resource table names what validation finds; the plain methods stay as they are.
+        const ResourceMap resources =
+            options.validation == Validation::On ? readResourceMap(chunks) : ResourceMap{};
+        Scan scan(options, length, host, chunks, resources);
         BlockWalk walk(host, stride, length, candidateSpan(options, length));
         bool stopped = false;
         try {

@@ -90,6 +90,23 @@ void writeImage(platform::BinaryFile& source, const FoundImage& image, ImageSink
         out += stride;
         if (pass < strides && afterStride) afterStride();
     }
+    // A file made of several runs (an icon group) has its further members behind the first.
+    out = 1 + static_cast<Position>(image.made.size()) + image.sourceBytes;
+    for (const SourcePiece& piece : image.morePieces) {
+        copyBuffer.resize(static_cast<std::size_t>(std::clamp<std::int64_t>(piece.bytes, 0, stride + 1)));
+        for (std::int64_t done = 0; done < piece.bytes;) {
+            const auto count =
+                static_cast<std::size_t>(std::min<std::int64_t>(piece.bytes - done, stride + 1));
+            const auto part = std::span(copyBuffer).first(count);
+            if (source.readDirect(piece.start + done, part) != count) {
+                throw platform::FileError(platform::FileOp::Changed, source.path(),
+                                          platform::kChangedWhileReading);
+            }
+            target.writeAt(out, part);
+            out += static_cast<Position>(count);
+            done += static_cast<std::int64_t>(count);
+        }
+    }
 }
 
 BITMAPFILEHEADER makeFileHeader(const BITMAPINFOHEADER& info) {
