@@ -7,7 +7,6 @@
 #include <QTest>
 #include <filesystem>
 
-#include "platform/gui/msg_box.h"
 #include "tests/main_window/window_fixture.h"
 
 namespace mainwindowtest {
@@ -51,7 +50,7 @@ TEST_F(StoredOptions, WhatTheUserChoseComesBackInTheNextRun) {
     ASSERT_TRUE(std::filesystem::exists(settingsPath())) << "written at once: the program may end any time";
 
     engine::SearchState nextState;
-    frmImsift next(nextState);
+    frmImsift next(nextState, desktop.services());
     next.useStoredOptions(settingsFile());
     EXPECT_TRUE(next.OptSerch(1).Value());
     EXPECT_TRUE(next.mode_info.isChecked());
@@ -69,12 +68,11 @@ TEST_F(StoredOptions, AFileThatCannotBeWrittenIsToldOnceAndTheOptionsStillWork) 
     // The settings file's name is taken by a folder.
     std::filesystem::create_directory(settingsPath());
     std::vector<QString> boxes;
-    platform::setMsgBoxHandlerForTesting([&](const platform::MsgBoxRequest& r) { boxes.push_back(r.text); });
+    desktop.showMessage = [&](const platform::MsgBoxRequest& r) { boxes.push_back(r.text); };
     window.useStoredOptions(settingsFile());
     showWindow();
     window.validate.action()->trigger();
     window.keep_aspect.action()->trigger();
-    platform::setMsgBoxHandlerForTesting({});
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_TRUE(boxes[0].startsWith(QStringLiteral("オプションを保存できません: ") +
                                     QString::fromStdString(settingsPath()) +
