@@ -282,10 +282,10 @@ void frmImsift::storeOptions() {
         if (failure && !m_toldOptionsNotKept) {
             m_toldOptionsNotKept = true;
             m_services.MsgBox(this,
-                             QStringLiteral("オプションを保存できません: ") +
-                                 QDir::toNativeSeparators(m_settings->fileName()) + QStringLiteral("\n(") +
-                                 *failure + QStringLiteral(")\n次回の起動では元のオプションに戻ります。"),
-                             caption(), platform::MsgBoxStyle::Exclamation);
+                              QStringLiteral("オプションを保存できません: ") +
+                                  QDir::toNativeSeparators(m_settings->fileName()) + QStringLiteral("\n(") +
+                                  *failure + QStringLiteral(")\n次回の起動では元のオプションに戻ります。"),
+                              caption(), platform::MsgBoxStyle::Exclamation);
         }
     }
     emit optionsChanged();
