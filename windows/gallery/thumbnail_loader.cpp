@@ -6,7 +6,7 @@
 #include <QMetaObject>
 #include <set>
 
-#include "engine/image_extraction.h"
+#include "engine/image_bytes.h"
 #include "platform/binary_file.h"
 #include "platform/gui/program_end.h"
 #include "windows/status_texts/search_messages.h"

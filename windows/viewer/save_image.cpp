@@ -10,7 +10,7 @@
 #include <limits>
 
 #include "engine/found_image.h"
-#include "engine/image_extraction.h"
+#include "engine/image_bytes.h"
 #include "engine/search_state.h"
 #include "frontend/save_name.h"
 #include "platform/file_services.h"
@@ -18,9 +18,6 @@
 
 namespace viewer {
 namespace {
-
-// Saving needs no pauses: the user waits for it, and images are small.
-constexpr std::int64_t kSaveStride = std::int64_t{1} << 20;
 
 QString fromLocalPath(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
 
@@ -93,7 +90,8 @@ SaveAttempt saveImage(platform::CommonDialog& dialog, engine::SearchState& state
         attempt.fileName = dialog.FileName();
         platform::writeWholeFile(toLocalPath(attempt.fileName), platform::Overwrite::Replace,
                                  [&](platform::BinaryFile& target) {
-                                     engine::writeImage(source, image, target, kSaveStride, {});
+                                     engine::FileSink sink(target);
+                                     engine::writeImage(source, image, sink);
                                  });
     } catch (const platform::DialogCancelled&) {
         attempt.outcome = SaveOutcome::Cancelled;
