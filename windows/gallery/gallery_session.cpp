@@ -10,6 +10,7 @@
 
 #include "engine/header_search.h"
 #include "platform/gui/event_loop.h"
+#include "platform/gui/local_path.h"
 #include "windows/gallery/gallery_model.h"
 #include "windows/gallery/gallery_search_host.h"
 #include "windows/gallery/list_export.h"
@@ -20,10 +21,6 @@
 
 namespace gallery {
 namespace {
-
-QString fromLocalPath(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
-
-std::string toLocalPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
 int thumbnailWorkers() {
     // Two are enough to keep up with scrolling, and leave the processor to the search.
@@ -109,7 +106,7 @@ void GallerySession::close() {
 
 QString GallerySession::proposedFolder() const {
     return !m_lastFolder.isEmpty() ? m_lastFolder
-                                   : QFileInfo(fromLocalPath(m_state.SourcePath)).absolutePath();
+                                   : QFileInfo(platform::fromLocalPath(m_state.SourcePath)).absolutePath();
 }
 
 QString GallerySession::failureText(const platform::FileError& error, const QString& what) const {
@@ -124,7 +121,7 @@ QString GallerySession::failureText(const platform::FileError& error, const QStr
         default:
             break;
     }
-    return what + fromLocalPath(error.path()) + QStringLiteral(" (") +
+    return what + platform::fromLocalPath(error.path()) + QStringLiteral(" (") +
            QString::fromLocal8Bit(error.reason()) + u')';
 }
 
@@ -138,8 +135,8 @@ GalleryNotice GallerySession::saveImages(const std::vector<const engine::FoundIm
     const auto total = static_cast<std::int64_t>(images.size());
     emit progressChanged(0, clampedCount(total));
     auto lastYield = std::chrono::steady_clock::now() - kYieldInterval;
-    const SaveManyResult result =
-        saveImageFiles(m_source, m_state.SourcePath, images, toLocalPath(folder), [&](std::int64_t saved) {
+    const SaveManyResult result = saveImageFiles(
+        m_source, m_state.SourcePath, images, platform::toLocalPath(folder), [&](std::int64_t saved) {
             const auto now = std::chrono::steady_clock::now();
             if (now - lastYield >= kYieldInterval) {
                 emit progressChanged(clampedCount(saved), clampedCount(total));
@@ -174,11 +171,11 @@ GalleryNotice GallerySession::saveImages(const std::vector<const engine::FoundIm
 }
 
 QString GallerySession::proposedListName() const {
-    return fromLocalPath(m_state.SourcePath) + QStringLiteral(".tsv");
+    return platform::fromLocalPath(m_state.SourcePath) + QStringLiteral(".tsv");
 }
 
 GalleryNotice GallerySession::exportList(const QString& fileName) {
-    const std::string path = toLocalPath(fileName);
+    const std::string path = platform::toLocalPath(fileName);
     const std::vector<const engine::FoundImage*> images = m_shown->shownImages();
     const frontend::ListingStyle style = listingStyleFor(m_options.validation, listingFormatFor(path));
     try {

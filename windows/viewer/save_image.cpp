@@ -15,13 +15,10 @@
 #include "frontend/save_name.h"
 #include "platform/file_services.h"
 #include "platform/gui/common_dialog.h"
+#include "platform/gui/local_path.h"
 
 namespace viewer {
 namespace {
-
-QString fromLocalPath(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
-
-std::string toLocalPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
 // The folder the user last saved an image to in this run; empty until the first save.
 QString& lastSaveFolder() {
@@ -29,7 +26,9 @@ QString& lastSaveFolder() {
     return folder;
 }
 
-bool canCreateFilesIn(const QString& folder) { return platform::canCreateFilesIn(toLocalPath(folder)); }
+bool canCreateFilesIn(const QString& folder) {
+    return platform::canCreateFilesIn(platform::toLocalPath(folder));
+}
 
 // Takes back the attempt's increment of SaveCount unless the save went through.
 class CountTaker {
@@ -79,8 +78,8 @@ SaveAttempt saveImage(platform::CommonDialog& dialog, engine::SearchState& state
     SaveAttempt attempt;
     // The name as the source proposes it, moved to a folder that can take it where the source's cannot
     // (a program in /usr/lib): the first Save would fail there, every time.
-    const QString proposed =
-        fromLocalPath(frontend::proposedSaveName(state.SourcePath, state.SaveCount, image.fileEnding()));
+    const QString proposed = platform::fromLocalPath(
+        frontend::proposedSaveName(state.SourcePath, state.SaveCount, image.fileEnding()));
     const QFileInfo named(proposed);
     const QString folder = proposalFolder(named.absolutePath(), canCreateFilesIn);
     attempt.fileName = folder == named.absolutePath() ? proposed : QDir(folder).filePath(named.fileName());
@@ -88,7 +87,7 @@ SaveAttempt saveImage(platform::CommonDialog& dialog, engine::SearchState& state
     try {
         dialog.setAction(platform::DialogAction::SaveAs);
         attempt.fileName = dialog.FileName();
-        platform::writeWholeFile(toLocalPath(attempt.fileName), platform::Overwrite::Replace,
+        platform::writeWholeFile(platform::toLocalPath(attempt.fileName), platform::Overwrite::Replace,
                                  [&](platform::BinaryFile& target) {
                                      engine::FileSink sink(target);
                                      engine::writeImage(source, image, sink);
@@ -102,8 +101,8 @@ SaveAttempt saveImage(platform::CommonDialog& dialog, engine::SearchState& state
         return attempt;
     } catch (const std::exception& error) {
         attempt.outcome = SaveOutcome::Failed;
-        attempt.failure =
-            platform::FileError(platform::FileOp::Copy, toLocalPath(attempt.fileName), error.what());
+        attempt.failure = platform::FileError(platform::FileOp::Copy, platform::toLocalPath(attempt.fileName),
+                                              error.what());
         return attempt;
     }
     count.keep();
@@ -120,9 +119,10 @@ QString saveFailureText(const SaveAttempt& attempt) {
     const QString reason = QString::fromLocal8Bit(error.reason());
     // The source can be the one that failed (changed since it was searched); then say so rather than
     // blame the chosen name.
-    if (fromLocalPath(error.path()) == attempt.fileName) return text + QStringLiteral("\n(") + reason + u')';
-    return text + u'\n' + QDir::toNativeSeparators(fromLocalPath(error.path())) + QStringLiteral(": ") +
-           reason;
+    if (platform::fromLocalPath(error.path()) == attempt.fileName)
+        return text + QStringLiteral("\n(") + reason + u')';
+    return text + u'\n' + QDir::toNativeSeparators(platform::fromLocalPath(error.path())) +
+           QStringLiteral(": ") + reason;
 }
 
 }  // namespace viewer
