@@ -2,7 +2,6 @@
 #include "platform/gui/picture.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <QImageIOHandler>
 #include <QImageReader>
 
@@ -35,12 +34,6 @@ QImage readPicture(QIODevice& device) {
 }
 
 }  // namespace
-
-QImage LoadPicture(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return QImage();
-    return readPicture(file);
-}
 
 QImage LoadPicture(const QByteArray& bytes) {
     QBuffer buffer;

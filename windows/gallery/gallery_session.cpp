@@ -134,11 +134,11 @@ GalleryNotice GallerySession::saveImages(const std::vector<const engine::FoundIm
     emit activityChanged();
     const auto total = static_cast<std::int64_t>(images.size());
     emit progressChanged(0, clampedCount(total));
-    auto lastYield = std::chrono::steady_clock::now() - kYieldInterval;
+    auto lastYield = std::chrono::steady_clock::now() - platform::kYieldInterval;
     const SaveManyResult result = saveImageFiles(
         m_source, m_state.SourcePath, images, platform::toLocalPath(folder), [&](std::int64_t saved) {
             const auto now = std::chrono::steady_clock::now();
-            if (now - lastYield >= kYieldInterval) {
+            if (now - lastYield >= platform::kYieldInterval) {
                 emit progressChanged(clampedCount(saved), clampedCount(total));
                 setStatus(QStringLiteral("保存中: %1 / %2").arg(saved).arg(total));
                 platform::Yield();
