@@ -64,7 +64,7 @@ void GallerySession::runSearch(std::function<bool()> outsideStop) {
     try {
         m_source = platform::BinaryFile::openForReading(m_state.SourcePath);
         GallerySearchHost host(*this, std::move(outsideStop));
-        // A failure is shown in the status line by the search, naming the file and the reason.
+        // A failure reaches the status line as the host words its Failed report: the file and the reason.
         (void)engine::runSearch(m_source, m_state.SourceLength, m_options, host);
     } catch (const platform::FileError& error) {
         setStatus(QString::fromStdString(mainwindow::fileFailureMessage(error)));
@@ -116,7 +116,7 @@ QString GallerySession::failureText(const platform::FileError& error, const QStr
         case FileOp::Read:
         case FileOp::Length:
         case FileOp::Changed:
-            // The source's own trouble, in the words the search uses for it.
+            // The source's own trouble, in the words the status line uses for a search that fails on it.
             return QString::fromStdString(mainwindow::fileFailureMessage(error));
         default:
             break;

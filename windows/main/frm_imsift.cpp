@@ -314,7 +314,7 @@ void frmImsift::cmdGO_Click() {
             m_showGallery(options);
         } else {
             mainwindow::WindowSearchHost host(*this);
-            // A failure is already shown in pnlMESG by the search, naming the file and the reason.
+            // A failure is already in pnlMESG, as the host words the Failed report: file and reason.
             (void)engine::openAndSearch(m_state.SourcePath, m_state.SourceFileNo, m_state.SourceLength,
                                         options, host);
         }
