@@ -144,7 +144,8 @@ int runScanCommand(const std::vector<std::string>& args, const CommandStreams& s
         options.format,
         options.validation == engine::Validation::On ? frontend::Columns::Validated
                                                      : frontend::Columns::Plain,
-        listsSeveralSources(options) ? frontend::SourceColumn::Shown : frontend::SourceColumn::Hidden};
+        listsSeveralSources(options) ? frontend::SourceColumn::Shown : frontend::SourceColumn::Hidden,
+        options.resources};
     const ResultLimits limits{options.limit, shares.files, kQueuedLineBytes};
     OrderedResults results(style, limits, console, folder ? &*folder : nullptr);
     UnitFeed feed(options, {static_cast<int>(jobs), kUnitsAheadPerThread * shares.threads + 1}, results,

@@ -11,17 +11,24 @@
 namespace cli {
 namespace {
 
-enum LongOnly : int { kValidate = 256, kJson, kLimit, kRange, kVersion };
+enum LongOnly : int { kValidate = 256, kJson, kLimit, kRange, kVersion, kResources };
 
 constexpr const char* kShortOptions = ":m:o:qrj:h";
 
 const option kLongOptions[] = {
-    {"method", required_argument, nullptr, 'm'},   {"out", required_argument, nullptr, 'o'},
-    {"validate", no_argument, nullptr, kValidate}, {"quiet", no_argument, nullptr, 'q'},
-    {"json", no_argument, nullptr, kJson},         {"recursive", no_argument, nullptr, 'r'},
-    {"jobs", required_argument, nullptr, 'j'},     {"limit", required_argument, nullptr, kLimit},
-    {"range", required_argument, nullptr, kRange}, {"help", no_argument, nullptr, 'h'},
-    {"version", no_argument, nullptr, kVersion},   {nullptr, 0, nullptr, 0},
+    {"method", required_argument, nullptr, 'm'},
+    {"out", required_argument, nullptr, 'o'},
+    {"validate", no_argument, nullptr, kValidate},
+    {"quiet", no_argument, nullptr, 'q'},
+    {"json", no_argument, nullptr, kJson},
+    {"recursive", no_argument, nullptr, 'r'},
+    {"jobs", required_argument, nullptr, 'j'},
+    {"limit", required_argument, nullptr, kLimit},
+    {"range", required_argument, nullptr, kRange},
+    {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, kVersion},
+    {"resources", no_argument, nullptr, kResources},
+    {nullptr, 0, nullptr, 0},
 };
 
 std::optional<std::int64_t> wholeNumber(std::string_view text) {
@@ -118,6 +125,9 @@ ParsedOptions parseScanOptions(const std::vector<std::string>& args) {
                 break;
             case kJson:
                 options.format = ListingFormat::JsonLines;
+                break;
+            case kResources:
+                options.resources = frontend::ResourceColumns::Shown;
                 break;
             case 'r':
                 options.recursion = Recursion::On;

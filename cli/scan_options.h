@@ -24,6 +24,7 @@ struct ScanOptions {
     std::optional<std::string> outDir;
     Progress progress = Progress::WhenTerminal;
     ListingFormat format = ListingFormat::Tabs;
+    frontend::ResourceColumns resources = frontend::ResourceColumns::Hidden;
     Recursion recursion = Recursion::Off;
     int jobs = 0;  // 0: one per usable processor, at most 8
     std::optional<std::int64_t> limit;

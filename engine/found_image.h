@@ -8,11 +8,18 @@
 
 #include "engine/bitmap_records.h"
 #include "engine/image_kinds.h"
+#include "engine/resources/resource_map.h"
 #include "platform/binary_file.h"
 
 namespace engine {
 
 using platform::Position;
+
+// A run of the source's bytes, `bytes` long from 1-based `start`.
+struct SourcePiece {
+    Position start = 0;
+    std::int64_t bytes = 0;
+};
 
 struct FoundImage {
     Position candidate = 0;  // 1-based position of the header the method found
@@ -35,12 +42,23 @@ struct FoundImage {
     std::vector<std::uint8_t> made;
     Position sourceStart = 0;
     std::int64_t sourceBytes = 0;
+    // Further runs of the source that follow, for a file made of several: an icon group's members
+    // after the first.
+    std::vector<SourcePiece> morePieces;
+    // The program resource whose data the image is, when the source is a program that has one there.
+    std::optional<ResourceRef> resource;
+    // The pictures a group or a stored icon file holds; 0 for a single picture.
+    std::int32_t members = 0;
     // Why no stand-alone file can be made of it (its made header cannot state its size), or
     // null. Such an image is listed like any other; writeImage refuses to save it.
     const char* unwritable = nullptr;
 
     // The length of the stand-alone file.
-    std::int64_t fileLength() const { return static_cast<std::int64_t>(made.size()) + sourceBytes; }
+    std::int64_t fileLength() const {
+        std::int64_t length = static_cast<std::int64_t>(made.size()) + sourceBytes;
+        for (const SourcePiece& piece : morePieces) length += piece.bytes;
+        return length;
+    }
     // The 0-based byte offset of the candidate, as dd and hexdump count.
     std::int64_t offset() const { return candidate - 1; }
     // The file ending of the stand-alone file, dot included.

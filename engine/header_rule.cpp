@@ -8,6 +8,7 @@
 #include <bit>
 #include <span>
 
+#include "engine/avi_stream.h"
 #include "engine/dib_layout.h"
 #include "engine/little_endian.h"
 #include "engine/rle_walk.h"
@@ -33,6 +34,8 @@ constexpr std::int64_t kMaxPixelGap = 1024;
 constexpr std::int64_t kMaxFileSlack = 16;
 // Some writers count padding bytes after the pixels in biSizeImage.
 constexpr std::int64_t kMaxSizeImageSlack = 4;
+// Resource data is aligned to at most 8 bytes; some compilers count the padding in its size.
+constexpr std::int64_t kMaxHolderPadding = 7;
 
 // Room for the longest header, or for a 40-byte header and its four masks.
 using HeaderBytes = std::array<std::uint8_t, kV5Header>;
@@ -50,13 +53,20 @@ bool isFileHeaderSize(std::int64_t bs) {
     return bs == kCoreHeader || bs == kInfoHeader || bs == kV2Header || bs == kV3Header || bs == kOs2Header ||
            bs == kV4Header || bs == kV5Header;
 }
-// Without a file header the core header gives false hits in binaries and no real one, and no
-// real 64-byte header is known.
+// No real headerless 64-byte header is known. The core header has too few fields to tell a
+// picture from other data by itself: it is taken only where a holder confirms it.
 bool isHeaderlessSize(std::int64_t bs) {
-    return bs == kInfoHeader || bs == kV2Header || bs == kV3Header || bs == kV4Header || bs == kV5Header;
+    return bs == kCoreHeader || bs == kInfoHeader || bs == kV2Header || bs == kV3Header || bs == kV4Header ||
+           bs == kV5Header;
 }
 
 enum class Candidate { InFile, Headerless };
+
+// What the rule knows of a candidate besides its bytes.
+struct Context {
+    Candidate candidate = Candidate::Headerless;
+    std::optional<Holder> holder;
+};
 
 // Planes and bit count, from the first 16 bytes of the DIB header: most false candidates fail here.
 bool planesAndBitCountHold(const HeaderBytes& b, std::int64_t bs) {
@@ -140,7 +150,7 @@ struct Dib {
 };
 
 // The pixel bytes and whether the header is an icon's; false when no case fits.
-bool choosePixels(Dib& d, Candidate candidate, std::int64_t q, std::int64_t length) {
+bool choosePixels(Dib& d, const Context& context, std::int64_t q, std::int64_t length) {
     const DibFields& f = d.f;
     const std::int64_t s1 = stride(f.w, 1);
     const std::int64_t full = d.s * d.rows;
@@ -149,11 +159,19 @@ bool choosePixels(Dib& d, Candidate candidate, std::int64_t q, std::int64_t leng
         d.pix = f.si;
         return true;
     }
-    const bool iconShape = candidate == Candidate::Headerless && f.bs == kInfoHeader && f.comp == kCompRgb &&
-                           f.h > 0 && f.h % 2 == 0;
+    const bool inIconHolder = context.holder && context.holder->kind == HolderKind::Icon;
+    // What a bitmap's holder holds is never an icon, whatever its height.
+    const bool iconShape = context.candidate == Candidate::Headerless &&
+                           !(context.holder && context.holder->kind == HolderKind::Bitmap) &&
+                           f.bs == kInfoHeader && f.comp == kCompRgb && f.h > 0 && f.h % 2 == 0;
     const std::int64_t half = f.h / 2;
     const std::int64_t tableEnd = q + kInfoHeader + d.pal;
     const bool square = f.h == 2 * f.w;
+    // A 32-bit icon carries its transparency in its alpha and may leave its AND mask out.
+    const std::int64_t maskNeeded = f.bpp == 32 ? 0 : s1 * half;
+    // Rows counted without their padding to 4 bytes, as some icon writers count them.
+    const std::int64_t unpadded = (f.w * f.bpp + 7) / 8;
+    const std::int64_t unpadded1 = (f.w + 7) / 8;
     // An icon's colour rows are the upper half; an AND mask of 1-bit rows follows them.
     const auto asIcon = [&] {
         d.icon = true;
@@ -162,8 +180,8 @@ bool choosePixels(Dib& d, Candidate candidate, std::int64_t q, std::int64_t leng
         return true;
     };
     if (iconShape) {
-        const bool b =
-            f.si == 0 && (square || tableEnd + full > length) && tableEnd + (d.s + s1) * half <= length;
+        const bool b = f.si == 0 && (square || inIconHolder || tableEnd + full > length) &&
+                       tableEnd + d.s * half + maskNeeded <= length;
         const bool c = f.bpp == 1 && square && f.si == full;
         if (b || c) return asIcon();
     }
@@ -171,7 +189,9 @@ bool choosePixels(Dib& d, Candidate candidate, std::int64_t q, std::int64_t leng
         d.pix = std::max(full, f.si);
         return true;
     }
-    if (iconShape && (f.si == d.s * half || f.si == (d.s + s1) * half)) return asIcon();
+    if (iconShape && (f.si == d.s * half || f.si == (d.s + s1) * half || f.si == unpadded * half ||
+                      f.si == (unpadded + unpadded1) * half))
+        return asIcon();
     return false;
 }
 
@@ -220,8 +240,7 @@ bool masksHold(Dib& d, const HeaderBytes& b, std::int64_t q, std::int64_t length
 // Every test of the DIB header at `q`, of size `bs`, whose first 16 bytes are in `b`;
 // reads the rest of the header itself.
 std::optional<Dib> checkDib(const SourceView& source, std::int64_t q, std::int64_t bs, HeaderBytes& b,
-                            Candidate candidate, std::int64_t length) {
-    if (!planesAndBitCountHold(b, bs)) return std::nullopt;
+                            const Context& context, std::int64_t length) {
     // The rest of the header, and for a 40-byte header the masks that may follow it.
     const auto want = static_cast<std::size_t>(std::max<std::int64_t>(bs, kInfoHeader + 4 * kMaskBytes));
     source.read(q + static_cast<std::int64_t>(kLeadBytes),
@@ -235,7 +254,7 @@ std::optional<Dib> checkDib(const SourceView& source, std::int64_t q, std::int64
     const std::int64_t ncol =
         d.f.clrUsed != 0 ? d.f.clrUsed : (d.f.bpp <= 8 ? std::int64_t{1} << d.f.bpp : 0);
     d.pal = ncol * (bs == kCoreHeader ? kCorePaletteEntry : kPaletteEntry);
-    if (!choosePixels(d, candidate, q, length)) return std::nullopt;
+    if (!choosePixels(d, context, q, length)) return std::nullopt;
     if (!colourSpaceHolds(d, b) || !masksHold(d, b, q, length)) return std::nullopt;
     return d;
 }
@@ -280,7 +299,8 @@ std::optional<ValidatedImage> validateFileHeader(const SourceView& source, std::
     const std::int64_t bs = u32At(b, 0);
     if (!isFileHeaderSize(bs)) return std::nullopt;
 
-    auto d = checkDib(source, q, bs, b, Candidate::InFile, length);
+    if (!planesAndBitCountHold(b, bs)) return std::nullopt;
+    auto d = checkDib(source, q, bs, b, Context{Candidate::InFile, std::nullopt}, length);
     if (!d) return std::nullopt;
     // bfSize and bfOffBits, unsigned.
     const auto fileField = [&file](std::size_t k) {
@@ -306,25 +326,55 @@ std::optional<ValidatedImage> validateFileHeader(const SourceView& source, std::
     return v;
 }
 
-std::optional<ValidatedImage> validateInfoHeader(const SourceView& source, std::int64_t q) {
+namespace {
+
+// The information method's test, asking `holderOf()` what holds the candidate only once its
+// first fields pass: most candidates fail there, and the question costs a lookup.
+template <typename HolderOf>
+std::optional<ValidatedImage> validateHeaderless(const SourceView& source, std::int64_t q,
+                                                 HolderOf holderOf) {
     const std::int64_t length = source.length();
     if (q < 0 || q > length - kHeaderlessMinimum) return std::nullopt;
     HeaderBytes b{};
     source.read(q, std::span<std::uint8_t>(b.data(), kLeadBytes));
     const std::int64_t bs = u32At(b, 0);
-    if (!isHeaderlessSize(bs) || bs > length - q) return std::nullopt;
+    if (!isHeaderlessSize(bs) || bs > length - q || !planesAndBitCountHold(b, bs)) return std::nullopt;
+    const std::optional<Holder> holder = holderOf();
+    if (bs == kCoreHeader && !(holder && holder->kind == HolderKind::Bitmap)) return std::nullopt;
 
-    auto d = checkDib(source, q, bs, b, Candidate::Headerless, length);
+    auto d = checkDib(source, q, bs, b, Context{Candidate::Headerless, holder}, length);
     if (!d) return std::nullopt;
     d->ext = std::max(bs + d->mbytes + d->pal + d->pix + d->andm, d->pend);
-    // A 32-bit icon carries its transparency in its alpha; some writers leave the AND mask out.
-    if (d->icon && d->f.bpp == 32 && d->ext > length - q && d->ext - d->andm <= length - q) {
-        d->ext -= d->andm;
-        d->andm = 0;
+    // An icon without room for its AND mask has none: a 32-bit icon at the source's end (its
+    // alpha carries the transparency), or any icon whose holder ends before the mask would.
+    if (d->icon && d->andm > 0) {
+        const std::int64_t room = holder ? std::min(holder->bytes, length - q) : length - q;
+        if (d->ext > room && d->ext - d->andm <= room && (d->f.bpp == 32 || holder)) {
+            d->ext -= d->andm;
+            d->andm = 0;
+        }
     }
     if (d->ext > length - q) return std::nullopt;
+    // The holder's size is the core header's only evidence beyond its few fields: it must be the
+    // image's, give or take the padding to the next resource.
+    if (bs == kCoreHeader &&
+        !(holder && holder->bytes >= d->ext && holder->bytes <= d->ext + kMaxHolderPadding))
+        return std::nullopt;
+    if (isAviStreamFormat(source, q)) return std::nullopt;
     if (isRle(d->f.comp) && !rleHolds(source, q, q + bs + d->mbytes + d->pal, *d)) return std::nullopt;
     return describe(*d, d->icon ? ImageKind::Icon : ImageKind::Bitmap);
+}
+
+}  // namespace
+
+std::optional<ValidatedImage> validateInfoHeader(const SourceView& source, std::int64_t q,
+                                                 const std::optional<Holder>& holder) {
+    return validateHeaderless(source, q, [&holder] { return holder; });
+}
+
+std::optional<ValidatedImage> validateInfoHeader(const SourceView& source, std::int64_t q,
+                                                 const ResourceMap& resources) {
+    return validateHeaderless(source, q, [&] { return pictureHolderAt(resources, q); });
 }
 
 }  // namespace engine

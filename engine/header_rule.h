@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "engine/found_image.h"
+#include "engine/holder.h"
 #include "engine/source_view.h"
 
 namespace engine {
@@ -29,7 +30,15 @@ struct ValidatedImage {
 // The file method's test at 0-based offset `p` (where "BM" stands). nullopt when it fails.
 std::optional<ValidatedImage> validateFileHeader(const SourceView& source, std::int64_t p);
 
-// The information method's test of a headerless DIB header at 0-based offset `q`.
-std::optional<ValidatedImage> validateInfoHeader(const SourceView& source, std::int64_t q);
+// The information method's test of a headerless DIB header at 0-based offset `q`. `holder` is
+// what the source's tables say of the bytes there, when they say anything: a 12-byte core
+// header is taken only when a bitmap holder of its extent confirms it, and an icon's mask and
+// its kind follow the holder where the header alone leaves them open.
+std::optional<ValidatedImage> validateInfoHeader(const SourceView& source, std::int64_t q,
+                                                 const std::optional<Holder>& holder = std::nullopt);
+
+// The same, with the holder the source's resource table gives the bytes at `q`, if any.
+std::optional<ValidatedImage> validateInfoHeader(const SourceView& source, std::int64_t q,
+                                                 const ResourceMap& resources);
 
 }  // namespace engine

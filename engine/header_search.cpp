@@ -11,11 +11,13 @@
 #include <span>
 
 #include "engine/block_walk.h"
+#include "engine/direct_source.h"
 #include "engine/header_rule.h"
 #include "engine/image_layout.h"
 #include "engine/paced_source.h"
 #include "engine/pair_filter.h"
 #include "engine/png_rule.h"
+#include "engine/resources/resource_map.h"
 #include "engine/source_chunks.h"
 
 namespace engine {
@@ -46,6 +48,16 @@ struct MethodRow {
 // and a PNG signature's, which validation finds in the same pass.
 constexpr PairPattern kHeaderlessSizes{
     {0x28, 0x34, 0x38, 0x6C, 0x7C}, 5, 0x00, true, true, kPngSignatureStart};
+// With 12 too, where bitmap resources can confirm a core header: in any other source the rule
+// turns every 12 down, so the filter does not look for it there.
+constexpr PairPattern kHeaderlessSizesWithCore{
+    {0x28, 0x34, 0x38, 0x6C, 0x7C, 0x0C}, 6, 0x00, true, true, kPngSignatureStart};
+
+bool holdsBitmapResources(const ResourceMap& resources) {
+    return std::any_of(resources.leaves().begin(), resources.leaves().end(), [](const ResourceLeaf& leaf) {
+        return !leaf.type.named && leaf.type.id == rt::kBitmap;
+    });
+}
 
 const MethodRow& methodRow(SearchMethod method) {
     static const MethodRow fileHeader{0x42, 32000, PairPattern{{'B'}, 1, 'M'}, PairPattern{{'B'}, 1, 'M'}};
@@ -55,8 +67,14 @@ const MethodRow& methodRow(SearchMethod method) {
 
 class Scan {
   public:
-    Scan(const SearchOptions& options, std::int64_t length, SearchHost& host, SourceChunks& chunks)
-        : m_options(options), m_length(length), m_host(host), m_chunks(chunks), m_paced(chunks, [&host] {
+    Scan(const SearchOptions& options, std::int64_t length, SearchHost& host, SourceChunks& chunks,
+         const ResourceMap& resources)
+        : m_options(options),
+          m_length(length),
+          m_host(host),
+          m_chunks(chunks),
+          m_resources(resources),
+          m_paced(chunks, [&host] {
               host.Yield();
               if (host.stopRequested()) throw SearchStopped{};
           }) {}
@@ -103,7 +121,7 @@ class Scan {
             rule = validateFileHeader(m_paced, offset);
             dibOffset = offset + static_cast<std::int64_t>(kFileHeaderSize);
         } else {
-            rule = validateInfoHeader(m_paced, offset);
+            rule = validateInfoHeader(m_paced, offset, m_resources);
             if (rule && rule->andMaskBytes > 0 && imageStartsAt(offset + rule->extent - rule->andMaskBytes)) {
                 rule->extent -= rule->andMaskBytes;
                 rule->andMaskBytes = 0;
@@ -127,8 +145,8 @@ class Scan {
     bool imageStartsAt(std::int64_t at) {
         if (at != m_lastStartTested) {
             m_lastStartTested = at;
-            m_lastStartHeld =
-                validateInfoHeader(m_paced, at).has_value() || validatePng(m_paced, at).has_value();
+            m_lastStartHeld = validateInfoHeader(m_paced, at, m_resources).has_value() ||
+                              validatePng(m_paced, at).has_value();
         }
         return m_lastStartHeld;
     }
@@ -139,7 +157,9 @@ class Scan {
         accepted(pngImage(candidate, *png));
     }
 
-    void accepted(const FoundImage& image) {
+    void accepted(FoundImage image) {
+        if (const ResourceLeaf* leaf = m_resources.leafOfPictureAt(image.offset()))
+            image.resource = refOf(*leaf);
         m_host.report({SearchStage::ImageFound, m_options.method, &image, nullptr});
         m_host.imageFound(image);
         m_host.report({SearchStage::ImageDone, m_options.method, nullptr, nullptr});
@@ -151,7 +171,8 @@ class Scan {
     std::int64_t m_length;
     SearchHost& m_host;
     SourceChunks& m_chunks;
-    PacedSource m_paced;  // what the header rules read through
+    const ResourceMap& m_resources;  // what holds each candidate: names it, and tells the rule
+    PacedSource m_paced;             // what the header rules read through
     std::int64_t m_lastStartTested = -1;
     bool m_lastStartHeld = false;
 };
@@ -197,13 +218,23 @@ CandidateSpan candidateSpan(const SearchOptions& options, std::int64_t length) {
 std::optional<platform::FileError> runSearch(platform::BinaryFile& source, std::int64_t length,
                                              const SearchOptions& options, SearchHost& host) {
     const MethodRow& row = methodRow(options.method);
-    const PairFilter filter(options.validation == Validation::On ? row.validatedPattern : row.plainPattern);
     host.report({SearchStage::Started, options.method, nullptr, nullptr});
     try {
         const std::int64_t stride = row.stride;
         const std::int64_t blocksPerChunk = chunkBlocks(stride);
         SourceChunks chunks(source, length, static_cast<std::size_t>(blocksPerChunk * stride), kLookahead);
-        Scan scan(options, length, host, chunks);
+        // A program's resource table names what validation finds, and tells the information
+        // method's rule what holds each candidate; the plain methods stay as they are. Read
+        // straight from the file: its few small reads would each fill the read-ahead window.
+        const ResourceMap resources = options.validation == Validation::On
+                                          ? readResourceMap(DirectSource(source, length))
+                                          : ResourceMap{};
+        const bool validatedInfo =
+            options.validation == Validation::On && options.method == SearchMethod::InfoHeader;
+        const PairFilter filter(validatedInfo && holdsBitmapResources(resources) ? kHeaderlessSizesWithCore
+                                : options.validation == Validation::On           ? row.validatedPattern
+                                                                                 : row.plainPattern);
+        Scan scan(options, length, host, chunks, resources);
         BlockWalk walk(host, stride, length, candidateSpan(options, length));
         bool stopped = false;
         try {

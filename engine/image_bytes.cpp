@@ -24,13 +24,23 @@ void writeImage(platform::BinaryFile& source, const FoundImage& image, ImageSink
         target.writeAt(out, image.made);
         out += static_cast<Position>(image.made.size());
     }
+    copySourceRun(source, {image.sourceStart, image.sourceBytes}, target, out);
+    out += image.sourceBytes;
+    for (const SourcePiece& run : image.morePieces) {
+        copySourceRun(source, run, target, out);
+        out += run.bytes;
+    }
+}
+
+void copySourceRun(platform::BinaryFile& source, const SourcePiece& run, ImageSink& target,
+                   platform::Position at) {
     std::vector<std::uint8_t> buffer(
-        static_cast<std::size_t>(std::clamp<std::int64_t>(image.sourceBytes, 0, kPiece)));
-    for (std::int64_t done = 0; done < image.sourceBytes;) {
+        static_cast<std::size_t>(std::clamp<std::int64_t>(run.bytes, 0, kPiece)));
+    for (std::int64_t done = 0; done < run.bytes;) {
         const auto piece = std::span(buffer).first(
-            static_cast<std::size_t>(std::min<std::int64_t>(image.sourceBytes - done, kPiece)));
-        readImagePiece(source, image.sourceStart + done, piece);
-        target.writeAt(out + done, piece);
+            static_cast<std::size_t>(std::min<std::int64_t>(run.bytes - done, kPiece)));
+        readImagePiece(source, run.start + done, piece);
+        target.writeAt(at + done, piece);
         done += static_cast<std::int64_t>(piece.size());
     }
 }

@@ -67,6 +67,13 @@ void writeWorkFile(SearchState& state, platform::BinaryFile& source, const Found
         out += kCopyStride;
         if (pass < strides && afterStride) afterStride();
     }
+    // A file made of several runs (an icon group) has its further members behind the first.
+    FileSink sink(state.WorkFileNo);
+    out = 1 + static_cast<Position>(image.made.size()) + image.sourceBytes;
+    for (const SourcePiece& piece : image.morePieces) {
+        copySourceRun(source, piece, sink, out);
+        out += piece.bytes;
+    }
     state.WorkFileNo.close();
 }
 

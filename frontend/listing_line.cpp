@@ -54,6 +54,16 @@ class LineWriter {
     char* m_at = m_buffer;
 };
 
+// A resource's type or name in a tab-separated column: its ID, or its name with any tab, line
+// break or other control character shown as '?', so that the columns stay columns.
+void appendResourceName(LineWriter& line, const engine::ResourceName& name) {
+    if (!name.named) return line.number(name.id);
+    std::string text = name.name;
+    for (char& c : text)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+    line.text(text);
+}
+
 void appendTabLine(std::string& out, const ListingStyle& style, const ImageSummary& image,
                    const std::string& source, const std::string* saved) {
     LineWriter line(out);
@@ -75,6 +85,18 @@ void appendTabLine(std::string& out, const ListingStyle& style, const ImageSumma
         line.text(engine::kindName(image.kind));
         line.character('\t');
         line.number(image.headerSize);
+    }
+    if (style.resources == ResourceColumns::Shown) {
+        if (image.resource) {
+            line.character('\t');
+            appendResourceName(line, image.resource->type);
+            line.character('\t');
+            appendResourceName(line, image.resource->name);
+            line.character('\t');
+            line.number(image.resource->language);
+        } else {
+            line.text("\t-\t-\t-");
+        }
     }
     if (saved != nullptr) {
         line.character('\t');
@@ -122,6 +144,20 @@ void appendJsonLine(std::string& out, const ImageSummary& image, const std::stri
     line.text(engine::kindName(image.kind));
     line.text(R"(","header":)");
     line.number(image.headerSize);
+    if (image.resource) {
+        const auto name = [&](std::string_view key, const engine::ResourceName& value) {
+            line.text(key);
+            if (value.named) {
+                line.text(jsonString(value.name));
+            } else {
+                line.number(value.id);
+            }
+        };
+        name(R"(,"resource_type":)", image.resource->type);
+        name(R"(,"resource_name":)", image.resource->name);
+        line.text(R"(,"resource_language":)");
+        line.number(image.resource->language);
+    }
     if (saved != nullptr) {
         line.text(R"(,"saved":)");
         line.text(jsonString(*saved));
@@ -133,8 +169,8 @@ void appendJsonLine(std::string& out, const ImageSummary& image, const std::stri
 }  // namespace
 
 ImageSummary summaryOf(const engine::FoundImage& image) {
-    return {image.candidate,  image.size,  image.kind,   image.extent,
-            image.headerSize, image.width, image.height, image.bitCount};
+    return {image.candidate, image.size,   image.kind,     image.extent,  image.headerSize,
+            image.width,     image.height, image.bitCount, image.resource};
 }
 
 void appendListingLine(std::string& out, const ListingStyle& style, const ImageSummary& image,

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "engine/found_image.h"
@@ -21,6 +22,7 @@ struct ImageSummary {
     std::int32_t width = 0;
     std::int32_t height = 0;
     std::int16_t bitCount = 0;
+    std::optional<engine::ResourceRef> resource;
 };
 
 // Plain: position, size, width, height, bitcount. Validated: offset in place of position, then
@@ -29,10 +31,15 @@ enum class Columns { Plain, Validated };
 // Whether each tab-separated line starts with the source's name, as grep does for several files.
 enum class SourceColumn { Hidden, Shown };
 
+// Whether each tab-separated line ends with the image's resource: type, name and language ("-" for
+// a picture that is no resource's data). JSON lines always name it.
+enum class ResourceColumns { Hidden, Shown };
+
 struct ListingStyle {
     ListingFormat format = ListingFormat::Tabs;
     Columns columns = Columns::Plain;
     SourceColumn source = SourceColumn::Hidden;
+    ResourceColumns resources = ResourceColumns::Hidden;
 };
 
 // The summary of `image`.

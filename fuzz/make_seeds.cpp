@@ -60,20 +60,15 @@ Bytes acrossTheChunkEdge() {
 // Program files with icons, a cursor, their groups and a named bitmap, so that mutations start
 // inside a resource table.
 Bytes programSource(samples::PeFormat format) {
-    const Bytes small = samples::makeIconDib(16, 16, 4);
-    const Bytes large = samples::makeIconDib(32, 32, 32);
-    Bytes cursor{3, 0, 5, 0};
-    samples::append(cursor, samples::makeIconDib(16, 16, 1));
-    return samples::makePe(
-               format,
-               {{{3, {}}, {1, {}}, 1033, small},
-                {{3, {}}, {2, {}}, 1033, large},
-                {{3, {}}, {3, {}}, 1033, kPng},
-                {{14, {}}, {1, {}}, 1033, samples::groupDirectory(false, {1, 2, 3}, {small, large, kPng})},
-                {{1, {}}, {4, {}}, 1033, cursor},
-                {{12, {}}, {1, {}}, 1033, samples::groupDirectory(true, {4}, {cursor})},
-                {{2, {}}, {0, u"LOGO"}, 1041, samples::makeDib(4, 4, 8)}})
-        .bytes;
+    const Bytes icon =
+        samples::iconFile({samples::makeIconDib(16, 16, 4), samples::makeIconDib(32, 32, 32), kPng});
+    const Bytes cursor = samples::iconFile({samples::makeIconDib(16, 16, 1)}, {{3, 5}});
+    std::vector<samples::MadeResource> resources = samples::iconResources(icon, {1, {}}, 1);
+    for (samples::MadeResource& r : samples::iconResources(cursor, {2, {}}, 10))
+        resources.push_back(std::move(r));
+    resources.push_back({{2, {}}, {0, u"LOGO"}, 1041, samples::makeDib(4, 4, 8)});
+    resources.push_back({{10, {}}, {7, {}}, 1033, icon});
+    return samples::makePe(format, resources).bytes;
 }
 
 bool writeSeed(const std::filesystem::path& path, const Bytes& input) {

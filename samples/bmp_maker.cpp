@@ -166,6 +166,25 @@ Bytes makeIconDib(int width, int height, int bitCount) {
     return dib;
 }
 
+Bytes makeCoreDib(int width, int height, int bitCount) {
+    const Bytes info = makeDib(width, height, bitCount);
+    const auto u16 = [](Bytes& to, int v) {
+        to.insert(to.end(), {static_cast<std::uint8_t>(v & 0xFF), static_cast<std::uint8_t>(v >> 8)});
+    };
+    Bytes core{12, 0, 0, 0};
+    u16(core, width);
+    u16(core, height);
+    u16(core, 1);
+    u16(core, bitCount);
+    const int entries = tableEntries(bitCount);
+    for (int e = 0; e < entries; ++e) {
+        const auto at = info.begin() + 40 + 4 * e;
+        core.insert(core.end(), at, at + 3);
+    }
+    core.insert(core.end(), info.begin() + 40 + 4 * entries, info.end());
+    return core;
+}
+
 Bytes makeBmpFile(int width, int height, int bitCount, RowOrder order) {
     const Bytes dib = makeDib(width, height, bitCount, order);
     const int offBits = 14 + 40 + 4 * tableEntries(bitCount);

@@ -22,6 +22,10 @@ Bytes makeBmpFile(int width, int height, int bitCount, RowOrder order = RowOrder
 // colour table, pixels.
 Bytes makeDib(int width, int height, int bitCount, RowOrder order = RowOrder::BottomUp);
 
+// The same image with the 12-byte core header of early Windows and OS/2 (16-bit width and
+// height) and 3-byte colour table entries; bit count 1, 4, 8 or 24, always bottom-up.
+Bytes makeCoreDib(int width, int height, int bitCount);
+
 // An icon as programs keep it (information header of double height, colour table, colour pixels, AND
 // mask), its picture a disc on a transparent ground: outside the disc the mask is set and the colour is
 // black (for 32 bits the alpha is 0 too), so a viewer that drops the mask shows black corners.

@@ -199,42 +199,88 @@ MadePe makePe(PeFormat format, const std::vector<MadeResource>& resources, const
     return pe;
 }
 
-Bytes groupDirectory(bool cursor, const std::vector<std::uint16_t>& ids, const std::vector<Bytes>& members) {
-    Bytes b(6 + 14 * ids.size(), 0);
+Bytes iconFile(const std::vector<Bytes>& pictures, const std::vector<HotSpot>& hotSpots) {
+    const bool cursor = !hotSpots.empty();
+    Bytes b(6 + 16 * pictures.size(), 0);
     put16(b, 2, cursor ? 2 : 1);
-    put16(b, 4, static_cast<std::uint32_t>(ids.size()));
-    for (std::size_t i = 0; i < ids.size(); ++i) {
-        const Bytes& m = members[i];
-        const std::size_t e = 6 + 14 * i;
-        const std::size_t dib = cursor ? 4 : 0;  // a cursor's picture follows its hot spot
-        const bool png = m.size() >= dib + 8 && m[dib] == 0x89 && m[dib + 1] == 'P';
+    put16(b, 4, static_cast<std::uint32_t>(pictures.size()));
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+        const Bytes& m = pictures[i];
+        const std::size_t e = 6 + 16 * i;
+        const bool png = m.size() >= 24 && m[0] == 0x89 && m[1] == 'P';
         std::uint32_t width = 0;
         std::uint32_t height = 0;
         std::uint32_t bitCount = 32;
-        std::uint32_t colours = 0;
         if (png) {
-            width = static_cast<std::uint32_t>(m[dib + 18] << 8 | m[dib + 19]);
-            height = static_cast<std::uint32_t>(m[dib + 22] << 8 | m[dib + 23]);
+            width = static_cast<std::uint32_t>(m[18] << 8 | m[19]);
+            height = static_cast<std::uint32_t>(m[22] << 8 | m[23]);
         } else {
-            width = static_cast<std::uint32_t>(m[dib + 4] | m[dib + 5] << 8);
-            height = static_cast<std::uint32_t>(m[dib + 8] | m[dib + 9] << 8) / 2;
-            bitCount = static_cast<std::uint32_t>(m[dib + 14] | m[dib + 15] << 8);
-            colours = bitCount < 8 ? 1U << bitCount : 0;
+            width = static_cast<std::uint32_t>(m[4] | m[5] << 8);
+            height = static_cast<std::uint32_t>(m[8] | m[9] << 8) / 2;
+            bitCount = static_cast<std::uint32_t>(m[14] | m[15] << 8);
         }
+        b[e] = static_cast<std::uint8_t>(width & 0xFF);
+        b[e + 1] = static_cast<std::uint8_t>(height & 0xFF);
+        b[e + 2] = static_cast<std::uint8_t>(!png && bitCount < 8 ? 1U << bitCount : 0);
         if (cursor) {
-            put16(b, e, width);
-            put16(b, e + 2, height * 2);
+            put16(b, e + 4, hotSpots[i].x);
+            put16(b, e + 6, hotSpots[i].y);
         } else {
-            b[e] = static_cast<std::uint8_t>(width & 0xFF);
-            b[e + 1] = static_cast<std::uint8_t>(height & 0xFF);
-            b[e + 2] = static_cast<std::uint8_t>(colours);
+            put16(b, e + 4, 1);
+            put16(b, e + 6, bitCount);
         }
-        put16(b, e + 4, 1);
-        put16(b, e + 6, bitCount);
         put32(b, e + 8, static_cast<std::uint32_t>(m.size()));
-        put16(b, e + 12, ids[i]);
+        put32(b, e + 12, static_cast<std::uint32_t>(b.size()));
+        append(b, m);
     }
     return b;
+}
+
+std::vector<MadeResource> iconResources(const Bytes& file, ResourceKey group, std::uint16_t firstId,
+                                        std::uint16_t language) {
+    const bool cursor = file[2] == 2;
+    const std::size_t count = static_cast<std::size_t>(file[4] | file[5] << 8);
+    const auto u32 = [&](std::size_t at) {
+        return static_cast<std::uint32_t>(file[at] | file[at + 1] << 8 | file[at + 2] << 16) |
+               std::uint32_t{file[at + 3]} << 24;
+    };
+    std::vector<MadeResource> out;
+    Bytes directory(6 + 14 * count, 0);
+    put16(directory, 2, cursor ? 2 : 1);
+    put16(directory, 4, static_cast<std::uint32_t>(count));
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t e = 6 + 16 * i;
+        const std::size_t bytes = u32(e + 8);
+        const std::size_t at = u32(e + 12);
+        Bytes data;
+        const std::size_t d = 6 + 14 * i;
+        if (cursor) {
+            // The hot spot moves in front of the picture; the group's entry holds the size again,
+            // the height doubled as in the DIB, and the picture's planes and bits.
+            data = {file[e + 4], file[e + 5], file[e + 6], file[e + 7]};
+            const std::uint32_t width = file[e] == 0 ? 256 : file[e];
+            const std::uint32_t height = file[e + 1] == 0 ? 256 : file[e + 1];
+            put16(directory, d, width);
+            put16(directory, d + 2, height * 2);
+            put16(directory, d + 4, 1);
+            put16(directory, d + 6, static_cast<std::uint32_t>(file[at + 14] | file[at + 15] << 8));
+            put32(directory, d + 8, static_cast<std::uint32_t>(bytes + 4));
+        } else {
+            std::copy(file.begin() + static_cast<std::ptrdiff_t>(e),
+                      file.begin() + static_cast<std::ptrdiff_t>(e + 12),
+                      directory.begin() + static_cast<std::ptrdiff_t>(d));
+        }
+        put16(directory, d + 12, static_cast<std::uint32_t>(firstId + i));
+        data.insert(data.end(), file.begin() + static_cast<std::ptrdiff_t>(at),
+                    file.begin() + static_cast<std::ptrdiff_t>(at + bytes));
+        out.push_back({{cursor ? std::uint16_t{1} : std::uint16_t{3}, {}},
+                       {static_cast<std::uint16_t>(firstId + i), {}},
+                       language,
+                       std::move(data)});
+    }
+    out.push_back(
+        {{cursor ? std::uint16_t{12} : std::uint16_t{14}, {}}, group, language, std::move(directory)});
+    return out;
 }
 
 }  // namespace samples

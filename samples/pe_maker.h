@@ -39,8 +39,18 @@ struct MadePe {
 // section (an installer's payload).
 MadePe makePe(PeFormat format, const std::vector<MadeResource>& resources, const Bytes& trailing = {});
 
-// RT_GROUP_ICON / RT_GROUP_CURSOR data naming icons or cursors `ids`, whose data (a DIB or PNG,
-// a cursor's behind its 4-byte hot spot) is `members`.
-Bytes groupDirectory(bool cursor, const std::vector<std::uint16_t>& ids, const std::vector<Bytes>& members);
+// An icon file (or, with `hotSpots`, a cursor file) as icon editors write it: the directory, then
+// each picture (a DIB of double height with its AND mask, or a PNG) in the given order.
+struct HotSpot {
+    std::uint16_t x = 0;
+    std::uint16_t y = 0;
+};
+Bytes iconFile(const std::vector<Bytes>& pictures, const std::vector<HotSpot>& hotSpots = {});
+
+// The resources a resource compiler makes of an icon or cursor file: one RT_ICON or RT_CURSOR
+// per picture (a cursor's behind its hot spot), IDs from `firstId`, and the group `groupId`
+// naming them, whose entries are the file's own.
+std::vector<MadeResource> iconResources(const Bytes& iconOrCursorFile, ResourceKey group,
+                                        std::uint16_t firstId, std::uint16_t language = 1033);
 
 }  // namespace samples

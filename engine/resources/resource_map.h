@@ -43,6 +43,18 @@ struct ResourceLeaf {
     friend bool operator==(const ResourceLeaf&, const ResourceLeaf&) = default;
 };
 
+// Which resource a found picture is the data of.
+struct ResourceRef {
+    ResourceName type;
+    ResourceName name;
+    std::uint16_t language = 0;
+
+    friend bool operator==(const ResourceRef&, const ResourceRef&) = default;
+};
+
+// The reference to `leaf`.
+inline ResourceRef refOf(const ResourceLeaf& leaf) { return {leaf.type, leaf.name, leaf.language}; }
+
 enum class ResourceMapStatus {
     Read,         // a PE with a resource table, read whole
     NotPe,        // no PE headers: nothing to map

@@ -1,4 +1,5 @@
-// makeThumbnail: decode through picture loading, fit, lay over the checkerboard.
+// makeThumbnail: small pictures through picture loading, large ones read at their thumbnail's size;
+// then fitted and laid over the checkerboard.
 #include "platform/gui/thumbnail.h"
 
 #include <QBuffer>
@@ -6,9 +7,12 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
+#include "platform/gui/bmp_rows_sample.h"
 #include "platform/gui/checkerboard.h"
 #include "platform/gui/picture.h"
+#include "platform/gui/png_at_size.h"
 
 namespace platform {
 namespace {
@@ -22,11 +26,19 @@ QSize fitted(QSize picture, QSize box) {
             std::max(1, static_cast<int>(std::lround(picture.height() * used)))};
 }
 
-}  // namespace
+std::int64_t pixelsOf(QSize size) { return static_cast<std::int64_t>(size.width()) * size.height(); }
 
-Thumbnail makeThumbnail(std::span<const std::uint8_t> file, QSize box) {
-    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(file.data()),
-                                                     static_cast<qsizetype>(file.size()));
+// The picture laid over the checkerboard where it is transparent, as an opaque image of its size.
+Thumbnail overCheckerboard(const QImage& scaled) {
+    QImage thumbnail(scaled.size(), QImage::Format_RGB32);
+    QPainter painter(&thumbnail);
+    if (scaled.hasAlphaChannel()) painter.fillRect(thumbnail.rect(), checkerboardBrush());
+    painter.drawImage(0, 0, scaled);
+    painter.end();
+    return {ThumbnailStatus::Ready, thumbnail};
+}
+
+Thumbnail wholeThumbnail(const QByteArray& bytes, QSize box) {
     {
         QBuffer device;
         device.setData(bytes);
@@ -34,21 +46,59 @@ Thumbnail makeThumbnail(std::span<const std::uint8_t> file, QSize box) {
         QImageReader probe(&device);
         probe.setDecideFormatFromContent(true);
         const QSize size = probe.size();
-        if (size.isValid() && static_cast<std::int64_t>(size.width()) * size.height() > kThumbnailPixelLimit)
-            return {ThumbnailStatus::TooLarge, {}};
+        if (size.isValid() && pixelsOf(size) > kThumbnailPixelLimit) return {ThumbnailStatus::TooLarge, {}};
     }
-    const QImage picture = LoadPicture(bytes);
+    QImage picture = LoadPicture(bytes);
     if (picture.isNull() || picture.width() < 1 || picture.height() < 1) return {};
+    // A transparent colour of a 1-bit or palette picture lives in its colour table, which scaling and
+    // drawing do not all honour: as 32-bit pixels it is kept everywhere.
+    if (picture.hasAlphaChannel()) picture = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     const QSize size = fitted(picture.size(), box);
     const bool shrinking = size.width() < picture.width() || size.height() < picture.height();
-    const QImage scaled = picture.scaled(size, Qt::IgnoreAspectRatio,
-                                         shrinking ? Qt::SmoothTransformation : Qt::FastTransformation);
-    QImage thumbnail(size, QImage::Format_RGB32);
-    QPainter painter(&thumbnail);
-    if (scaled.hasAlphaChannel()) painter.fillRect(thumbnail.rect(), checkerboardBrush());
-    painter.drawImage(0, 0, scaled);
-    painter.end();
-    return {ThumbnailStatus::Ready, thumbnail};
+    return overCheckerboard(picture.scaled(size, Qt::IgnoreAspectRatio,
+                                           shrinking ? Qt::SmoothTransformation : Qt::FastTransformation));
+}
+
+// The size IHDR gives a PNG stream, or an invalid size for anything else.
+QSize pngSize(ImageFileReader& file) {
+    static constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    std::uint8_t head[24] = {};
+    if (!file.readAt(0, head) || !std::equal(std::begin(kSignature), std::end(kSignature), head)) return {};
+    const auto big = [&](int at) {
+        return (std::int64_t{head[at]} << 24) | (head[at + 1] << 16) | (head[at + 2] << 8) | head[at + 3];
+    };
+    const std::int64_t width = big(16);
+    const std::int64_t height = big(20);
+    if (width <= 0 || height <= 0 || width > INT32_MAX || height > INT32_MAX) return {};
+    return {static_cast<int>(width), static_cast<int>(height)};
+}
+
+}  // namespace
+
+Thumbnail makeThumbnail(ImageFileReader& file, QSize box, const std::atomic<bool>* cancel) {
+    const QSize png = pngSize(file);
+    const QSize bmp = png.isValid() ? QSize() : sampledBmpSize(file);
+    const QSize size = png.isValid() ? png : bmp;
+    const bool large =
+        file.size() > kThumbnailByteLimit || (size.isValid() && pixelsOf(size) > kThumbnailPixelLimit);
+    if (!large) {
+        QByteArray bytes(static_cast<qsizetype>(file.size()), Qt::Uninitialized);
+        if (!file.readAt(
+                0, {reinterpret_cast<std::uint8_t*>(bytes.data()), static_cast<std::size_t>(bytes.size())}))
+            return {};
+        return wholeThumbnail(bytes, box);
+    }
+    if (!size.isValid() || pixelsOf(size) > kLargeThumbnailPixelLimit) return {ThumbnailStatus::TooLarge, {}};
+    // Large pictures only ever shrink into a thumbnail's box.
+    const QSize target = fitted(size, box).boundedTo(size);
+    const QImage scaled = png.isValid() ? readPngAtSize(file, target, cancel) : sampleBmpRows(file, target);
+    if (scaled.isNull()) return {};
+    return overCheckerboard(scaled);
+}
+
+Thumbnail makeThumbnail(std::span<const std::uint8_t> file, QSize box) {
+    MemoryImageFile reader(file);
+    return makeThumbnail(reader, box, nullptr);
 }
 
 }  // namespace platform

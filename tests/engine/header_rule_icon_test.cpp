@@ -131,6 +131,117 @@ TEST(InfoHeaderRule, IconsOfDoubleHeightWithAndMask) {
     }
 }
 
+TEST(InfoHeaderRule, IconEdgeCasesAndWhatAHolderSettles) {
+    // 24-bit 7 x 14: colour rows of 24 bytes (21 unpadded), mask rows of 4 (1 unpadded).
+    // 32-bit 16 x 32: colour part 1024 bytes, mask 64. 4-bit 16 x 24 and 16 x 32: colour rows of
+    // 8 bytes, mask rows of 4. Each source holds the image's bytes, then `trailing` more.
+    struct {
+        const char* what;
+        DibFields fields;
+        std::int64_t bytesAfterTable;
+        std::int64_t trailing;
+        std::optional<Holder> holder;  // its size counted from the header
+        ImageKind kind;
+        std::int64_t pixelBytes;
+        std::int64_t andMaskBytes;
+    } const cases[] = {
+        {"image size of unpadded colour rows",
+         {.width = 7, .height = 14, .bitCount = 24, .sizeImage = 21 * 7},
+         (24 + 4) * 7,
+         kAfter,
+         std::nullopt,
+         ImageKind::Icon,
+         24 * 7,
+         4 * 7},
+        {"image size of unpadded colour and mask rows",
+         {.width = 7, .height = 14, .bitCount = 24, .sizeImage = (21 + 1) * 7},
+         (24 + 4) * 7,
+         kAfter,
+         std::nullopt,
+         ImageKind::Icon,
+         24 * 7,
+         4 * 7},
+        {"non-square, image size 0, in an icon's holder",
+         {.width = 16, .height = 24, .bitCount = 4},
+         192,
+         kAfter,
+         Holder{HolderKind::Icon, 40 + 64 + 144},
+         ImageKind::Icon,
+         96,
+         48},
+        {"non-square, image size 0, no holder: 24 full rows",
+         {.width = 16, .height = 24, .bitCount = 4},
+         192,
+         kAfter,
+         std::nullopt,
+         ImageKind::Bitmap,
+         192,
+         0},
+        {"32-bit, zero padding after the colour part that its holder ends before",
+         {.width = 16, .height = 32, .bitCount = 32},
+         1024 + 8,
+         kAfter,
+         Holder{HolderKind::Icon, 40 + 1024},
+         ImageKind::Icon,
+         1024,
+         0},
+        {"32-bit, zero padding after the colour part, no holder: taken as the mask",
+         {.width = 16, .height = 32, .bitCount = 32},
+         1024 + 8,
+         kAfter,
+         std::nullopt,
+         ImageKind::Icon,
+         1024,
+         64},
+        {"32-bit, image size 0, no mask, at the source's end",
+         {.width = 16, .height = 32, .bitCount = 32},
+         1024,
+         0,
+         std::nullopt,
+         ImageKind::Icon,
+         1024,
+         0},
+        {"32-bit, image size 0, no mask, its holder's size in mid-file",
+         {.width = 16, .height = 32, .bitCount = 32},
+         1024,
+         kAfter,
+         Holder{HolderKind::Icon, 40 + 1024},
+         ImageKind::Icon,
+         1024,
+         0},
+        {"double height, image size 0, a bitmap's holder with 2 pad bytes",
+         {.width = 16, .height = 32, .bitCount = 4},
+         256 + 2,
+         kAfter,
+         Holder{HolderKind::Bitmap, 40 + 64 + 256 + 2},
+         ImageKind::Bitmap,
+         256,
+         0},
+        {"double height, image size 0, no holder: an icon",
+         {.width = 16, .height = 32, .bitCount = 4},
+         256 + 2,
+         kAfter,
+         std::nullopt,
+         ImageKind::Icon,
+         128,
+         64},
+    };
+    for (const auto& c : cases) {
+        Bytes image = testsupport::dibImage(c.fields, pixelBytes(c.bytesAfterTable));
+        // Padding is zeros: what follows a colour part there is no mask.
+        const auto colourEnd = 40 + testsupport::colourTableBytes(c.fields) +
+                               testsupport::stride(c.fields.width, c.fields.bitCount) * (c.fields.height / 2);
+        if (c.fields.bitCount == 32) std::fill(image.begin() + colourEnd, image.end(), 0);
+        const auto found =
+            infoAt(embedded(kBefore, image, static_cast<std::size_t>(c.trailing)), kBefore, c.holder);
+        ASSERT_TRUE(found) << c.what;
+        EXPECT_EQ(found->kind, c.kind) << c.what;
+        EXPECT_EQ(found->pixelBytes, c.pixelBytes) << c.what;
+        EXPECT_EQ(found->andMaskBytes, c.andMaskBytes) << c.what;
+        EXPECT_EQ(found->extent, found->pixelOffset + c.pixelBytes + c.andMaskBytes) << c.what;
+    }
+}
+
 TEST(InfoHeaderRule, IconEndWithoutMaskIsWhereTheNextImageWouldStart) {
     // An 8-bit 16 x 32 icon giving only its colour part's size, then at once a 5 x 3 bitmap.
     const DibFields icon{.width = 16, .height = 32, .bitCount = 8, .sizeImage = 256};

@@ -46,6 +46,31 @@ TEST(ListingLine, ColumnsForEachStyle) {
     }
 }
 
+TEST(ListingLine, NamesAProgramResourceInJsonAlwaysAndInTabsOnRequest) {
+    ImageSummary icon;
+    icon.candidate = 101;
+    icon.kind = engine::ImageKind::Icon;
+    icon.resource = engine::ResourceRef{{false, 3, {}}, {true, 0, "MAIN\tICON"}, 1041};
+    const ListingStyle tabs{ListingFormat::Tabs, Columns::Validated, SourceColumn::Hidden,
+                            ResourceColumns::Shown};
+    std::string out;
+    appendListingLine(out, tabs, icon, "a.exe", nullptr);
+    EXPECT_EQ(out, "100\t0\t0\t0\t0\t0\ticon\t0\t3\tMAIN?ICON\t1041\n");
+    out.clear();
+    appendListingLine(out, {ListingFormat::JsonLines}, icon, "a.exe", nullptr);
+    const nlohmann::json line = nlohmann::json::parse(out);
+    EXPECT_EQ(line["resource_type"], 3);
+    EXPECT_EQ(line["resource_name"], "MAIN\tICON");
+    EXPECT_EQ(line["resource_language"], 1041);
+    icon.resource.reset();
+    out.clear();
+    appendListingLine(out, tabs, icon, "a.exe", nullptr);
+    EXPECT_EQ(out, "100\t0\t0\t0\t0\t0\ticon\t0\t-\t-\t-\n");
+    out.clear();
+    appendListingLine(out, {ListingFormat::JsonLines}, icon, "a.exe", nullptr);
+    EXPECT_FALSE(nlohmann::json::parse(out).contains("resource_type"));
+}
+
 // The JSON line as nlohmann::json itself writes the whole object: the reference for the line
 // built piece by piece.
 std::string referenceJsonLine(const ImageSummary& image, const std::string& source,

@@ -10,9 +10,10 @@
 
 namespace testsupport {
 
-std::optional<engine::ValidatedImage> infoAt(const Bytes& source, std::int64_t q) {
+std::optional<engine::ValidatedImage> infoAt(const Bytes& source, std::int64_t q,
+                                             const std::optional<engine::Holder>& holder) {
     const MemorySource view(source);
-    return engine::validateInfoHeader(view, q);
+    return engine::validateInfoHeader(view, q, holder);
 }
 
 std::optional<engine::ValidatedImage> fileAt(const Bytes& source, std::int64_t p) {

@@ -16,8 +16,9 @@ inline constexpr std::size_t kBefore = 9;
 inline constexpr std::size_t kAfter = 64;
 inline constexpr std::int64_t kFileHeaderBytes = 14;
 
-// The information method's test at `q` of `source`.
-std::optional<engine::ValidatedImage> infoAt(const Bytes& source, std::int64_t q);
+// The information method's test at `q` of `source`, with what a holder says of the bytes there.
+std::optional<engine::ValidatedImage> infoAt(const Bytes& source, std::int64_t q,
+                                             const std::optional<engine::Holder>& holder = std::nullopt);
 // The file method's test at `p` of `source`.
 std::optional<engine::ValidatedImage> fileAt(const Bytes& source, std::int64_t p);
 

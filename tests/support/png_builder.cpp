@@ -112,4 +112,42 @@ Bytes rgbaPng(std::uint32_t width, std::uint32_t height, const Bytes& rgba) {
         {pngChunk("IHDR", ihdrData(fields)), pngChunk("IDAT", compressed(raw)), pngChunk("IEND", {})});
 }
 
+Bytes pngOfRows(const PngFields& fields, const Bytes& rows, const std::vector<Bytes>& beforePixels) {
+    const std::size_t rowBytes =
+        (static_cast<std::size_t>(fields.width) * fields.depth * channels(fields.colourType) + 7) / 8;
+    Bytes raw;
+    if (fields.interlace == 0) {
+        for (std::size_t y = 0; y < fields.height; ++y) {
+            raw.push_back(0);
+            raw.insert(raw.end(), rows.begin() + static_cast<std::ptrdiff_t>(y * rowBytes),
+                       rows.begin() + static_cast<std::ptrdiff_t>((y + 1) * rowBytes));
+        }
+    } else {
+        // Adam7's seven reduced pictures one after another (whole bytes per pixel only): each pass
+        // takes the pixels from its start, every so many rows and columns.
+        const std::size_t pixelBytes =
+            static_cast<std::size_t>(fields.depth / 8 * channels(fields.colourType));
+        struct Pass {
+            std::size_t row, column, rowStep, columnStep;
+        };
+        const Pass passes[] = {{0, 0, 8, 8}, {0, 4, 8, 8}, {4, 0, 8, 4}, {0, 2, 4, 4},
+                               {2, 0, 4, 2}, {0, 1, 2, 2}, {1, 0, 2, 1}};
+        for (const Pass& pass : passes) {
+            if (pass.column >= fields.width) continue;
+            for (std::size_t y = pass.row; y < fields.height; y += pass.rowStep) {
+                raw.push_back(0);
+                for (std::size_t x = pass.column; x < fields.width; x += pass.columnStep) {
+                    const auto at = rows.begin() + static_cast<std::ptrdiff_t>(y * rowBytes + x * pixelBytes);
+                    raw.insert(raw.end(), at, at + static_cast<std::ptrdiff_t>(pixelBytes));
+                }
+            }
+        }
+    }
+    std::vector<Bytes> chunks{pngChunk("IHDR", ihdrData(fields))};
+    chunks.insert(chunks.end(), beforePixels.begin(), beforePixels.end());
+    chunks.push_back(pngChunk("IDAT", compressed(raw)));
+    chunks.push_back(pngChunk("IEND", {}));
+    return pngFromChunks(chunks);
+}
+
 }  // namespace testsupport

@@ -45,6 +45,11 @@ Bytes pngFile(const PngFields& fields = {});
 // An 8-bit RGBA picture of `rgba`'s pixels, four bytes each, rows from the top.
 Bytes rgbaPng(std::uint32_t width, std::uint32_t height, const Bytes& rgba);
 
+// A picture of the packed sample rows `rows` (each row's bytes as IHDR's depth and colour type pack them,
+// rows from the top, no filter bytes): IHDR, then `beforePixels` (PLTE, tRNS, ...), IDAT, IEND. With
+// fields.interlace 1 the rows are stored in Adam7's passes (for depths of whole bytes).
+Bytes pngOfRows(const PngFields& fields, const Bytes& rows, const std::vector<Bytes>& beforePixels = {});
+
 // Writes `value` big-endian at `at`, as PNG stores its numbers.
 void putU32BigEndian(Bytes& bytes, std::size_t at, std::uint32_t value);
 

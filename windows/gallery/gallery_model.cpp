@@ -5,6 +5,7 @@
 
 #include "windows/gallery/gallery_filter.h"
 #include "windows/gallery/thumbnail_loader.h"
+#include "windows/viewer/resource_words.h"
 
 namespace gallery {
 
@@ -37,11 +38,14 @@ QVariant GalleryModel::data(const QModelIndex& index, int role) const {
     switch (role) {
         case Qt::DisplayRole:
             return labelOf(image);
-        case Qt::ToolTipRole:
-            return QStringLiteral("位置 %1 (オフセット %2), %3 バイト")
-                .arg(image.candidate)
-                .arg(image.offset())
-                .arg(image.extent);
+        case Qt::ToolTipRole: {
+            QString tip = QStringLiteral("位置 %1 (オフセット %2), %3 バイト")
+                              .arg(image.candidate)
+                              .arg(image.offset())
+                              .arg(image.extent);
+            if (image.resource) tip += QLatin1Char('\n') + viewer::resourceWords(*image.resource);
+            return tip;
+        }
         case PictureRole:
         case PictureStateRole: {
             const CachedPicture* cached = m_pictures.object(item);

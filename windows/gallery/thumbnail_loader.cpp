@@ -4,15 +4,47 @@
 
 #include <QFile>
 #include <QMetaObject>
+#include <algorithm>
 #include <set>
 
-#include "engine/image_bytes.h"
 #include "platform/binary_file.h"
+#include "platform/file_error.h"
 #include "platform/gui/program_end.h"
 #include "windows/status_texts/search_messages.h"
 
 namespace gallery {
 namespace {
+
+// An image's stand-alone file as the thumbnail reads it: its made bytes, then its bytes of the source,
+// read where they lie, so a large picture costs only the parts its thumbnail needs.
+class SourceImageFile final : public platform::ImageFileReader {
+  public:
+    SourceImageFile(platform::BinaryFile& source, const engine::FoundImage& image)
+        : m_source(source), m_image(image) {}
+    std::int64_t size() const override { return m_image.fileLength(); }
+    bool readAt(std::int64_t offset, std::span<std::uint8_t> into) override {
+        if (offset < 0 || static_cast<std::int64_t>(into.size()) > size() - offset) return false;
+        const auto made = static_cast<std::int64_t>(m_image.made.size());
+        if (offset < made) {
+            const auto fromMade =
+                static_cast<std::size_t>(std::min<std::int64_t>(made - offset, std::ssize(into)));
+            std::copy_n(m_image.made.begin() + offset, fromMade, into.begin());
+            into = into.subspan(fromMade);
+            offset = made;
+        }
+        if (into.empty()) return true;
+        // Short within the image's own extent: the source changed since it was searched.
+        if (m_source.readAt(m_image.sourceStart + (offset - made), into) != into.size()) {
+            throw platform::FileError(platform::FileOp::Changed, m_source.path(),
+                                      platform::kChangedWhileReading);
+        }
+        return true;
+    }
+
+  private:
+    platform::BinaryFile& m_source;
+    const engine::FoundImage& m_image;
+};
 
 // The loaders alive, made and ended on the window's thread.
 std::set<ThumbnailLoader*>& liveLoaders() {
@@ -47,6 +79,8 @@ void ThumbnailLoader::stopWorkers() {
         m_ending = true;
         m_pending.clear();
     }
+    // A large picture being decoded stops at its next row.
+    m_cancel = true;
     m_wake.notify_all();
     for (std::thread& worker : m_workers) {
         if (worker.joinable()) worker.join();
@@ -90,12 +124,10 @@ void ThumbnailLoader::work() {
         QString failure;
         if (!openFailure.empty()) {
             failure = QString::fromStdString(openFailure);
-        } else if (request.image.fileLength() > kThumbnailByteLimit) {
-            thumbnail.status = platform::ThumbnailStatus::TooLarge;
         } else {
             try {
-                const std::vector<std::uint8_t> bytes = engine::imageBytes(source, request.image);
-                thumbnail = platform::makeThumbnail(bytes, m_box);
+                SourceImageFile file(source, request.image);
+                thumbnail = platform::makeThumbnail(file, m_box, &m_cancel);
             } catch (const platform::FileError& error) {
                 failure = QString::fromStdString(mainwindow::fileFailureMessage(error));
             }

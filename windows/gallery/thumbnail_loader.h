@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QObject>
 #include <QSize>
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -19,9 +20,6 @@
 #include "platform/gui/thumbnail.h"
 
 namespace gallery {
-
-// An image whose stand-alone file is longer than this gets no thumbnail: its bytes are not read.
-inline constexpr std::int64_t kThumbnailByteLimit = std::int64_t{4} << 20;
 
 class ThumbnailLoader : public QObject {
     Q_OBJECT
@@ -63,6 +61,7 @@ class ThumbnailLoader : public QObject {
     std::deque<Request> m_pending;            // the newest at the back, taken first
     std::unordered_set<std::size_t> m_asked;  // pending or being made
     bool m_ending = false;
+    std::atomic<bool> m_cancel = false;  // raised with m_ending, read by the decoding outside the lock
     std::vector<std::thread> m_workers;
 };
 

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "engine/found_image.h"
+#include "windows/viewer/resource_words.h"
 
 namespace viewer {
 QString pictureDescription(const engine::FoundImage& image) {
@@ -19,6 +20,7 @@ QString pictureDescription(const engine::FoundImage& image) {
     parts << QStringLiteral("オフセット %1 (0x%2)")
                  .arg(c.toString(static_cast<qlonglong>(image.offset())),
                       QString::number(static_cast<qulonglong>(image.offset()), 16).toUpper());
+    if (image.resource) parts << resourceWords(*image.resource);
     return parts.join(QStringLiteral("、"));
 }
 

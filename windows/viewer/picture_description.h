@@ -12,7 +12,7 @@ namespace viewer {
 
 // "48 × 48 ピクセル、32 ビット、アイコン、オフセット 1,234 (0x4D2)": the picture's height (an
 // icon's real one, a top-down bitmap's without its sign), the bit count where the image has one, the
-// kind, and the 0-based offset the listing shows.
+// kind, and the 0-based offset the listing shows; then the program resource it is, if any.
 QString pictureDescription(const engine::FoundImage& image);
 
 }  // namespace viewer
