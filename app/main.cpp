@@ -70,25 +70,33 @@ int main(int argc, char** argv) {
     (void)platform::installJapaneseToolkitTexts();
     // The program ends only through Close or the main window's frame, never by Qt on its own.
     QApplication::setQuitOnLastWindowClosed(false);
-    frmBMP::setDefaultIcon(viewerIcon());
 
     engine::SearchState state;
-    frmImsift window(state);
-    // Every viewer, from Start or from the gallery, draws its picture as the ｵﾌﾟｼｮﾝ menu says.
-    QObject::connect(&window, &frmImsift::optionsChanged, [&] {
-        frmBMP::setPictureFit(window.options().keepProportions ? viewer::PictureFit::Proportional
-                                                               : viewer::PictureFit::Stretched);
-    });
+    // The desktop as it is; the about box is this program's.
+    platform::WindowServices services;
+    services.showAbout = [](const platform::Form& owner) { ShowAbout(owner); };
+    // The folder last saved to, for every viewer of this run.
+    viewer::SaveSession saves;
+    frmImsift window(state, services);
+    // Every viewer, from Start or from the gallery, draws its picture as the ｵﾌﾟｼｮﾝ menu says when it
+    // opens.
+    const auto viewerSetup = [&] {
+        return viewer::ViewerSetup{{window.options().keepProportions ? viewer::PictureFit::Proportional
+                                                                     : viewer::PictureFit::Stretched,
+                                    viewerIcon()},
+                                   services,
+                                   &saves};
+    };
     // The ｵﾌﾟｼｮﾝ menu as the last run left it; the first run starts with the designed defaults.
     window.useStoredOptions(mainwindow::programSettings());
     window.setShowBMP([&](const engine::FoundImage& image) {
-        frmBMP::ShowBMP(window, state, image, state.SourceFileNo, [&] { window.stop_Click(); });
+        frmBMP::ShowBMP(
+            window, state, image, state.SourceFileNo, [&] { window.stop_Click(); }, viewerSetup());
     });
-    gallery::GalleryWindows galleries;
+    gallery::GalleryWindows galleries(services, viewerSetup);
     window.setShowGallery([&](const engine::SearchOptions& options) {
         (void)galleries.open(state, options, [&] { return window.isStopRequested(); });
     });
-    window.setShowAbout([&] { ShowAbout(window); });
     if (line.file) window.setStartupSource(*line.file);
     // Load shows the window and stays in its drop loop until the program ends.
     window.Show();

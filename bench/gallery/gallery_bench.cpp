@@ -25,6 +25,7 @@
 #include "platform/gui/common_dialog.h"
 #include "platform/gui/msg_box.h"
 #include "samples/bmp_maker.h"
+#include "tests/support/test_desktop.h"
 #include "windows/gallery/frm_gallery.h"
 #include "windows/gallery/gallery_model.h"
 
@@ -174,7 +175,8 @@ SaveResult timeSaveAll(const std::filesystem::path& dir) {
     std::vector<double> galleries;
     std::vector<double> ratios;
     SaveResult result;
-    platform::setMsgBoxHandlerForTesting([](const platform::MsgBoxRequest&) {});
+    testsupport::TestDesktop desktop;
+    desktop.showMessage = [](const platform::MsgBoxRequest&) {};
     for (int round = 0; round < kRounds; ++round) {
         const std::filesystem::path scanOut = dir / "scan-out";
         const std::filesystem::path galleryOut = dir / "gallery-out";
@@ -186,10 +188,11 @@ SaveResult timeSaveAll(const std::filesystem::path& dir) {
             " " + quoted(source) + " >/dev/null");
         scans.push_back(seconds(Clock::now() - start));
 
-        platform::CommonDialog::setChooserForTesting(
-            [&](const platform::DialogRequest&) { return QString::fromStdString(galleryOut.string()); });
+        desktop.chooseFile = [&](const platform::DialogRequest&) {
+            return QString::fromStdString(galleryOut.string());
+        };
         start = Clock::now();
-        auto* gallery = new frmGallery(program, options);
+        auto* gallery = new frmGallery(program, options, desktop.services());
         gallery->runSearch();
         gallery->saveAll_Click();
         galleries.push_back(seconds(Clock::now() - start));
@@ -199,8 +202,8 @@ SaveResult timeSaveAll(const std::filesystem::path& dir) {
         gallery->close_Click();
         delete gallery;
     }
-    platform::CommonDialog::setChooserForTesting({});
-    platform::setMsgBoxHandlerForTesting({});
+    desktop.chooseFile = {};
+    desktop.showMessage = {};
     std::filesystem::remove_all(dir / "scan-out");
     std::filesystem::remove_all(dir / "gallery-out");
     result.scan = median(scans);

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "engine/search_state.h"
+#include "tests/support/test_desktop.h"
 #include "windows/main/frm_imsift.h"
 #include "windows/viewer/frm_bmp.h"
 
@@ -36,10 +37,12 @@ int main(int argc, char** argv) {
     const std::string source = argc > 1 ? argv[1] : kDefaultSource;
 
     engine::SearchState state;
-    frmImsift window(state);
+    testsupport::TestDesktop desktop;
+    frmImsift window(state, desktop.services());
     window.setDropLoop(DropLoop::Manual);
     window.setShowBMP([&](const engine::FoundImage& image) {
-        frmBMP::ShowBMP(window, state, image, state.SourceFileNo, [&] { window.stop_Click(); });
+        frmBMP::ShowBMP(
+            window, state, image, state.SourceFileNo, [&] { window.stop_Click(); }, desktop.viewerSetup());
     });
     window.Show();
     if (!window.SelectSource(source)) {
@@ -56,7 +59,7 @@ int main(int argc, char** argv) {
                              std::function<void(Clock::time_point&)> beforeStart) {
         int viewers = 0;
         Clock::time_point asked{};
-        frmBMP::setShownHandlerForTesting([&](frmBMP& viewer) { onViewer(viewer, ++viewers, asked); });
+        desktop.viewerShown = [&](frmBMP& viewer) { onViewer(viewer, ++viewers, asked); };
         beforeStart(asked);
         window.cmdGO_Click();
         const double ms = std::chrono::duration<double, std::milli>(Clock::now() - asked).count();
@@ -96,6 +99,6 @@ int main(int argc, char** argv) {
                 timer.start(delayMs);
             });
     }
-    frmBMP::setShownHandlerForTesting({});
+    desktop.viewerShown = {};
     return allWithin ? 0 : 1;
 }

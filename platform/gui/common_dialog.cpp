@@ -1,4 +1,5 @@
-// File dialogs on QFileDialog (non-native, so they behave the same everywhere), with an injectable chooser.
+// File dialogs on QFileDialog (non-native, so they behave the same everywhere), or a chooser that answers
+// instead.
 #include "platform/gui/common_dialog.h"
 
 #include <QDir>
@@ -13,11 +14,6 @@
 
 namespace platform {
 namespace {
-
-CommonDialog::Chooser& chooserForTesting() {
-    static CommonDialog::Chooser chooser;
-    return chooser;
-}
 
 // Wide enough for the name, size, kind and date columns side by side, without cutting one off.
 constexpr QSize kDialogSize{760, 460};
@@ -106,8 +102,7 @@ DialogRequest CommonDialog::request(DialogAction action) const {
 
 void CommonDialog::setAction(DialogAction action) {
     const DialogRequest req = request(action);
-    const Chooser& chooser = chooserForTesting();
-    const std::optional<QString> chosen = chooser ? chooser(req) : runDialog(req, m_owner);
+    const std::optional<QString> chosen = m_chooser ? m_chooser(req) : runDialog(req, m_owner);
     if (!chosen || chosen->isEmpty()) {
         if (m_cancelError) throw DialogCancelled();
         return;
@@ -152,7 +147,5 @@ std::unique_ptr<QFileDialog> CommonDialog::buildDialog(const DialogRequest& requ
     }
     return dialog;
 }
-
-void CommonDialog::setChooserForTesting(Chooser chooser) { chooserForTesting() = std::move(chooser); }
 
 }  // namespace platform

@@ -1,6 +1,6 @@
 // The open and save-as file dialogs, driven the way the windows' code drives them: set Flags, Filter,
 // CancelError, DialogTitle and FileName, then setAction(Open or SaveAs). FileName is kept from one use to
-// the next and the dialog starts at it. Tests inject a chooser so no real dialog ever blocks them.
+// the next and the dialog starts at it. A window may hand it a chooser that answers instead (tests).
 #pragma once
 
 #include <QString>
@@ -79,11 +79,12 @@ class CommonDialog {
     // Builds the Qt dialog that setAction runs for the request (non-native, filters case-insensitive).
     static std::unique_ptr<QFileDialog> buildDialog(const DialogRequest& request, QWidget* owner);
 
-    // Makes every CommonDialog ask the chooser instead of a real dialog (nullopt = cancel); {} undoes it.
-    static void setChooserForTesting(Chooser chooser);
+    // Makes this dialog ask `chooser` instead of showing itself (nullopt = cancel); {} undoes it.
+    void setChooser(Chooser chooser) { m_chooser = std::move(chooser); }
 
   private:
     QWidget* m_owner;
+    Chooser m_chooser;
     int m_flags = 0;
     QString m_filter;
     bool m_cancelError = false;

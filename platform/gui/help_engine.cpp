@@ -14,11 +14,6 @@ QPointer<HelpWindow>& window() {
     return instance;
 }
 
-std::function<void(const HelpCall&)>& recorder() {
-    static std::function<void(const HelpCall&)> callback;
-    return callback;
-}
-
 HelpWindow& openWindow() {
     if (!window()) {
         window() = new HelpWindow;
@@ -37,7 +32,8 @@ void present(HelpWindow& help) {
 
 BOOL WinHelpA(HWND hWnd, const char* helpFile, UINT command, ULONG_PTR data) {
     const std::string file = helpFile != nullptr ? helpFile : "";
-    if (recorder()) recorder()(HelpCall{hWnd, file, command, data});
+    (void)hWnd;
+    (void)data;
     switch (command) {
         case HELP_CONTENTS: {
             HelpWindow& help = openWindow();
@@ -61,9 +57,5 @@ BOOL WinHelpA(HWND hWnd, const char* helpFile, UINT command, ULONG_PTR data) {
 }
 
 HelpWindow* currentHelpWindow() { return window().data(); }
-
-void setHelpRecorderForTesting(std::function<void(const HelpCall&)> recorder_) {
-    recorder() = std::move(recorder_);
-}
 
 }  // namespace platform

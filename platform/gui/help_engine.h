@@ -28,7 +28,4 @@ BOOL WinHelpA(HWND hWnd, const char* helpFile, UINT command, ULONG_PTR data);
 // Returns the help window while it is open, nullptr otherwise.
 HelpWindow* currentHelpWindow();
 
-// Has every WinHelpA call reported to the recorder (before it is carried out); {} undoes it.
-void setHelpRecorderForTesting(std::function<void(const HelpCall&)> recorder);
-
 }  // namespace platform

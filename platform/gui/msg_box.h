@@ -1,5 +1,5 @@
-// Message boxes for the windows (only windows show them). A test installs a handler that receives each
-// message instead of a blocking box.
+// Message boxes for the windows (only windows show them); a window's services may take each message
+// instead (tests), see window_services.h.
 #pragma once
 
 #include <QString>
@@ -21,8 +21,5 @@ struct MsgBoxRequest {
 
 // Shows the text in a box with an OK button, modal to parent's window, and returns when it is closed.
 void MsgBox(QWidget* parent, const QString& text, const QString& caption, MsgBoxStyle style);
-
-// Sends every MsgBox to the handler instead of the screen; {} undoes it.
-void setMsgBoxHandlerForTesting(std::function<void(const MsgBoxRequest&)> handler);
 
 }  // namespace platform

@@ -18,11 +18,6 @@ std::vector<std::function<void()>>& cleanups() {
     return registered;
 }
 
-std::function<void(int)>& endHandlerForTesting() {
-    static std::function<void(int)> handler;
-    return handler;
-}
-
 void runCleanups() {
     // Taken out first, so a cleanup that ends the program again cannot run the list twice.
     std::vector<std::function<void()>> pending;
@@ -40,25 +35,21 @@ void runCleanups() {
 
 void atEnd(std::function<void()> cleanup) { cleanups().push_back(std::move(cleanup)); }
 
-void End(int status) {
+void End(int status, const std::function<void(int)>& leave) {
     runCleanups();
-    if (const auto& handler = endHandlerForTesting()) {
+    if (leave) {
         // Guarded: a form's unloaded() handler may delete other forms.
         std::vector<QPointer<Form>> forms;
         for (Form* form : Form::allForms()) forms.emplace_back(form);
         for (const QPointer<Form>& form : forms) {
             if (form) form->Unload();
         }
-        handler(status);
+        leave(status);
         return;
     }
     for (QWidget* window : QApplication::topLevelWidgets()) window->hide();
     std::fflush(nullptr);
     std::exit(status);
-}
-
-void setEndHandlerForTesting(std::function<void(int)> handler) {
-    endHandlerForTesting() = std::move(handler);
 }
 
 }  // namespace platform

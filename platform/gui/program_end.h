@@ -10,11 +10,8 @@ namespace platform {
 void atEnd(std::function<void()> cleanup);
 
 // Runs the cleanups, hides every window and exits the process with the status; it does not return.
-// With a test handler installed it instead runs the cleanups, unloads every form (ending modal Shows),
-// calls the handler with the status and returns.
-void End(int status = 0);
-
-// Replaces the process exit by the handler (tests observe "the program ended"); {} undoes it.
-void setEndHandlerForTesting(std::function<void(int status)> handler);
+// Given `leave`, it instead runs the cleanups, unloads every form (ending their Shows), calls `leave`
+// with the status and returns (a test observes "the program ended" so).
+void End(int status = 0, const std::function<void(int status)>& leave = {});
 
 }  // namespace platform

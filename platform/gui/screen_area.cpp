@@ -8,22 +8,9 @@
 #include "platform/gui/twips.h"
 
 namespace platform {
-namespace {
-
-std::optional<ScreenArea>& areaForTesting() {
-    static std::optional<ScreenArea> area;
-    return area;
-}
-
-std::optional<FrameExtents>& frameForTesting() {
-    static std::optional<FrameExtents> frame;
-    return frame;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 FrameExtents windowFrame(const QWidget* window) {
-    if (frameForTesting()) return *frameForTesting();
     if (window != nullptr && window->isVisible()) {
         const QRect outer = window->frameGeometry();
         const QRect inner = window->geometry();
@@ -37,17 +24,12 @@ FrameExtents windowFrame(const QWidget* window) {
     return {toTwips(side), toTwips(kFrameHeightPx - side), toTwips(side), toTwips(side)};
 }
 
-void setWindowFrameForTesting(std::optional<FrameExtents> frame) { frameForTesting() = frame; }
-
 ScreenArea availableScreenArea(const QWidget* near) {
-    if (areaForTesting()) return *areaForTesting();
     const QScreen* screen = near != nullptr ? near->screen() : nullptr;
     if (screen == nullptr) screen = QGuiApplication::primaryScreen();
     if (screen == nullptr) return {};
     const QRect r = screen->availableGeometry();
     return {toTwips(r.left()), toTwips(r.top()), toTwips(r.width()), toTwips(r.height())};
 }
-
-void setScreenAreaForTesting(std::optional<ScreenArea> area) { areaForTesting() = area; }
 
 }  // namespace platform

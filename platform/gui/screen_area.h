@@ -1,5 +1,5 @@
 // The part of the screen that windows may take (without task bars and docks), in twips, so a window
-// that sizes itself from its content can stay within it. A test can stand in a screen of its own.
+// that sizes itself from its content can stay within it; a window's services may answer instead (tests).
 #pragma once
 
 #include <optional>
@@ -32,11 +32,5 @@ struct FrameExtents {
 // Returns the decoration around `window` as the window system reports it once the window is shown and
 // framed; for one not framed yet, the layer's frame allowance (kFrameWidthPx, kFrameHeightPx).
 FrameExtents windowFrame(const QWidget* window);
-
-// Makes windowFrame answer `frame` for every window; nullopt undoes it.
-void setWindowFrameForTesting(std::optional<FrameExtents> frame);
-
-// Makes availableScreenArea answer `area` for every widget; nullopt undoes it.
-void setScreenAreaForTesting(std::optional<ScreenArea> area);
 
 }  // namespace platform

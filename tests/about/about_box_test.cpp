@@ -110,7 +110,6 @@ TEST(AboutBox, OnlyCommand1TakesFocusAndTheTabOrderIsKept) {
 
 class ShowAboutTest : public ::testing::Test {
   protected:
-    void TearDown() override { setAboutShowForTesting({}); }
     platform::Form owner;
 };
 
@@ -119,7 +118,7 @@ TEST_F(ShowAboutTest, BoxTakesTheOwnersTopAndLeftAndCloseUnloadsIt) {
     owner.setTop(1800);
     owner.Show(platform::ShowMode::Modeless);
     int shown = 0;
-    setAboutShowForTesting([&](frmABOUT& box) {
+    const std::function<void(frmABOUT&)> show([&](frmABOUT& box) {
         ++shown;
         EXPECT_TRUE(box.isLoaded());
         EXPECT_EQ(box.Top(), owner.Top());
@@ -131,44 +130,44 @@ TEST_F(ShowAboutTest, BoxTakesTheOwnersTopAndLeftAndCloseUnloadsIt) {
         EXPECT_FALSE(box.isVisible());
         EXPECT_FALSE(box.isLoaded());
     });
-    ShowAbout(owner);
+    ShowAbout(owner, show);
     EXPECT_EQ(shown, 1);
     owner.Unload();
 }
 
 TEST_F(ShowAboutTest, FramesCloseBoxUnloadsTheBox) {
-    setAboutShowForTesting([](frmABOUT& box) {
+    const std::function<void(frmABOUT&)> show([](frmABOUT& box) {
         box.Show(platform::ShowMode::Modeless);
         QSignalSpy unloaded(&box, &platform::Form::unloaded);
         box.close();
         EXPECT_EQ(unloaded.count(), 1);
         EXPECT_FALSE(box.isLoaded());
     });
-    ShowAbout(owner);
+    ShowAbout(owner, show);
 }
 
 TEST_F(ShowAboutTest, EscClosesTheBoxFromItsFocusedClose) {
     int shown = 0;
-    setAboutShowForTesting([&](frmABOUT& box) {
+    const std::function<void(frmABOUT&)> show([&](frmABOUT& box) {
         ++shown;
         box.Show(platform::ShowMode::Modeless);
         QTest::keyClick(box.Command1, Qt::Key_Escape);
         EXPECT_FALSE(box.isVisible());
         EXPECT_FALSE(box.isLoaded());
     });
-    ShowAbout(owner);
+    ShowAbout(owner, show);
     EXPECT_EQ(shown, 1);
 }
 
 TEST_F(ShowAboutTest, EachShowingStartsFromTheDesignLayout) {
     int shown = 0;
-    setAboutShowForTesting([&](frmABOUT& box) {
+    const std::function<void(frmABOUT&)> show([&](frmABOUT& box) {
         ++shown;
         EXPECT_EQ(box.Command1->Top(), 1740);
         box.Command1->setTop(0);  // a change made while shown must not outlive the showing
     });
-    ShowAbout(owner);
-    ShowAbout(owner);
+    ShowAbout(owner, show);
+    ShowAbout(owner, show);
     EXPECT_EQ(shown, 2);
 }
 

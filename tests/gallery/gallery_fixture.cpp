@@ -56,7 +56,7 @@ samples::Bytes mixedSource() {
 }
 
 GalleryTest::GalleryTest() {
-    platform::CommonDialog::setChooserForTesting([this](const platform::DialogRequest& request) {
+    desktop.chooseFile = [this](const platform::DialogRequest& request) {
         dialogs.push_back(request);
         std::optional<QString> answer;
         if (!m_answers.empty()) {
@@ -64,14 +64,13 @@ GalleryTest::GalleryTest() {
             m_answers.erase(m_answers.begin());
         }
         return answer;
-    });
-    platform::setMsgBoxHandlerForTesting(
-        [this](const platform::MsgBoxRequest& box) { boxes.push_back(box); });
+    };
+    desktop.showMessage = [this](const platform::MsgBoxRequest& box) { boxes.push_back(box); };
 }
 
 GalleryTest::~GalleryTest() {
-    platform::CommonDialog::setChooserForTesting({});
-    platform::setMsgBoxHandlerForTesting({});
+    desktop.chooseFile = {};
+    desktop.showMessage = {};
 }
 
 std::string GalleryTest::chooseSource(const std::string& name, const samples::Bytes& bytes) {

@@ -1,5 +1,6 @@
 // A gallery opened as Start opens it, for each case, with the dialogs and message boxes answered by the
-// case; the built imsift-scan to compare the gallery with; and a source holding every kind of image.
+// case's services; the built imsift-scan to compare the gallery with; and a source holding every kind of
+// image.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include "platform/gui/msg_box.h"
 #include "samples/bmp_maker.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/test_desktop.h"
 #include "windows/gallery/frm_gallery.h"
 #include "windows/gallery/gallery_windows.h"
 
@@ -56,7 +58,8 @@ class GalleryTest : public ::testing::Test {
 
     testsupport::TempFolder folder;
     engine::SearchState program;
-    gallery::GalleryWindows galleries;
+    testsupport::TestDesktop desktop;
+    gallery::GalleryWindows galleries{desktop.services(), [this] { return desktop.viewerSetup(); }};
     std::vector<platform::DialogRequest> dialogs;
     std::vector<platform::MsgBoxRequest> boxes;
     std::string sourcePath;

@@ -11,7 +11,7 @@ namespace {
 TEST_F(GalleryTest, StartWithTheListCheckedOpensTheGalleryInstead) {
     const std::string path = chooseSource("tool.exe", mixedSource());
     engine::SearchState state;
-    frmImsift window(state);
+    frmImsift window(state, desktop.services());
     window.setDropLoop(DropLoop::Manual);
     int viewersShown = 0;
     window.setShowBMP([&](const engine::FoundImage&) { ++viewersShown; });

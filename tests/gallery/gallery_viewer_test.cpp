@@ -17,16 +17,16 @@ namespace {
 class GalleryViewer : public GalleryTest {
   protected:
     GalleryViewer() {
-        frmBMP::setShownHandlerForTesting([this](frmBMP& viewer) {
+        desktop.viewerShown = [this](frmBMP& viewer) {
             workFiles.push_back(testsupport::readAll(shownGallery->state().WorkPath));
             if (saveIn.empty()) {
                 viewer.cmdCLOSE->click();
             } else {
                 viewer.cmdSAVE->click();
             }
-        });
+        };
     }
-    ~GalleryViewer() override { frmBMP::setShownHandlerForTesting({}); }
+    ~GalleryViewer() override { desktop.viewerShown = {}; }
 
     frmGallery* shownGallery = nullptr;
     std::vector<samples::Bytes> workFiles;

@@ -95,8 +95,9 @@ TEST(DropLoop, TakesDropsUntilClose) {
     testsupport::TempFolder folder;
     const std::string path = folder.write("dropped.exe", samples::filler(77));
     std::vector<int> ends;
-    platform::setEndHandlerForTesting([&](int status) { ends.push_back(status); });
-    frmImsift window(state);
+    platform::WindowServices services;
+    services.endProgram = [&](int status) { ends.push_back(status); };
+    frmImsift window(state, services);
     QString takenCaption;
     // Each step is queued by the one before, so it runs on a later pass of the loop.
     QTimer::singleShot(0, &window, [&] {
@@ -115,7 +116,6 @@ TEST(DropLoop, TakesDropsUntilClose) {
     });
     guard.start(10000);
     window.Show();  // returns only when the loop has ended
-    platform::setEndHandlerForTesting({});
     EXPECT_EQ(takenCaption, "(77Bytes)");
     EXPECT_EQ(state.SourcePath, path);
     EXPECT_EQ(state.EndFlag, "end");

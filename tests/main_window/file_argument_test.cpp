@@ -24,7 +24,7 @@ TEST_F(FileArgument, AGoodFileIsChosenOnceTheWindowShows) {
 TEST_F(FileArgument, AFileThatCannotBeReadIsRefusedAndTheWindowStaysUsable) {
     for (const RefusedSource& c : refusedSources()) {
         engine::SearchState freshState;
-        frmImsift fresh(freshState);
+        frmImsift fresh(freshState, desktop.services());
         fresh.setDropLoop(DropLoop::Manual);
         fresh.setStartupSource(c.path);
         fresh.Show();

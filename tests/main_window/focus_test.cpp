@@ -60,7 +60,7 @@ TEST_F(Focus, ReturnRightAfterASourceComesStartsTheSearchInEachWay) {
     const std::string path = makeFile("program.exe", makeFixture().bytes);
     for (const Way& way : ways) {
         engine::SearchState freshState;
-        frmImsift fresh(freshState);
+        frmImsift fresh(freshState, desktop.services());
         fresh.setDropLoop(DropLoop::Manual);
         way.give(fresh, path);
         ASSERT_TRUE(QTest::qWaitForWindowActive(&fresh)) << way.name;
@@ -77,7 +77,7 @@ TEST_F(Focus, ReturnRightAfterASourceComesStartsTheSearchInEachWay) {
 TEST_F(Focus, WithoutASourceTheChosenMethodHasTheFocusAndReturnEndsNothing) {
     for (const int chosen : {0, 1}) {
         engine::SearchState freshState;
-        frmImsift fresh(freshState);
+        frmImsift fresh(freshState, desktop.services());
         fresh.setDropLoop(DropLoop::Manual);
         fresh.OptSerch(chosen).setValue(true);
         fresh.Show();

@@ -147,7 +147,7 @@ TEST_F(StartUp, MethodMenusSelectTheOptionButtonsAndMarkTheChosenMethod) {
 
 TEST_F(StartUp, HelpItemsCallTheHelpEngineAndAboutRunsItsHook) {
     int aboutShown = 0;
-    window.setShowAbout([&] { ++aboutShown; });
+    desktop.showAbout = [&](const platform::Form&) { ++aboutShown; };
     showWindow();
     window.mokuji.action()->trigger();
     window.helponhelp.action()->trigger();

@@ -50,7 +50,7 @@ TEST_F(StoredOptions, WhatTheUserChoseComesBackInTheNextRun) {
     ASSERT_TRUE(std::filesystem::exists(settingsPath())) << "written at once: the program may end any time";
 
     engine::SearchState nextState;
-    frmImsift next(nextState);
+    frmImsift next(nextState, desktop.services());
     next.useStoredOptions(settingsFile());
     EXPECT_TRUE(next.OptSerch(1).Value());
     EXPECT_TRUE(next.mode_info.isChecked());

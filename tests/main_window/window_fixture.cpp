@@ -7,17 +7,15 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/gui/program_end.h"
 #include "tests/support/search_fixture.h"
 
 namespace mainwindowtest {
 
 WindowTest::WindowTest() {
     window.setDropLoop(DropLoop::Manual);
-    platform::setEndHandlerForTesting([this](int status) { endStatuses.push_back(status); });
-    platform::setHelpRecorderForTesting(
-        [this](const platform::HelpCall& call) { helpCalls.push_back(call); });
-    platform::CommonDialog::setChooserForTesting([this](const platform::DialogRequest& request) {
+    desktop.endProgram = [this](int status) { endStatuses.push_back(status); };
+    desktop.help = [this](const platform::HelpCall& call) { helpCalls.push_back(call); };
+    desktop.chooseFile = [this](const platform::DialogRequest& request) {
         dialogs.push_back(request);
         std::optional<QString> answer;
         if (!m_answers.empty()) {
@@ -25,13 +23,10 @@ WindowTest::WindowTest() {
             m_answers.erase(m_answers.begin());
         }
         return answer;
-    });
+    };
 }
 
 WindowTest::~WindowTest() {
-    platform::setEndHandlerForTesting({});
-    platform::setHelpRecorderForTesting({});
-    platform::CommonDialog::setChooserForTesting({});
     // Drops a case left in the queue must not reach the next case's window.
     while (window.takeDrop()) {
     }

@@ -1,5 +1,5 @@
-// A fresh main window for each case, shown without its drop loop, with the layer's seams in place: the
-// end of the program, the help engine and the open dialog are recorded instead of carried out.
+// A fresh main window for each case, shown without its drop loop, with services that record the end of
+// the program, the help engine's calls and the open dialogs instead of carrying them out.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,6 +15,7 @@
 #include "platform/gui/help_engine.h"
 #include "samples/bmp_maker.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/test_desktop.h"
 #include "windows/main/frm_imsift.h"
 
 namespace mainwindowtest {
@@ -42,7 +43,8 @@ class WindowTest : public ::testing::Test {
     std::vector<QString> messages() const;
 
     engine::SearchState state;
-    frmImsift window{state};
+    testsupport::TestDesktop desktop;
+    frmImsift window{state, desktop.services()};
     testsupport::TempFolder folder;
     std::vector<int> endStatuses;                  // one entry per End the window called
     std::vector<platform::HelpCall> helpCalls;     // every WinHelpA the window made

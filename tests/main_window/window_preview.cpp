@@ -19,6 +19,7 @@
 #include "tests/support/dib_builder.h"
 #include "tests/support/search_fixture.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/test_desktop.h"
 #include "windows/main/frm_imsift.h"
 #include "windows/viewer/frm_bmp.h"
 
@@ -34,10 +35,12 @@ int main(int argc, char** argv) {
     }
     testsupport::TempFolder folder;
     engine::SearchState state;
-    frmImsift window(state);
+    testsupport::TestDesktop desktop;
+    frmImsift window(state, desktop.services());
     window.setDropLoop(DropLoop::Manual);
     window.setShowBMP([&](const engine::FoundImage& image) {
-        frmBMP::ShowBMP(window, state, image, state.SourceFileNo, [&] { window.stop_Click(); });
+        frmBMP::ShowBMP(
+            window, state, image, state.SourceFileNo, [&] { window.stop_Click(); }, desktop.viewerSetup());
     });
     window.Show();
 
@@ -60,9 +63,9 @@ int main(int argc, char** argv) {
         window.SelectSource(folder.write("PaintTool32.EXE", source));
         window.mode_info_Click();
         window.validate_Click();
-        frmBMP::setShownHandlerForTesting([](frmBMP& viewer) { viewer.cmdCLOSE->click(); });
+        desktop.viewerShown = [](frmBMP& viewer) { viewer.cmdCLOSE->click(); };
         window.cmdGO_Click();
-        frmBMP::setShownHandlerForTesting({});
+        desktop.viewerShown = {};
         if (scene == u"validate") {
             QTimer::singleShot(300, &window,
                                [&] { window.menuBar()->setActiveAction(window.option.action()); });
@@ -74,10 +77,10 @@ int main(int argc, char** argv) {
         window.SelectSource(folder.write("PaintTool32.EXE", source));
         // The user presses Esc in the viewer that comes up for the picture ("viewer" leaves it up).
         if (scene == u"stopped") {
-            frmBMP::setShownHandlerForTesting([](frmBMP& viewer) {
+            desktop.viewerShown = [](frmBMP& viewer) {
                 QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
                 QApplication::sendEvent(&viewer, &escape);
-            });
+            };
         }
         window.cmdGO_Click();
     }

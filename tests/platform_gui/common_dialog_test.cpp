@@ -23,17 +23,17 @@ namespace {
 
 const QString kOpenFilter = QStringLiteral("Execute file(*.EXE)|*.EXE|All Files(*.*)|*.*");
 
-// Installs a chooser answering from a script and records each request; removed on destruction.
+// A chooser answering from a script and recording each request, for the dialogs it serves.
 struct ScriptedChooser {
-    explicit ScriptedChooser(std::vector<std::optional<QString>> answers) : m_answers(std::move(answers)) {
-        CommonDialog::setChooserForTesting([this](const DialogRequest& request) {
+    explicit ScriptedChooser(std::vector<std::optional<QString>> answers) : m_answers(std::move(answers)) {}
+    void serve(CommonDialog& dialog) {
+        dialog.setChooser([this](const DialogRequest& request) {
             requests.push_back(request);
             std::optional<QString> answer = m_answers.front();
             m_answers.erase(m_answers.begin());
             return answer;
         });
     }
-    ~ScriptedChooser() { CommonDialog::setChooserForTesting({}); }
     std::vector<DialogRequest> requests;
 
   private:
@@ -165,6 +165,7 @@ TEST(CommonDialog, AFolderChoiceListsFoldersOnlyStartingAtTheFolderGiven) {
 TEST(CommonDialog, FileNameIsKeptAndTheNextUseStartsAtIt) {
     ScriptedChooser chooser({QStringLiteral("/data/first.exe"), QStringLiteral("/data/second.exe")});
     CommonDialog CMDialog1;
+    chooser.serve(CMDialog1);
     CMDialog1.setFlags(kFlagHideReadOnly);
     CMDialog1.setFilter(kOpenFilter);
     CMDialog1.setCancelError(true);
@@ -185,6 +186,7 @@ TEST(CommonDialog, FileNameIsKeptAndTheNextUseStartsAtIt) {
 TEST(CommonDialog, CancelThrowsOnlyWithCancelErrorAndKeepsFileName) {
     ScriptedChooser chooser({std::nullopt, std::nullopt});
     CommonDialog dialog;
+    chooser.serve(dialog);
     dialog.setFileName(QStringLiteral("/x/VIEW.EXE BMP01.bmp"));
     dialog.setCancelError(true);
     EXPECT_THROW(dialog.setAction(DialogAction::SaveAs), DialogCancelled);

@@ -212,9 +212,9 @@ TEST(Form, HandlesNameLiveFormsOnly) {
     EXPECT_NE(next.hWnd(), handle);  // handles are not reused
 }
 
-TEST(ProgramEnd, TestHandlerSeesStatusAfterCleanupsAndEveryModalShowEnds) {
+TEST(ProgramEnd, LeaveSeesStatusAfterCleanupsAndEveryModalShowEnds) {
     std::vector<int> events;
-    setEndHandlerForTesting([&](int status) { events.push_back(100 + status); });
+    const auto leave = [&](int status) { events.push_back(100 + status); };
     atEnd([&] { events.push_back(1); });
     atEnd([&] { events.push_back(2); });
 
@@ -222,12 +222,11 @@ TEST(ProgramEnd, TestHandlerSeesStatusAfterCleanupsAndEveryModalShowEnds) {
     ProbeForm inner;
     bool hung = false;
     QTimer::singleShot(0, &outer, [&] {
-        QTimer::singleShot(0, &inner, [] { End(3); });
+        QTimer::singleShot(0, &inner, [&] { End(3, leave); });
         inner.Show(ShowMode::Modal);
     });
     guardAgainstHang(outer, hung);
     outer.Show(ShowMode::Modal);
-    setEndHandlerForTesting({});
 
     EXPECT_FALSE(hung);
     EXPECT_EQ(events, (std::vector<int>{2, 1, 103}));  // last registered cleanup first

@@ -16,14 +16,8 @@ namespace {
 
 class HelpEngine : public ::testing::Test {
   protected:
-    void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        setHelpRecorderForTesting([this](const HelpCall& call) { calls.push_back(call); });
-    }
-    void TearDown() override {
-        WinHelpA(nullptr, "", HELP_QUIT, 0);
-        setHelpRecorderForTesting({});
-    }
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+    void TearDown() override { WinHelpA(nullptr, "", HELP_QUIT, 0); }
     std::string write(const char* name, const QByteArray& content) {
         QFile file(dir.filePath(QString::fromLatin1(name)));
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
@@ -33,7 +27,6 @@ class HelpEngine : public ::testing::Test {
 
     QTemporaryDir dir;
     Form owner;
-    std::vector<HelpCall> calls;
 };
 
 TEST_F(HelpEngine, ContentsShowsTheHtmlFileAndQuitClosesTheWindow) {
@@ -51,11 +44,6 @@ TEST_F(HelpEngine, ContentsShowsTheHtmlFileAndQuitClosesTheWindow) {
 
     WinHelpA(owner.hWnd(), path.c_str(), HELP_QUIT, 0);
     EXPECT_EQ(currentHelpWindow(), nullptr);
-    ASSERT_GE(calls.size(), 3u);
-    EXPECT_EQ(calls[0].hWnd, owner.hWnd());
-    EXPECT_EQ(calls[0].helpFile, path);
-    EXPECT_EQ(calls[0].command, HELP_CONTENTS);
-    EXPECT_EQ(calls[2].command, HELP_QUIT);
 }
 
 TEST_F(HelpEngine, EscClosesTheHelpWindowFromItsText) {

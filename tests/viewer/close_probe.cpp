@@ -10,6 +10,7 @@
 
 #include "engine/search_state.h"
 #include "samples/bmp_maker.h"
+#include "tests/support/test_desktop.h"
 #include "windows/main/frm_imsift.h"
 #include "windows/viewer/frm_bmp.h"
 
@@ -31,20 +32,22 @@ int main(int argc, char** argv) {
     }
 
     engine::SearchState state;
-    frmImsift window(state);
+    testsupport::TestDesktop desktop;
+    frmImsift window(state, desktop.services());
     window.setDropLoop(DropLoop::Manual);
     window.setShowBMP([&](const engine::FoundImage& image) {
-        frmBMP::ShowBMP(window, state, image, state.SourceFileNo, [&] { window.stop_Click(); });
+        frmBMP::ShowBMP(
+            window, state, image, state.SourceFileNo, [&] { window.stop_Click(); }, desktop.viewerSetup());
     });
     window.Show();
     if (!window.SelectSource(sourcePath)) return 3;
-    frmBMP::setShownHandlerForTesting([&](frmBMP&) {
+    desktop.viewerShown = [&](frmBMP&) {
         if (!std::filesystem::exists(state.WorkPath)) std::printf("no work file while the viewer is shown\n");
         if (how == "button") window.cmdCLOSE.click();
         if (how == "menu") window.close_.action()->trigger();
         if (how == "frame") window.close();
         std::printf("Close returned\n");
-    });
+    };
     window.cmdGO_Click();
     std::printf("the search returned\n");
     return 1;

@@ -32,18 +32,17 @@ QWidget* nextTabStop(QWidget* from) {
 class FrmBmpTest : public ::testing::Test, public ViewerFixture {
   protected:
     FrmBmpTest() {
-        platform::setMsgBoxHandlerForTesting(
-            [this](const platform::MsgBoxRequest& r) { messages.push_back(r.text); });
+        desktop.showMessage = [this](const platform::MsgBoxRequest& r) { messages.push_back(r.text); };
     }
     ~FrmBmpTest() override {
-        platform::setMsgBoxHandlerForTesting({});
-        frmBMP::setShownHandlerForTesting({});
+        desktop.showMessage = {};
+        desktop.viewerShown = {};
     }
     std::vector<QString> messages;
 };
 
 TEST_F(FrmBmpTest, DesignLayoutTextsAndColours) {
-    frmBMP viewer(state, image, source);
+    frmBMP viewer(state, image, source, desktop.viewerSetup());
     EXPECT_EQ(viewer.caption(), QStringLiteral("抽出したBMP"));
     EXPECT_EQ(viewer.cmdSAVE->caption(), QStringLiteral("&Save"));
     EXPECT_EQ(viewer.cmdCLOSE->caption(), QStringLiteral("&Close"));
@@ -60,18 +59,16 @@ TEST_F(FrmBmpTest, DesignLayoutTextsAndColours) {
     EXPECT_EQ(nextTabStop(viewer.cmdSAVE), viewer.cmdCLOSE);
 }
 
-TEST_F(FrmBmpTest, TheIconSetForViewersIsCarriedByEachNewOne) {
+TEST_F(FrmBmpTest, TheIconInTheViewersOptionsIsCarriedByIt) {
     QPixmap pixmap(16, 16);
     pixmap.fill(Qt::red);
-    frmBMP::setDefaultIcon(QIcon(pixmap));
-    frmBMP viewer(state, image, source);
-    frmBMP::setDefaultIcon(QIcon());
+    frmBMP viewer(state, image, source, desktop.viewerSetup({viewer::PictureFit::Stretched, QIcon(pixmap)}));
     EXPECT_FALSE(viewer.windowIcon().isNull());
 }
 
 TEST_F(FrmBmpTest, SmallImageKeepsTheDesignSizeWithThePictureStretched) {
     setPicture(32, 32);
-    frmBMP viewer(state, image, source);
+    frmBMP viewer(state, image, source, desktop.viewerSetup());
     viewer.ensureLoaded();
     EXPECT_EQ(viewer.Width(), kDesignWindow.width);
     EXPECT_EQ(viewer.Height(), kDesignWindow.height);
@@ -93,7 +90,7 @@ TEST_F(FrmBmpTest, SmallImageKeepsTheDesignSizeWithThePictureStretched) {
 TEST_F(FrmBmpTest, LargeImageGrowsTheWindowAndTheNextSmallOneIsShownAtDesignSizeAgain) {
     setPicture(640, 480);
     {
-        frmBMP viewer(state, image, source);
+        frmBMP viewer(state, image, source, desktop.viewerSetup());
         viewer.ensureLoaded();
         EXPECT_EQ(viewer.Width(), 10240);
         EXPECT_EQ(viewer.Height(), 7980);
@@ -104,7 +101,7 @@ TEST_F(FrmBmpTest, LargeImageGrowsTheWindowAndTheNextSmallOneIsShownAtDesignSize
         viewer.Unload();
     }
     setPicture(32, 32);
-    frmBMP viewer(state, image, source);
+    frmBMP viewer(state, image, source, desktop.viewerSetup());
     viewer.ensureLoaded();
     EXPECT_EQ(viewer.Width(), kDesignWindow.width);
     EXPECT_EQ(viewer.Height(), kDesignWindow.height);
@@ -127,7 +124,7 @@ TEST_F(FrmBmpTest, UndecodableOrMissingWorkFileLeavesThePictureEmptyWithoutAMess
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         setWorkFile(c.bytes, 640, 480);
-        frmBMP viewer(state, image, source);
+        frmBMP viewer(state, image, source, desktop.viewerSetup());
         viewer.ensureLoaded();
         EXPECT_FALSE(viewer.imgBMP->hasPicture());
         // The other steps still run.
@@ -135,7 +132,7 @@ TEST_F(FrmBmpTest, UndecodableOrMissingWorkFileLeavesThePictureEmptyWithoutAMess
         EXPECT_EQ(viewer.cmdCLOSE->Top(), 7130);
     }
     state.WorkPath = (folder.path() / "gone.tmp").string();
-    frmBMP viewer(state, image, source);
+    frmBMP viewer(state, image, source, desktop.viewerSetup());
     viewer.ensureLoaded();
     EXPECT_FALSE(viewer.imgBMP->hasPicture());
     EXPECT_TRUE(messages.empty());
@@ -145,7 +142,7 @@ TEST_F(FrmBmpTest, CloseButtonAndCloseBoxBothUnload) {
     setPicture(32, 32);
     for (const bool byCloseBox : {false, true}) {
         SCOPED_TRACE(byCloseBox ? "close box" : "Close button");
-        frmBMP viewer(state, image, source);
+        frmBMP viewer(state, image, source, desktop.viewerSetup());
         viewer.Show();
         ASSERT_TRUE(viewer.isLoaded());
         if (byCloseBox) {
@@ -164,7 +161,7 @@ TEST_F(FrmBmpTest, ShowBmpPlacesTheViewerAtTheOwnersCornerShowsItOverTheOwnerAnd
     owner.setLeft(1500);
     owner.setTop(900);
     int shown = 0;
-    frmBMP::setShownHandlerForTesting([&](frmBMP& viewer) {
+    desktop.viewerShown = [&](frmBMP& viewer) {
         ++shown;
         EXPECT_TRUE(viewer.isVisible());
         // Over its owner, which stays live (its Close must still end the program).
@@ -177,8 +174,8 @@ TEST_F(FrmBmpTest, ShowBmpPlacesTheViewerAtTheOwnersCornerShowsItOverTheOwnerAnd
         EXPECT_EQ(viewer.Width(), 10240);
         EXPECT_EQ(viewer.focusWidget(), viewer.cmdCLOSE);
         QTest::mouseClick(viewer.cmdCLOSE, Qt::LeftButton);
-    });
-    frmBMP::ShowBMP(owner, state, image, source);
+    };
+    frmBMP::ShowBMP(owner, state, image, source, {}, desktop.viewerSetup());
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
@@ -186,7 +183,7 @@ TEST_F(FrmBmpTest, ShowBmpPlacesTheViewerAtTheOwnersCornerShowsItOverTheOwnerAnd
 TEST_F(FrmBmpTest, AViewerTooLargeForTheScreenFitsItWithItsButtonsReachable) {
     // A 1600 x 1200 pixel screen, the main window at its design place.
     const platform::ScreenArea screen{0, 0, 1600 * 15, 1200 * 15};
-    platform::setScreenAreaForTesting(screen);
+    desktop.screen = screen;
     platform::Form owner;
     owner.setLeft(1065);
     owner.setTop(1695);
@@ -201,7 +198,7 @@ TEST_F(FrmBmpTest, AViewerTooLargeForTheScreenFitsItWithItsButtonsReachable) {
         // The header is what sizes the viewer; the picture itself can be small.
         setWorkFile(samples::makeBmpFile(8, 8, 24), c.width, c.height);
         int shown = 0;
-        frmBMP::setShownHandlerForTesting([&](frmBMP& viewer) {
+        desktop.viewerShown = [&](frmBMP& viewer) {
             ++shown;
             EXPECT_GE(viewer.Left(), screen.left);
             EXPECT_GE(viewer.Top(), screen.top);
@@ -218,11 +215,11 @@ TEST_F(FrmBmpTest, AViewerTooLargeForTheScreenFitsItWithItsButtonsReachable) {
                         viewer.imgBMP->Height() * static_cast<double>(c.width),
                         static_cast<double>(std::max(c.width, c.height)));
             QTest::mouseClick(viewer.cmdCLOSE, Qt::LeftButton);
-        });
-        frmBMP::ShowBMP(owner, state, image, source);
+        };
+        frmBMP::ShowBMP(owner, state, image, source, {}, desktop.viewerSetup());
         EXPECT_EQ(shown, 1);
     }
-    platform::setScreenAreaForTesting(std::nullopt);
+    desktop.screen.reset();
 }
 
 TEST_F(FrmBmpTest, TheWholeFrameTitleBarIncludedStaysOnTheScreenWhateverItsRealSize) {
@@ -230,8 +227,8 @@ TEST_F(FrmBmpTest, TheWholeFrameTitleBarIncludedStaysOnTheScreenWhateverItsRealS
     // thicker than the layer's allowance.
     const platform::ScreenArea screen{0, 30 * 15, 1600 * 15, 1170 * 15};
     const platform::FrameExtents frame{6 * 15, 40 * 15, 6 * 15, 6 * 15};
-    platform::setScreenAreaForTesting(screen);
-    platform::setWindowFrameForTesting(frame);
+    desktop.screen = screen;
+    desktop.frame = frame;
     struct Case {
         const char* what;
         int width;
@@ -253,7 +250,7 @@ TEST_F(FrmBmpTest, TheWholeFrameTitleBarIncludedStaysOnTheScreenWhateverItsRealS
         owner.setLeft(c.ownerLeft);
         owner.setTop(c.ownerTop);
         int shown = 0;
-        frmBMP::setShownHandlerForTesting([&](frmBMP& viewer) {
+        desktop.viewerShown = [&](frmBMP& viewer) {
             ++shown;
             const int outerWidth = viewer.clientWidth() + frame.left + frame.right;
             const int outerHeight = viewer.clientHeight() + frame.top + frame.bottom;
@@ -271,12 +268,12 @@ TEST_F(FrmBmpTest, TheWholeFrameTitleBarIncludedStaysOnTheScreenWhateverItsRealS
                 EXPECT_EQ(viewer.Height(), c.height * 16 + 300);
             }
             viewer.Unload();
-        });
-        frmBMP::ShowBMP(owner, state, image, source);
+        };
+        frmBMP::ShowBMP(owner, state, image, source, {}, desktop.viewerSetup());
         EXPECT_EQ(shown, 1);
     }
-    platform::setWindowFrameForTesting(std::nullopt);
-    platform::setScreenAreaForTesting(std::nullopt);
+    desktop.frame.reset();
+    desktop.screen.reset();
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "platform/gui/picture.h"
 #include "samples/bmp_maker.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/test_desktop.h"
 #include "windows/main/frm_imsift.h"
 #include "windows/viewer/frm_bmp.h"
 
@@ -56,34 +57,36 @@ TEST_P(IconKeptWhole, IsShownTransparentAndSavedAsAnIcoFileWithItsMask) {
     const std::string sourcePath = folder.write("shell.dll", source);
 
     engine::SearchState state;
-    frmImsift window(state);
+    testsupport::TestDesktop desktop;
+    frmImsift window(state, desktop.services());
     window.setDropLoop(DropLoop::Manual);
-    window.setShowBMP(
-        [&](const engine::FoundImage& image) { frmBMP::ShowBMP(window, state, image, state.SourceFileNo); });
+    window.setShowBMP([&](const engine::FoundImage& image) {
+        frmBMP::ShowBMP(window, state, image, state.SourceFileNo, {}, desktop.viewerSetup());
+    });
     window.Show();
     ASSERT_TRUE(window.SelectSource(sourcePath));
     window.mode_info_Click();
     window.validate_Click();
 
     std::vector<QString> proposals;
-    platform::CommonDialog::setChooserForTesting([&](const platform::DialogRequest& r) {
+    desktop.chooseFile = [&](const platform::DialogRequest& r) {
         EXPECT_EQ(r.filter, QStringLiteral("Icon file(*.ICO)|*.ICO|All Files(*.*)|*.*"));
         proposals.push_back(r.fileName);
         return std::optional<QString>(r.fileName);
-    });
+    };
     std::vector<QString> boxes;
-    platform::setMsgBoxHandlerForTesting([&](const platform::MsgBoxRequest& r) { boxes.push_back(r.text); });
+    desktop.showMessage = [&](const platform::MsgBoxRequest& r) { boxes.push_back(r.text); };
     int shown = 0;
-    frmBMP::setShownHandlerForTesting([&](frmBMP& viewer) {
+    desktop.viewerShown = [&](frmBMP& viewer) {
         ++shown;
         expectDiscOnTransparentGround(viewer.imgBMP->picture(), bitCount, "in the viewer");
         QTest::mouseClick(viewer.cmdSAVE, Qt::LeftButton);
         if (viewer.isLoaded()) QTest::mouseClick(viewer.cmdCLOSE, Qt::LeftButton);
-    });
+    };
     QTest::mouseClick(&window.cmdGO, Qt::LeftButton);
-    frmBMP::setShownHandlerForTesting({});
-    platform::CommonDialog::setChooserForTesting({});
-    platform::setMsgBoxHandlerForTesting({});
+    desktop.viewerShown = {};
+    desktop.chooseFile = {};
+    desktop.showMessage = {};
 
     ASSERT_EQ(shown, 1);
     EXPECT_TRUE(boxes.empty());

@@ -27,7 +27,7 @@ int darkPixelsIn(QWidget& widget) {
 
 TEST_F(OwnedViewer, StaysAboveTheMainWindowAfterAClickOnItAndComesBackWhenMinimised) {
     int viewers = 0;
-    frmBMP::setShownHandlerForTesting([&](frmBMP& viewer) {
+    desktop.viewerShown = [&](frmBMP& viewer) {
         if (++viewers > 1) {
             viewer.Unload();
             return;
@@ -46,7 +46,7 @@ TEST_F(OwnedViewer, StaysAboveTheMainWindowAfterAClickOnItAndComesBackWhenMinimi
         window.activateWindow();
         EXPECT_TRUE(QTest::qWaitFor([&] { return viewer.isVisible() && !viewer.isMinimized(); }));
         viewer.Unload();
-    });
+    };
     window.cmdGO.click();
     EXPECT_EQ(viewers, 3);
     EXPECT_TRUE(endStatuses.empty());
@@ -57,7 +57,7 @@ TEST_F(OwnedViewer, TheMainWindowsGreyedControlsKeepTheirCaptions) {
     const int frameCaption = darkPixelsIn(window.Frame1);
     ASSERT_GT(optionCaption, 20);
     int viewers = 0;
-    frmBMP::setShownHandlerForTesting([&](frmBMP& viewer) {
+    desktop.viewerShown = [&](frmBMP& viewer) {
         if (++viewers == 1) {
             EXPECT_FALSE(window.OptSerch(1).isEnabled()) << "held while a picture is shown";
             // Greyed is fine; gone is not: most of the strokes still stand out from the grey.
@@ -65,7 +65,7 @@ TEST_F(OwnedViewer, TheMainWindowsGreyedControlsKeepTheirCaptions) {
             EXPECT_GT(darkPixelsIn(window.Frame1), frameCaption / 2);
         }
         viewer.Unload();
-    });
+    };
     window.cmdGO.click();
     EXPECT_EQ(viewers, 3);
 }

@@ -34,21 +34,22 @@ TEST(PngPath, TheViewerShowsAPngAtItsSizeAndSaveKeepsItsBytesAsPng) {
     const std::string sourcePath = folder.write("tool.exe", source);
 
     engine::SearchState state;
-    frmImsift window(state);
+    testsupport::TestDesktop desktop;
+    frmImsift window(state, desktop.services());
     window.setDropLoop(DropLoop::Manual);
-    viewertest::showInRealViewers(window, state);
+    viewertest::showInRealViewers(window, state, desktop);
     window.Show();
     ASSERT_TRUE(window.SelectSource(sourcePath));
     QTest::mouseClick(&window.OptSerch(1), Qt::LeftButton);
     window.validate.action()->trigger();
 
     std::vector<platform::DialogRequest> dialogs;
-    platform::CommonDialog::setChooserForTesting([&](const platform::DialogRequest& r) {
+    desktop.chooseFile = [&](const platform::DialogRequest& r) {
         dialogs.push_back(r);
         return std::optional<QString>(r.fileName);
-    });
+    };
     std::vector<QString> boxes;
-    platform::setMsgBoxHandlerForTesting([&](const platform::MsgBoxRequest& r) { boxes.push_back(r.text); });
+    desktop.showMessage = [&](const platform::MsgBoxRequest& r) { boxes.push_back(r.text); };
     struct Shown {
         QSize picture;
         int width;
@@ -56,18 +57,18 @@ TEST(PngPath, TheViewerShowsAPngAtItsSizeAndSaveKeepsItsBytesAsPng) {
         samples::Bytes workFile;
     };
     std::vector<Shown> shown;
-    frmBMP::setShownHandlerForTesting([&](frmBMP& viewer) {
+    desktop.viewerShown = [&](frmBMP& viewer) {
         shown.push_back(
             {viewer.imgBMP->picture().size(), viewer.Width(), viewer.Height(), readAll(state.WorkPath)});
         if (shown.size() == 1) QTest::mouseClick(viewer.cmdSAVE, Qt::LeftButton);
         if (viewer.isLoaded()) QTest::mouseClick(viewer.cmdCLOSE, Qt::LeftButton);
-    });
+    };
 
     QTest::mouseClick(&window.cmdGO, Qt::LeftButton);
 
-    frmBMP::setShownHandlerForTesting({});
-    platform::CommonDialog::setChooserForTesting({});
-    platform::setMsgBoxHandlerForTesting({});
+    desktop.viewerShown = {};
+    desktop.chooseFile = {};
+    desktop.showMessage = {};
 
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[0].picture, QSize(640, 480)) << "Qt decodes the PNG itself";

@@ -40,7 +40,9 @@ TEST(ProportionalPicture, TakesTheLargestWholeFactorOrScalesDownCentred) {
 
 class ProportionalView : public ::testing::Test, public viewertest::ViewerFixture {
   protected:
-    ~ProportionalView() override { frmBMP::setPictureFit(viewer::PictureFit::Stretched); }
+    static viewer::ViewerSetup proportional() {
+        return {{viewer::PictureFit::Proportional, {}}, {}, nullptr};
+    }
 };
 
 TEST_F(ProportionalView, KeepsTheDesignedSizesAndDrawsTheIconSquareAboveTheButtons) {
@@ -49,8 +51,7 @@ TEST_F(ProportionalView, KeepsTheDesignedSizesAndDrawsTheIconSquareAboveTheButto
     stretched.ensureLoaded();
     EXPECT_EQ(stretched.imgBMP->pictureRect(), stretched.imgBMP->rect()) << "the designed sizing by default";
 
-    frmBMP::setPictureFit(viewer::PictureFit::Proportional);
-    frmBMP kept(state, image, source);
+    frmBMP kept(state, image, source, proportional());
     kept.ensureLoaded();
     EXPECT_EQ(kept.Width(), stretched.Width());
     EXPECT_EQ(kept.Height(), stretched.Height());
@@ -65,8 +66,7 @@ TEST_F(ProportionalView, KeepsTheDesignedSizesAndDrawsTheIconSquareAboveTheButto
 
 TEST_F(ProportionalView, ALongStripIsNotStretchedInHeight) {
     setPicture(1128, 24);
-    frmBMP::setPictureFit(viewer::PictureFit::Proportional);
-    frmBMP viewer(state, image, source);
+    frmBMP viewer(state, image, source, proportional());
     viewer.ensureLoaded();
     const QRect drawn = viewer.imgBMP->pictureRect();
     // True to one pixel of height.

@@ -44,24 +44,24 @@ class ReturnKey : public viewertest::ViewerWalk {
 
 TEST_F(ReturnKey, ClosingTheLastViewerWithReturnAndOneMoreReturnKeepTheProgramAndItsResults) {
     int viewers = 0;
-    frmBMP::setShownHandlerForTesting([&](frmBMP& viewer) {
+    desktop.viewerShown = [&](frmBMP& viewer) {
         ++viewers;
         EXPECT_TRUE(becomesActive(&viewer));
         EXPECT_EQ(QApplication::focusWidget(), viewer.cmdCLOSE);
         pressOnFocus(Qt::Key_Return);
         releaseOnFocus(Qt::Key_Return);
         if (viewer.isLoaded()) viewer.Unload();
-    });
+    };
     startWithReturn();
     ASSERT_EQ(viewers, 3);
     EXPECT_EQ(window.pnlMESG.caption(), QStringLiteral("処理が終了しました"));
     EXPECT_TRUE(becomesActive(&window));
     EXPECT_EQ(QApplication::focusWidget(), &window.cmdGO) << "the focus goes back to Start";
     // The key that closed the last viewer, held: its repeats start nothing and end nothing.
-    frmBMP::setShownHandlerForTesting([&](frmBMP& viewer) {
+    desktop.viewerShown = [&](frmBMP& viewer) {
         ++viewers;
         viewer.Unload();
-    });
+    };
     pressOnFocus(Qt::Key_Return, true);
     pressOnFocus(Qt::Key_Return, true);
     EXPECT_TRUE(endStatuses.empty());
@@ -71,7 +71,7 @@ TEST_F(ReturnKey, ClosingTheLastViewerWithReturnAndOneMoreReturnKeepTheProgramAn
 
 TEST_F(ReturnKey, ASecondQuickReturnInTheMiddleOfAWalkNeverReachesTheMainWindowsClose) {
     int viewers = 0;
-    frmBMP::setShownHandlerForTesting([&](frmBMP& viewer) {
+    desktop.viewerShown = [&](frmBMP& viewer) {
         ++viewers;
         EXPECT_TRUE(becomesActive(&viewer));
         pressOnFocus(Qt::Key_Return);
@@ -83,7 +83,7 @@ TEST_F(ReturnKey, ASecondQuickReturnInTheMiddleOfAWalkNeverReachesTheMainWindows
         pressOnFocus(Qt::Key_Return);
         releaseOnFocus(Qt::Key_Return);
         if (viewer.isLoaded()) viewer.Unload();
-    });
+    };
     startWithReturn();
     EXPECT_TRUE(endStatuses.empty());
     EXPECT_EQ(viewers, 3);
@@ -107,7 +107,7 @@ class ReturnCounter : public QObject {
 TEST_F(ReturnKey, AHeldReturnClosesOneViewerAndItsRepeatsReachNothingElse) {
     int viewers = 0;
     ReturnCounter reached;
-    frmBMP::setShownHandlerForTesting([&](frmBMP& viewer) {
+    desktop.viewerShown = [&](frmBMP& viewer) {
         if (++viewers > 1) {
             viewer.Unload();
             return;
@@ -127,7 +127,7 @@ TEST_F(ReturnKey, AHeldReturnClosesOneViewerAndItsRepeatsReachNothingElse) {
         EXPECT_EQ(reached.count, 0) << "the held key's repeats and release reached the main window";
         EXPECT_TRUE(endStatuses.empty());
         if (viewer.isLoaded()) viewer.Unload();
-    });
+    };
     startWithReturn();
     EXPECT_TRUE(endStatuses.empty());
     EXPECT_EQ(viewers, 3);

@@ -41,22 +41,21 @@ class SaveTest : public ::testing::Test, public ViewerFixture {
     SaveTest() {
         setPicture(64, 48);
         state.SourcePath = (folder.path() / "VIEW.EXE").string();
-        platform::CommonDialog::setChooserForTesting([this](const platform::DialogRequest& r) {
+        desktop.chooseFile = [this](const platform::DialogRequest& r) {
             requests.push_back(r);
             return answer ? answer(r) : std::optional<QString>();
-        });
-        platform::setMsgBoxHandlerForTesting(
-            [this](const platform::MsgBoxRequest& r) { messages.push_back(r); });
+        };
+        desktop.showMessage = [this](const platform::MsgBoxRequest& r) { messages.push_back(r); };
     }
     ~SaveTest() override {
-        platform::CommonDialog::setChooserForTesting({});
-        platform::setMsgBoxHandlerForTesting({});
+        desktop.chooseFile = {};
+        desktop.showMessage = {};
     }
 
     // Presses Save on a viewer of the work file; tells whether the viewer is still open afterwards.
     bool pressSave() { return pressSave(*this); }
     bool pressSave(ViewerFixture& on) {
-        frmBMP viewer(on.state, on.image, on.source);
+        frmBMP viewer(on.state, on.image, on.source, desktop.viewerSetup());
         viewer.Show();
         QTest::mouseClick(viewer.cmdSAVE, Qt::LeftButton);
         return viewer.isLoaded();
@@ -78,7 +77,7 @@ class SaveTest : public ::testing::Test, public ViewerFixture {
 
 TEST_F(SaveTest, AsksWithTheSaveDialogsSettings) {
     confirmProposal();
-    frmBMP viewer(state, image, source);
+    frmBMP viewer(state, image, source, desktop.viewerSetup());
     viewer.Show();
     QTest::mouseClick(viewer.cmdSAVE, Qt::LeftButton);
     ASSERT_EQ(requests.size(), 1u);
@@ -113,21 +112,21 @@ TEST_F(SaveTest, CancelIsSilentKeepsTheViewerOpenAndProposesTheSameNumberAgain) 
 }
 
 TEST(ProposalFolder, TheSourcesFolderElseTheLastSavedToElsePicturesElseHome) {
-    viewer::forgetLastSaveFolderForTesting();
+    const viewer::SaveSession fresh;
     const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
     const auto only = [](std::vector<QString> writable) {
         return [writable](const QString& folder) {
             return std::find(writable.begin(), writable.end(), folder) != writable.end();
         };
     };
-    EXPECT_EQ(viewer::proposalFolder(QStringLiteral("/tools"), only({QStringLiteral("/tools"), pictures})),
-              QStringLiteral("/tools"));
-    EXPECT_EQ(viewer::proposalFolder(QStringLiteral("/usr/lib"), only({pictures})), pictures);
-    EXPECT_EQ(viewer::proposalFolder(QStringLiteral("/usr/lib"), only({})), QDir::homePath());
+    EXPECT_EQ(
+        viewer::proposalFolder(QStringLiteral("/tools"), fresh, only({QStringLiteral("/tools"), pictures})),
+        QStringLiteral("/tools"));
+    EXPECT_EQ(viewer::proposalFolder(QStringLiteral("/usr/lib"), fresh, only({pictures})), pictures);
+    EXPECT_EQ(viewer::proposalFolder(QStringLiteral("/usr/lib"), fresh, only({})), QDir::homePath());
 }
 
 TEST_F(SaveTest, FromAFolderTheUserMayNotWriteTheSameNameIsProposedWhereItCanBeSaved) {
-    viewer::forgetLastSaveFolderForTesting();
     // No one can make files in a folder that is not there, root included.
     state.SourcePath = (folder.path() / "gone" / "VIEW.EXE").string();
     const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
@@ -282,7 +281,7 @@ TEST_F(SaveTest, AfterAFailureSaveCanBePressedAgainWithTheSameProposal) {
         // The first try picks a folder; the second takes the proposal.
         return std::optional<QString>(requests.size() == 1 ? qpath(folder.path()) : r.fileName);
     };
-    frmBMP viewer(state, image, source);
+    frmBMP viewer(state, image, source, desktop.viewerSetup());
     viewer.Show();
     QTest::mouseClick(viewer.cmdSAVE, Qt::LeftButton);
     EXPECT_TRUE(viewer.isLoaded());

@@ -23,13 +23,13 @@ class ViewerDuringSearch : public viewertest::ViewerWalk {
     // Presses Start; `atFirst` runs with the first viewer once it is up. Returns how many were shown.
     int searchWith(std::function<void(frmBMP&)> atFirst) {
         int viewers = 0;
-        frmBMP::setShownHandlerForTesting([&](frmBMP& viewer) {
+        desktop.viewerShown = [&](frmBMP& viewer) {
             if (++viewers == 1) {
                 atFirst(viewer);
                 firstStillLoaded = viewer.isLoaded();
             }
             if (viewer.isLoaded()) viewer.Unload();
-        });
+        };
         QTest::mouseClick(&window.cmdGO, Qt::LeftButton);
         return viewers;
     }
@@ -79,13 +79,13 @@ TEST_F(ViewerDuringSearch, TheMainWindowsCloseEndsTheProgramWhileAViewerIsShown)
 
 TEST_F(ViewerDuringSearch, ReturnOnTheFocusedCloseClosesTheViewerAndTheSearchGoesOn) {
     int viewers = 0;
-    frmBMP::setShownHandlerForTesting([&](frmBMP& viewer) {
+    desktop.viewerShown = [&](frmBMP& viewer) {
         ++viewers;
         EXPECT_EQ(viewer.focusWidget(), viewer.cmdCLOSE);
         QTest::keyClick(viewer.cmdCLOSE, Qt::Key_Return);
         EXPECT_FALSE(viewer.isLoaded());
         if (viewer.isLoaded()) viewer.Unload();
-    });
+    };
     window.cmdGO.click();
     EXPECT_EQ(viewers, 3);
     EXPECT_EQ(window.pnlMESG.caption(), QStringLiteral("処理が終了しました"));

@@ -12,6 +12,7 @@
 #include "platform/work_directory.h"
 #include "samples/bmp_maker.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/test_desktop.h"
 #include "windows/viewer/viewer_layout.h"
 
 namespace viewertest {
@@ -27,6 +28,7 @@ struct ViewerFixture {
     testsupport::TempFolder folder;
     testsupport::TempFolder sourceFolder;
     engine::SearchState state;
+    testsupport::TestDesktop desktop;
     // The image shown: the whole source, a BMP file from its first byte.
     engine::FoundImage image;
     platform::BinaryFile source;

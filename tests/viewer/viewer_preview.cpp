@@ -50,6 +50,9 @@ bool parsePicture(const QString& text, PictureArg& picture) {
     return ok1 && ok2 && ok3;
 }
 
+// How the preview's viewers draw ("keep" on the command line keeps the proportions).
+viewer::ViewerOptions previewOptions;
+
 // Shows each extracted image: through ShowBMP when it is the only one, otherwise modelessly at `slot`.
 class PreviewHost : public engine::WorkFileHost {
   public:
@@ -60,12 +63,13 @@ class PreviewHost : public engine::WorkFileHost {
     void ShowBMP(const engine::FoundImage& image) override {
         if (m_shown++ > 0) return;  // only the planted image, not chance matches inside it
         if (m_single) {
-            frmBMP::ShowBMP(m_owner, m_state, image, m_state.SourceFileNo);
+            frmBMP::ShowBMP(m_owner, m_state, image, m_state.SourceFileNo, {}, {previewOptions, {}, nullptr});
             return;
         }
         // Kept past the search, with the source it saves from.
         m_images.push_back(std::make_unique<engine::FoundImage>(image));
-        auto* viewer = new frmBMP(m_state, *m_images.back(), m_state.SourceFileNo);
+        auto* viewer =
+            new frmBMP(m_state, *m_images.back(), m_state.SourceFileNo, {previewOptions, {}, nullptr});
         viewer->ensureLoaded();
         viewer->setLeft(600 + (m_slot % 4) * 3750);
         viewer->setTop(300 + (m_slot / 4) * 2900);
@@ -143,7 +147,7 @@ int main(int argc, char** argv) {
     for (const QString& arg : app.arguments().mid(1)) {
         // "keep" draws the pictures at their proportions, as 縦横比を保って表示する does.
         if (arg == u"keep") {
-            frmBMP::setPictureFit(viewer::PictureFit::Proportional);
+            previewOptions.fit = viewer::PictureFit::Proportional;
             continue;
         }
         PictureArg picture;

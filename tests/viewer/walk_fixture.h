@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "engine/search_state.h"
-#include "platform/gui/program_end.h"
 #include "samples/bmp_maker.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/test_desktop.h"
 #include "windows/main/frm_imsift.h"
 #include "windows/viewer/frm_bmp.h"
 
@@ -19,9 +19,12 @@ namespace viewertest {
 
 // Shows each image the window's search finds in a real viewer, as the program does, Esc in it
 // stopping the search.
-inline void showInRealViewers(frmImsift& window, engine::SearchState& state) {
-    window.setShowBMP([&window, &state](const engine::FoundImage& image) {
-        frmBMP::ShowBMP(window, state, image, state.SourceFileNo, [&window] { window.stop_Click(); });
+inline void showInRealViewers(frmImsift& window, engine::SearchState& state,
+                              testsupport::TestDesktop& desktop) {
+    window.setShowBMP([&window, &state, &desktop](const engine::FoundImage& image) {
+        frmBMP::ShowBMP(
+            window, state, image, state.SourceFileNo, [&window] { window.stop_Click(); },
+            desktop.viewerSetup());
     });
 }
 
@@ -41,20 +44,21 @@ class ViewerWalk : public ::testing::Test {
             samples::append(source, samples::filler(5000, static_cast<std::uint8_t>(3 + i)));
         }
         window.setDropLoop(DropLoop::Manual);
-        showInRealViewers(window, state);
-        platform::setEndHandlerForTesting([this](int status) { endStatuses.push_back(status); });
+        showInRealViewers(window, state, desktop);
+        desktop.endProgram = [this](int status) { endStatuses.push_back(status); };
         window.Show();
         EXPECT_TRUE(becomesActive(&window));
         EXPECT_TRUE(window.SelectSource(folder.write("tool.exe", source)));
     }
     ~ViewerWalk() override {
-        frmBMP::setShownHandlerForTesting({});
-        platform::setEndHandlerForTesting({});
+        desktop.viewerShown = {};
+        desktop.endProgram = {};
     }
 
     testsupport::TempFolder folder;
     engine::SearchState state;
-    frmImsift window{state};
+    testsupport::TestDesktop desktop;
+    frmImsift window{state, desktop.services()};
     std::vector<int> endStatuses;
 };
 

@@ -30,22 +30,23 @@ TEST(WholePath, StartShowsEachPictureSavesTheFirstClosesTheSecondAndFinishes) {
     const std::string sourcePath = folder.write("tool.exe", source);
 
     engine::SearchState state;
-    frmImsift window(state);
+    testsupport::TestDesktop desktop;
+    frmImsift window(state, desktop.services());
     window.setDropLoop(DropLoop::Manual);
-    viewertest::showInRealViewers(window, state);
+    viewertest::showInRealViewers(window, state, desktop);
     window.Show();
     ASSERT_TRUE(window.SelectSource(sourcePath));
 
     std::vector<platform::DialogRequest> dialogs;
-    platform::CommonDialog::setChooserForTesting([&](const platform::DialogRequest& r) {
+    desktop.chooseFile = [&](const platform::DialogRequest& r) {
         dialogs.push_back(r);
         return std::optional<QString>(r.fileName);
-    });
+    };
     std::vector<QString> boxes;
-    platform::setMsgBoxHandlerForTesting([&](const platform::MsgBoxRequest& r) { boxes.push_back(r.text); });
+    desktop.showMessage = [&](const platform::MsgBoxRequest& r) { boxes.push_back(r.text); };
     std::vector<QSize> pictures;
     samples::Bytes firstWorkFile;
-    frmBMP::setShownHandlerForTesting([&](frmBMP& viewer) {
+    desktop.viewerShown = [&](frmBMP& viewer) {
         pictures.push_back(viewer.imgBMP->picture().size());
         EXPECT_TRUE(viewer.isVisible());
         EXPECT_TRUE(window.isSearching());
@@ -64,13 +65,13 @@ TEST(WholePath, StartShowsEachPictureSavesTheFirstClosesTheSecondAndFinishes) {
         }
         // Close in any case, so a Save that failed cannot leave the search waiting.
         if (viewer.isLoaded()) QTest::mouseClick(viewer.cmdCLOSE, Qt::LeftButton);
-    });
+    };
 
     QTest::mouseClick(&window.cmdGO, Qt::LeftButton);
 
-    frmBMP::setShownHandlerForTesting({});
-    platform::CommonDialog::setChooserForTesting({});
-    platform::setMsgBoxHandlerForTesting({});
+    desktop.viewerShown = {};
+    desktop.chooseFile = {};
+    desktop.showMessage = {};
 
     EXPECT_EQ(pictures, (std::vector<QSize>{{48, 32}, {320, 240}}));
     ASSERT_EQ(dialogs.size(), 1u);

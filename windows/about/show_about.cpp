@@ -3,25 +3,14 @@
 
 #include "windows/about/frm_about.h"
 
-namespace {
-
-std::function<void(frmABOUT&)>& showForTesting() {
-    static std::function<void(frmABOUT&)> show;
-    return show;
-}
-
-}  // namespace
-
-void ShowAbout(const platform::Form& owner) {
+void ShowAbout(const platform::Form& owner, const std::function<void(frmABOUT&)>& show) {
     frmABOUT box;
     box.ensureLoaded();
     box.setTop(owner.Top());
     box.setLeft(owner.Left());
-    if (showForTesting()) {
-        showForTesting()(box);
+    if (show) {
+        show(box);
     } else {
         box.Show(platform::ShowMode::Modal);
     }
 }
-
-void setAboutShowForTesting(std::function<void(frmABOUT&)> show) { showForTesting() = std::move(show); }

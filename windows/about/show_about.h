@@ -8,8 +8,5 @@
 class frmABOUT;
 
 // Loads the about box, places its Top and Left at the owner's and shows it modally; returns once it is
-// closed.
-void ShowAbout(const platform::Form& owner);
-
-// Has ShowAbout hand the placed box to `show` instead of showing it modally (tests); {} undoes it.
-void setAboutShowForTesting(std::function<void(frmABOUT&)> show);
+// closed. Given `show`, hands it the placed box instead of showing it (tests).
+void ShowAbout(const platform::Form& owner, const std::function<void(frmABOUT&)>& show = {});

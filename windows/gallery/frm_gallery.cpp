@@ -37,11 +37,15 @@ constexpr int kLargestFilterSide = 1 << 16;
 
 }  // namespace
 
-frmGallery::frmGallery(const engine::SearchState& program, const engine::SearchOptions& options)
+frmGallery::frmGallery(const engine::SearchState& program, const engine::SearchOptions& options,
+                       platform::WindowServices services, std::function<viewer::ViewerSetup()> viewerSetup)
     : platform::Form(platform::BorderStyle::Sizable),
       CMDialog1(this),
+      m_services(std::move(services)),
+      m_viewerSetup(std::move(viewerSetup)),
       m_session(new gallery::GallerySession(program, options, gallery::kThumbnailSide, this)) {
     setObjectName(QStringLiteral("frmGallery"));
+    m_services.serve(CMDialog1);
     setCaption(QStringLiteral("一覧 - ") + platform::fromLocalPath(program.SourcePath));
     setIcon(mainWindowIcon());
     setClientSize(13500, 9600);
@@ -254,7 +258,10 @@ void frmGallery::openViewer(int row) {
         showStatus(QString::fromStdString(mainwindow::fileFailureMessage(error)));
         return;
     }
-    frmBMP::ShowBMP(*this, state(), image, m_session->source(), [this] { stop_Click(); });
+    viewer::ViewerSetup setup =
+        m_viewerSetup ? m_viewerSetup() : viewer::ViewerSetup{{}, m_services, nullptr};
+    frmBMP::ShowBMP(
+        *this, state(), image, m_session->source(), [this] { stop_Click(); }, std::move(setup));
 }
 
 void frmGallery::saveSelected_Click() { saveImages(selectedImages()); }
@@ -263,10 +270,10 @@ void frmGallery::saveAll_Click() { saveImages(shown().shownImages()); }
 
 void frmGallery::tell(const gallery::GalleryNotice& notice) {
     if (!notice.boxed) return;
-    platform::MsgBox(this, notice.text, caption(),
-                     notice.tone == gallery::GalleryNotice::Tone::Warning
-                         ? platform::MsgBoxStyle::Exclamation
-                         : platform::MsgBoxStyle::Information);
+    m_services.MsgBox(this, notice.text, caption(),
+                      notice.tone == gallery::GalleryNotice::Tone::Warning
+                          ? platform::MsgBoxStyle::Exclamation
+                          : platform::MsgBoxStyle::Information);
 }
 
 void frmGallery::saveImages(const std::vector<const engine::FoundImage*>& images) {

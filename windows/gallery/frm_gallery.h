@@ -14,6 +14,8 @@
 #include "engine/search_state.h"
 #include "platform/gui/common_dialog.h"
 #include "platform/gui/form.h"
+#include "platform/gui/window_services.h"
+#include "windows/viewer/frm_bmp.h"
 
 class QComboBox;
 class QLabel;
@@ -41,8 +43,10 @@ class frmGallery : public platform::Form {
   public:
     // A gallery of what a search with `options` finds in the program's chosen source; it keeps its own
     // copy of the source's path, length and save count, so choosing another source in the main window
-    // changes nothing here. Nothing is searched until runSearch.
-    frmGallery(const engine::SearchState& program, const engine::SearchOptions& options);
+    // changes nothing here. Nothing is searched until runSearch. It asks the desktop through `services`;
+    // each viewer it opens is set up by `viewerSetup` at that moment (by default with the same services).
+    frmGallery(const engine::SearchState& program, const engine::SearchOptions& options,
+               platform::WindowServices services = {}, std::function<viewer::ViewerSetup()> viewerSetup = {});
     ~frmGallery() override;
 
     // Shows the gallery, searches its source while filling the grid, and returns once the search has
@@ -108,6 +112,8 @@ class frmGallery : public platform::Form {
     void tell(const gallery::GalleryNotice& notice);
     void leave();
 
+    platform::WindowServices m_services;
+    std::function<viewer::ViewerSetup()> m_viewerSetup;
     gallery::GallerySession* m_session = nullptr;
     gallery::GalleryCell* m_cell = nullptr;
     QListView* m_view = nullptr;

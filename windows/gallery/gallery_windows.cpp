@@ -3,6 +3,10 @@
 
 namespace gallery {
 
+GalleryWindows::GalleryWindows(platform::WindowServices services,
+                               std::function<viewer::ViewerSetup()> viewerSetup)
+    : m_services(std::move(services)), m_viewerSetup(std::move(viewerSetup)) {}
+
 GalleryWindows::~GalleryWindows() {
     for (const QPointer<frmGallery>& window : m_windows) delete window.data();
 }
@@ -10,7 +14,7 @@ GalleryWindows::~GalleryWindows() {
 frmGallery* GalleryWindows::open(const engine::SearchState& program, const engine::SearchOptions& options,
                                  std::function<bool()> outsideStop) {
     std::erase_if(m_windows, [](const QPointer<frmGallery>& window) { return window.isNull(); });
-    auto* window = new frmGallery(program, options);
+    auto* window = new frmGallery(program, options, m_services, m_viewerSetup);
     // Deleted from the event loop, once the code that ran in it (its search, a viewer) has returned.
     QObject::connect(window, &frmGallery::finished, window, &QObject::deleteLater);
     m_windows.emplace_back(window);

@@ -14,7 +14,9 @@ namespace gallery {
 
 class GalleryWindows {
   public:
-    GalleryWindows() = default;
+    // Galleries that ask the desktop through `services` and set up their viewers with `viewerSetup`.
+    explicit GalleryWindows(platform::WindowServices services = {},
+                            std::function<viewer::ViewerSetup()> viewerSetup = {});
     ~GalleryWindows();
     GalleryWindows(const GalleryWindows&) = delete;
     GalleryWindows& operator=(const GalleryWindows&) = delete;
@@ -27,6 +29,8 @@ class GalleryWindows {
     std::vector<frmGallery*> windows() const;
 
   private:
+    platform::WindowServices m_services;
+    std::function<viewer::ViewerSetup()> m_viewerSetup;
     std::vector<QPointer<frmGallery>> m_windows;
 };
 

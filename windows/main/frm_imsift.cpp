@@ -14,10 +14,8 @@
 #include "engine/work_file.h"
 #include "platform/gui/bgr_color.h"
 #include "platform/gui/drop_queue.h"
-#include "platform/gui/help_engine.h"
 #include "platform/gui/local_path.h"
 #include "platform/gui/program_directory.h"
-#include "platform/gui/program_end.h"
 #include "resources/icons.h"
 #include "windows/main/help_file_path.h"
 #include "windows/main/window_search_host.h"
@@ -64,7 +62,7 @@ platform::TextSpan pathSpanIn(const QString& text, std::initializer_list<QString
 
 }  // namespace
 
-frmImsift::frmImsift(engine::SearchState& state)
+frmImsift::frmImsift(engine::SearchState& state, platform::WindowServices services)
     : platform::Form(platform::BorderStyle::FixedDialog),
       lblFileName(this, QString(), 120, 60, 3255, 675),
       lblFileSize(this, QString(), 120, 780, 3255, 255),
@@ -92,7 +90,9 @@ frmImsift::frmImsift(engine::SearchState& state)
       helponhelp(help, QStringLiteral("ヘルプの使い方(&H)")),
       bar2(help, QStringLiteral("-")),
       about(help, QStringLiteral("Imsiftについて(&A)")),
-      m_state(state) {
+      m_state(state),
+      m_services(std::move(services)) {
+    m_services.serve(CMDialog1);
     setCaption(QStringLiteral("Imsift"));
     setClientSize(3480, 3180);
     setLeft(1065);
@@ -286,15 +286,15 @@ void frmImsift::setShowGallery(std::function<void(const engine::SearchOptions&)>
     m_showGallery = std::move(showGallery);
 }
 
-void frmImsift::mokuji_Click() { platform::WinHelpA(hWnd(), m_helpFile.c_str(), platform::HELP_CONTENTS, 0); }
+void frmImsift::mokuji_Click() {
+    m_services.WinHelpA(hWnd(), m_helpFile.c_str(), platform::HELP_CONTENTS, 0);
+}
 
 void frmImsift::helponhelp_Click() {
-    platform::WinHelpA(hWnd(), m_helpFile.c_str(), platform::HELP_HELPONHELP, 0);
+    m_services.WinHelpA(hWnd(), m_helpFile.c_str(), platform::HELP_HELPONHELP, 0);
 }
 
-void frmImsift::about_Click() {
-    if (m_showAbout) m_showAbout();
-}
+void frmImsift::about_Click() { m_services.ShowAbout(*this); }
 
 void frmImsift::cmdGO_Click() {
     // Start is greyed out while a search runs; this also refuses a click that was already queued.
@@ -328,8 +328,8 @@ void frmImsift::cmdCLOSE_Click() { endProgram(); }
 void frmImsift::endProgram() {
     // Where End returns (a test's handler), the search must not go on behind the closed window.
     m_stopRequested = true;
-    (void)platform::WinHelpA(hWnd(), m_helpFile.c_str(), platform::HELP_QUIT, 0);
+    (void)m_services.WinHelpA(hWnd(), m_helpFile.c_str(), platform::HELP_QUIT, 0);
     engine::ClearWorkFile(m_state);
     m_state.EndFlag = "end";
-    platform::End(0);
+    m_services.End(0);
 }

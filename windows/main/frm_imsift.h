@@ -21,6 +21,7 @@
 #include "platform/gui/menu.h"
 #include "platform/gui/option_array.h"
 #include "platform/gui/panel_3d.h"
+#include "platform/gui/window_services.h"
 #include "windows/main/stored_options.h"
 
 class QSettings;
@@ -33,11 +34,14 @@ class frmImsift : public platform::Form {
     Q_OBJECT
 
   public:
-    explicit frmImsift(engine::SearchState& state);
+    // The window of the program's one search state, asking the desktop through `services`.
+    explicit frmImsift(engine::SearchState& state, platform::WindowServices services = {});
     ~frmImsift() override;
 
     // Returns the program's search state, which this window fills.
     engine::SearchState& state() const { return m_state; }
+    // Returns the services the window asks the desktop through, for the windows it opens.
+    const platform::WindowServices& services() const { return m_services; }
     // Returns the help file's path, set at start-up.
     const std::string& helpFilePath() const { return m_helpFile; }
 
@@ -49,8 +53,6 @@ class frmImsift : public platform::Form {
     // searches with `options` and returns when its search has ended (by default Start searches here whatever
     // the item says).
     void setShowGallery(std::function<void(const engine::SearchOptions&)> showGallery);
-    // Sets what the about menu item runs (by default nothing).
-    void setShowAbout(std::function<void()> showAbout) { m_showAbout = std::move(showAbout); }
     // Takes the options kept in `settings` (the first run's where it holds none) and keeps every later
     // change of an option there; without it nothing is read or kept.
     void useStoredOptions(std::unique_ptr<QSettings> settings);
@@ -151,11 +153,11 @@ class frmImsift : public platform::Form {
     void endProgram();
 
     engine::SearchState& m_state;
+    platform::WindowServices m_services;
     std::unique_ptr<QSettings> m_settings;
     std::string m_helpFile;
     std::function<void(const engine::FoundImage&)> m_showBMP;
     std::function<void(const engine::SearchOptions&)> m_showGallery;
-    std::function<void()> m_showAbout;
     DropLoop m_dropLoop = DropLoop::Run;
     std::optional<std::string> m_startupSource;
     bool m_sourceTaken = false;

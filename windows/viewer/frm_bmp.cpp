@@ -21,26 +21,8 @@
 #include "windows/viewer/save_image.h"
 #include "windows/viewer/viewer_layout.h"
 
-namespace {
-
-QIcon& defaultIcon() {
-    static QIcon icon;
-    return icon;
-}
-
-viewer::PictureFit& pictureFit() {
-    static viewer::PictureFit fit = viewer::PictureFit::Stretched;
-    return fit;
-}
-
-std::function<void(frmBMP&)>& shownHandler() {
-    static std::function<void(frmBMP&)> handler;
-    return handler;
-}
-
-}  // namespace
-
-frmBMP::frmBMP(engine::SearchState& state, const engine::FoundImage& image, platform::BinaryFile& source)
+frmBMP::frmBMP(engine::SearchState& state, const engine::FoundImage& image, platform::BinaryFile& source,
+               viewer::ViewerSetup setup)
     : platform::Form(platform::BorderStyle::FixedSingle),
       imgBMP(new platform::Image(this, 0, 0, 3195, 2235, platform::Stretch::On)),
       // Made after imgBMP, so the buttons lie over the lower part of the picture.
@@ -49,7 +31,10 @@ frmBMP::frmBMP(engine::SearchState& state, const engine::FoundImage& image, plat
       CMDialog1(this),
       m_state(state),
       m_image(image),
-      m_source(source) {
+      m_source(source),
+      m_setup(std::move(setup)) {
+    if (m_setup.saves == nullptr) m_setup.saves = &m_ownSaves;
+    m_setup.services.serve(CMDialog1);
     setObjectName(QStringLiteral("frmBMP"));
     imgBMP->setObjectName(QStringLiteral("imgBMP"));
     imgBMP->setAccessibleName(QStringLiteral("画像"));
@@ -59,7 +44,7 @@ frmBMP::frmBMP(engine::SearchState& state, const engine::FoundImage& image, plat
     setCaption(QStringLiteral("抽出したBMP"));
     setMinimizeButton(platform::MinimizeButton::Hidden);
     setBackColor(platform::bgrColor(0x00C0C0C0));
-    if (!defaultIcon().isNull()) setIcon(defaultIcon());
+    if (!m_setup.options.icon.isNull()) setIcon(m_setup.options.icon);
     setClientSize(3480, 2280);
     setLeft(1065);
     setTop(2640);
@@ -85,13 +70,13 @@ viewer::Extent frameBeyondAllowance(const platform::FrameExtents& frame) {
 platform::FrameExtents frmBMP::expectedFrame() const {
     // Not framed yet, the viewer will get the frame its owner has: same program, same window manager.
     if (!isVisible() && parentWidget() != nullptr && parentWidget()->isVisible()) {
-        return platform::windowFrame(parentWidget());
+        return m_setup.services.frameOf(parentWidget());
     }
-    return platform::windowFrame(this);
+    return m_setup.services.frameOf(this);
 }
 
 void frmBMP::Load() {
-    const platform::ScreenArea screen = platform::availableScreenArea(this);
+    const platform::ScreenArea screen = m_setup.services.availableScreenArea(this);
     // The title bar counts too: a window whose real frame runs past the screen loses its title bar.
     const viewer::Extent beyond = frameBeyondAllowance(expectedFrame());
     const viewer::ViewerLayout layout = viewer::viewerLayout(
@@ -111,7 +96,7 @@ void frmBMP::Load() {
     } catch (const platform::FileError&) {
     }
     imgBMP->setPicture(picture);
-    if (pictureFit() == viewer::PictureFit::Proportional && !picture.isNull()) {
+    if (m_setup.options.fit == viewer::PictureFit::Proportional && !picture.isNull()) {
         // The window and its controls keep the designed sizes; only the drawing keeps the proportions,
         // in the part of imgBMP that is on the window and above the buttons.
         const viewer::Extent area{
@@ -130,15 +115,16 @@ void frmBMP::Load() {
 }
 
 void frmBMP::cmdSAVE_Click() {
-    const viewer::SaveAttempt attempt = viewer::saveImage(CMDialog1, m_state, m_image, m_source);
+    const viewer::SaveAttempt attempt =
+        viewer::saveImage(CMDialog1, m_state, m_image, m_source, *m_setup.saves);
     switch (attempt.outcome) {
         case viewer::SaveOutcome::Saved:
             Unload();
             break;
         case viewer::SaveOutcome::Failed:
             // The viewer stays open, so the user can choose another name and press Save again.
-            platform::MsgBox(this, viewer::saveFailureText(attempt), caption(),
-                             platform::MsgBoxStyle::Exclamation);
+            m_setup.services.MsgBox(this, viewer::saveFailureText(attempt), caption(),
+                                    platform::MsgBoxStyle::Exclamation);
             break;
         case viewer::SaveOutcome::Cancelled:
             break;
@@ -160,8 +146,9 @@ void frmBMP::keyPressEvent(QKeyEvent* event) {
 }
 
 void frmBMP::ShowBMP(platform::Form& owner, engine::SearchState& state, const engine::FoundImage& image,
-                     platform::BinaryFile& source, std::function<void()> stopSearch) {
-    frmBMP viewer(state, image, source);
+                     platform::BinaryFile& source, std::function<void()> stopSearch,
+                     viewer::ViewerSetup setup) {
+    frmBMP viewer(state, image, source, std::move(setup));
     viewer.m_stopSearch = std::move(stopSearch);
     viewer.setOwner(owner);
     // Reaching the viewer loads it, so it is placed after Load has sized it.
@@ -173,9 +160,9 @@ void frmBMP::ShowBMP(platform::Form& owner, engine::SearchState& state, const en
     // again, so the title bar stays on the screen.
     QMetaObject::invokeMethod(
         &viewer, [&viewer] { viewer.keepOnScreen(); }, Qt::QueuedConnection);
-    if (const std::function<void(frmBMP&)> handler = shownHandler()) {
+    if (const std::function<void(platform::Form&)> shown = viewer.m_setup.services.formShown) {
         QMetaObject::invokeMethod(
-            &viewer, [handler, &viewer] { handler(viewer); }, Qt::QueuedConnection);
+            &viewer, [shown, &viewer] { shown(viewer); }, Qt::QueuedConnection);
     }
     viewer.Show(platform::ShowMode::Waiting);
 }
@@ -183,19 +170,11 @@ void frmBMP::ShowBMP(platform::Form& owner, engine::SearchState& state, const en
 void frmBMP::keepOnScreen() {
     // Moved back only as far as needed, so the title bar, Save and Close are never off the screen's
     // edge; Left and Top are the frame's corner.
-    const platform::ScreenArea screen = platform::availableScreenArea(this);
+    const platform::ScreenArea screen = m_setup.services.availableScreenArea(this);
     if (screen.width <= 0 || screen.height <= 0) return;
     const viewer::Extent beyond = frameBeyondAllowance(expectedFrame());
     const int outerWidth = Width() + beyond.width;
     const int outerHeight = Height() + beyond.height;
     setLeft(std::max(screen.left, std::min(Left(), screen.left + screen.width - outerWidth)));
     setTop(std::max(screen.top, std::min(Top(), screen.top + screen.height - outerHeight)));
-}
-
-void frmBMP::setDefaultIcon(const QIcon& icon) { defaultIcon() = icon; }
-
-void frmBMP::setPictureFit(viewer::PictureFit fit) { pictureFit() = fit; }
-
-void frmBMP::setShownHandlerForTesting(std::function<void(frmBMP&)> handler) {
-    shownHandler() = std::move(handler);
 }

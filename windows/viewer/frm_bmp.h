@@ -9,6 +9,8 @@
 #include "platform/gui/common_dialog.h"
 #include "platform/gui/form.h"
 #include "platform/gui/screen_area.h"
+#include "platform/gui/window_services.h"
+#include "windows/viewer/save_image.h"
 #include "windows/viewer/viewer_layout.h"
 
 namespace engine {
@@ -21,31 +23,42 @@ class CommandButton;
 class Image;
 }  // namespace platform
 
+namespace viewer {
+
+// How a viewer draws and carries itself: a value taken when it is made.
+struct ViewerOptions {
+    PictureFit fit = PictureFit::Stretched;
+    QIcon icon;  // the window icon; none when null
+};
+
+// What a viewer is given besides its image: its options, the desktop's services, and the program's
+// save session (a viewer given none keeps one of its own).
+struct ViewerSetup {
+    ViewerOptions options;
+    platform::WindowServices services;
+    SaveSession* saves = nullptr;
+};
+
+}  // namespace viewer
+
 class frmBMP : public platform::Form {
     Q_OBJECT
 
   public:
     // Builds the viewer of `image`, whose bytes Save reads from `source`, in its design layout;
-    // nothing is read until Load. Both must outlive the viewer.
-    frmBMP(engine::SearchState& state, const engine::FoundImage& image, platform::BinaryFile& source);
+    // nothing is read until Load. Both, and `setup`'s save session, must outlive the viewer.
+    frmBMP(engine::SearchState& state, const engine::FoundImage& image, platform::BinaryFile& source,
+           viewer::ViewerSetup setup = {});
     ~frmBMP() override;
 
     // Loads a viewer for `image`, in the work file, places it at the owner's Top and Left (moved back just
     // enough to stay on the screen), shows it over the owner and returns once it has been unloaded (by
     // Close, the close box, a successful Save, Esc, or the owner's unloadOwnedForms). The owner stays
     // live; it is up to the owner to hold what must wait. Esc runs `stopSearch` and closes the viewer.
+    // The services' formShown is told of the viewer once it is up.
     static void ShowBMP(platform::Form& owner, engine::SearchState& state, const engine::FoundImage& image,
-                        platform::BinaryFile& source, std::function<void()> stopSearch = {});
-
-    // Sets how every viewer made from now on draws its picture (stretched to imgBMP at first).
-    static void setPictureFit(viewer::PictureFit fit);
-
-    // Sets the window icon that every viewer made from now on carries.
-    static void setDefaultIcon(const QIcon& icon);
-
-    // Calls `handler` with each viewer ShowBMP shows, from inside its modal loop once it is up, so a test
-    // can press its buttons; an empty handler undoes it.
-    static void setShownHandlerForTesting(std::function<void(frmBMP&)> handler);
+                        platform::BinaryFile& source, std::function<void()> stopSearch = {},
+                        viewer::ViewerSetup setup = {});
 
     platform::Image* const imgBMP;
     platform::CommandButton* const cmdSAVE;
@@ -70,4 +83,6 @@ class frmBMP : public platform::Form {
     const engine::FoundImage& m_image;
     platform::BinaryFile& m_source;
     std::function<void()> m_stopSearch;
+    viewer::ViewerSetup m_setup;
+    viewer::SaveSession m_ownSaves;
 };

@@ -20,12 +20,6 @@
 namespace viewer {
 namespace {
 
-// The folder the user last saved an image to in this run; empty until the first save.
-QString& lastSaveFolder() {
-    static QString folder;
-    return folder;
-}
-
 bool canCreateFilesIn(const QString& folder) {
     return platform::canCreateFilesIn(platform::toLocalPath(folder));
 }
@@ -53,20 +47,18 @@ class CountTaker {
 
 }  // namespace
 
-QString proposalFolder(const QString& sourceFolder, const FolderCheck& canWrite) {
+QString proposalFolder(const QString& sourceFolder, const SaveSession& session, const FolderCheck& canWrite) {
     if (canWrite(sourceFolder)) return sourceFolder;
     const QString home = QDir::homePath();
     for (const QString& folder :
-         {lastSaveFolder(), QStandardPaths::writableLocation(QStandardPaths::PicturesLocation)}) {
+         {session.lastFolder, QStandardPaths::writableLocation(QStandardPaths::PicturesLocation)}) {
         if (!folder.isEmpty() && canWrite(folder)) return folder;
     }
     return home;
 }
 
-void forgetLastSaveFolderForTesting() { lastSaveFolder().clear(); }
-
 SaveAttempt saveImage(platform::CommonDialog& dialog, engine::SearchState& state,
-                      const engine::FoundImage& image, platform::BinaryFile& source) {
+                      const engine::FoundImage& image, platform::BinaryFile& source, SaveSession& session) {
     dialog.setFlags(platform::kFlagOverwritePrompt);
     // The dialog offers the kind of file the image is kept as: a PNG as a PNG, an icon as an ICO file.
     const engine::ImageKindRow& kind = engine::kindRow(image.kind);
@@ -81,7 +73,7 @@ SaveAttempt saveImage(platform::CommonDialog& dialog, engine::SearchState& state
     const QString proposed = platform::fromLocalPath(
         frontend::proposedSaveName(state.SourcePath, state.SaveCount, image.fileEnding()));
     const QFileInfo named(proposed);
-    const QString folder = proposalFolder(named.absolutePath(), canCreateFilesIn);
+    const QString folder = proposalFolder(named.absolutePath(), session, canCreateFilesIn);
     attempt.fileName = folder == named.absolutePath() ? proposed : QDir(folder).filePath(named.fileName());
     dialog.setFileName(attempt.fileName);
     try {
@@ -106,7 +98,7 @@ SaveAttempt saveImage(platform::CommonDialog& dialog, engine::SearchState& state
         return attempt;
     }
     count.keep();
-    lastSaveFolder() = QFileInfo(attempt.fileName).absolutePath();
+    session.lastFolder = QFileInfo(attempt.fileName).absolutePath();
     attempt.outcome = SaveOutcome::Saved;
     return attempt;
 }

@@ -29,22 +29,25 @@ struct SaveAttempt {
     std::optional<platform::FileError> failure;
 };
 
+// What saving keeps within one run of the program (owned by main, shared by every viewer): the folder
+// the user last saved an image to, empty until the first save.
+struct SaveSession {
+    QString lastFolder;
+};
+
 // Tells whether files can be made in a folder.
 using FolderCheck = std::function<bool(const QString& folder)>;
 
 // The folder Save proposes for a name made from a source in `sourceFolder`: that folder when files can be
-// made there; else, the first that can take them of the folder last saved to in this run, the user's
+// made there; else, the first that can take them of the folder last saved to in `session`, the user's
 // pictures folder and home (home when none can).
-QString proposalFolder(const QString& sourceFolder, const FolderCheck& canWrite);
-
-// Forgets the folder last saved to, as a new run starts without one (for tests).
-void forgetLastSaveFolderForTesting();
+QString proposalFolder(const QString& sourceFolder, const SaveSession& session, const FolderCheck& canWrite);
 
 // Asks `dialog` for a name (proposing the next one for state.SourcePath, in proposalFolder) and writes
 // `image` there from `source`, the same bytes the work file holds; SaveCount keeps its increment only when
-// that succeeded.
+// that succeeded, and `session` the folder.
 SaveAttempt saveImage(platform::CommonDialog& dialog, engine::SearchState& state,
-                      const engine::FoundImage& image, platform::BinaryFile& source);
+                      const engine::FoundImage& image, platform::BinaryFile& source, SaveSession& session);
 
 // The message box text for a failed save: the chosen file, and the failing file with the system's reason.
 QString saveFailureText(const SaveAttempt& attempt);
