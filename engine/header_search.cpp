@@ -247,7 +247,9 @@ std::optional<platform::FileError> runSearch(platform::BinaryFile& source, std::
     try {
         const std::int64_t stride = row.stride;
         const std::int64_t blocksPerChunk = chunkBlocks(stride);
-        SourceChunks chunks(source, length, static_cast<std::size_t>(blocksPerChunk * stride), kLookahead);
+        // A range is a part of a source that other threads scan beside it: copied (see SourceReading).
+        SourceChunks chunks(source, length, static_cast<std::size_t>(blocksPerChunk * stride), kLookahead,
+                            options.range ? SourceReading::Copied : SourceReading::InPlace);
         // A program's resource table names what validation finds, and tells the information
         // method's rule what holds each candidate; the plain methods stay as they are. Read
         // straight from the file: its few small reads would each fill the read-ahead window.
