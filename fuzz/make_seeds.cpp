@@ -57,8 +57,8 @@ Bytes acrossTheChunkEdge() {
     return source;
 }
 
-// Program files with icons, a cursor, their groups and a named bitmap, so that mutations start
-// inside a resource table.
+// Program files with icons, a cursor, their groups, a named bitmap and one with the core header,
+// so that mutations start inside a resource table.
 Bytes programSource(samples::PeFormat format) {
     const Bytes icon =
         samples::iconFile({samples::makeIconDib(16, 16, 4), samples::makeIconDib(32, 32, 32), kPng});
@@ -67,6 +67,8 @@ Bytes programSource(samples::PeFormat format) {
     for (samples::MadeResource& r : samples::iconResources(cursor, {2, {}}, 10))
         resources.push_back(std::move(r));
     resources.push_back({{2, {}}, {0, u"LOGO"}, 1041, samples::makeDib(4, 4, 8)});
+    // A bitmap with the 12-byte core header, which its resource alone lets validation take.
+    resources.push_back({{2, {}}, {3, {}}, 1033, samples::makeCoreDib(5, 3, 4)});
     resources.push_back({{10, {}}, {7, {}}, 1033, icon});
     return samples::makePe(format, resources).bytes;
 }

@@ -9,6 +9,7 @@
 #include "engine/header_search.h"
 #include "engine/work_file_host.h"
 #include "platform/gui/image.h"
+#include "samples/pe_maker.h"
 #include "tests/support/search_fixture.h"
 #include "windows/viewer/frm_bmp.h"
 
@@ -40,12 +41,17 @@ class ViewingHost : public engine::WorkFileHost {
     engine::SearchState& m_state;
 };
 
+// Where the picture lies: a BMP file or a bare DIB in filler, or a program's bitmap resource
+// with the 12-byte core header, which the validated information search finds.
+enum class Planted { AsItIs, CoreResource };
+
 struct ColourCase {
     int bitCount;
     engine::SearchMethod method;
     RowOrder order;
     int width;
     int height;
+    Planted planted = Planted::AsItIs;
 };
 
 const ColourCase kCases[] = {
@@ -62,6 +68,10 @@ const ColourCase kCases[] = {
     {24, engine::SearchMethod::InfoHeader, RowOrder::BottomUp, 64, 48},
     {32, engine::SearchMethod::InfoHeader, RowOrder::BottomUp, 64, 48},
     {8, engine::SearchMethod::InfoHeader, RowOrder::TopDown, 64, 48},
+    {1, engine::SearchMethod::InfoHeader, RowOrder::BottomUp, 64, 48, Planted::CoreResource},
+    {4, engine::SearchMethod::InfoHeader, RowOrder::BottomUp, 64, 48, Planted::CoreResource},
+    {8, engine::SearchMethod::InfoHeader, RowOrder::BottomUp, 64, 48, Planted::CoreResource},
+    {24, engine::SearchMethod::InfoHeader, RowOrder::BottomUp, 61, 47, Planted::CoreResource},
 };
 
 // The colour shown at the centre of source pixel (x, y) of a w × h image stretched over `displayed`.
@@ -77,21 +87,34 @@ TEST(PictureColours, EveryBitCountFoundEitherWayIsUprightAndTrueColoured) {
         SCOPED_TRACE(testing::Message()
                      << c.bitCount << "-bit " << c.width << " x " << c.height
                      << (c.method == engine::SearchMethod::FileHeader ? " by file header" : " by info header")
-                     << (c.order == RowOrder::TopDown ? ", top-down" : ""));
-        const Bytes image = c.method == engine::SearchMethod::FileHeader
-                                ? samples::makeBmpFile(c.width, c.height, c.bitCount, c.order)
-                                : samples::makeDib(c.width, c.height, c.bitCount, c.order);
-        Bytes source = samples::filler(301);
-        const auto planted = static_cast<platform::Position>(source.size() + 1);
-        samples::append(source, image);
-        samples::append(source, samples::filler(5000, 7));
+                     << (c.order == RowOrder::TopDown ? ", top-down" : "")
+                     << (c.planted == Planted::CoreResource ? ", core header in a resource" : ""));
+        Bytes source;
+        platform::Position planted = 0;
+        if (c.planted == Planted::CoreResource) {
+            const samples::MadePe pe = samples::makePe(
+                samples::PeFormat::Pe32Plus,
+                {{{2, {}}, {1, {}}, 1033, samples::makeCoreDib(c.width, c.height, c.bitCount)}});
+            source = pe.bytes;
+            planted = static_cast<platform::Position>(pe.dataAt[0] + 1);
+        } else {
+            const Bytes image = c.method == engine::SearchMethod::FileHeader
+                                    ? samples::makeBmpFile(c.width, c.height, c.bitCount, c.order)
+                                    : samples::makeDib(c.width, c.height, c.bitCount, c.order);
+            source = samples::filler(301);
+            planted = static_cast<platform::Position>(source.size() + 1);
+            samples::append(source, image);
+            samples::append(source, samples::filler(5000, 7));
+        }
 
         testsupport::TempFolder folder;
         engine::SearchState state;
         ViewingHost host(state);
         state.SourcePath = folder.write("source.exe", source);
         state.SourceLength = static_cast<std::int64_t>(source.size());
-        ASSERT_FALSE(testsupport::searchState(state, c.method, host));
+        const engine::Validation validation =
+            c.planted == Planted::CoreResource ? engine::Validation::On : engine::Validation::Off;
+        ASSERT_FALSE(testsupport::searchState(state, {c.method, validation, std::nullopt}, host));
         const auto it = std::find_if(host.shown.begin(), host.shown.end(),
                                      [&](const ViewingHost::Shown& s) { return s.candidate == planted; });
         ASSERT_NE(it, host.shown.end());
