@@ -72,13 +72,13 @@ TEST_F(GalleryViewer, SaveInTheViewerProposesTheGallerysSourceAndCountsOn) {
     EXPECT_EQ(testsupport::readAll(saveIn), engine::imageBytes(source, gallery.model().found(0)));
 }
 
-// The mixed source, then 24 MiB of information headers that no search takes (each claims a picture
+// The mixed source, then 96 MiB of information headers that no search takes (each claims a picture
 // wider than any): the search tests every one of them, so it runs long after the pictures are in.
 samples::Bytes slowSource() {
     samples::Bytes source = mixedSource();
     const std::uint8_t refused[] = {0x28, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0x7F};
-    source.reserve(source.size() + (std::size_t{24} << 20));
-    for (std::size_t i = 0; i < (std::size_t{24} << 20); ++i) source.push_back(refused[i % sizeof refused]);
+    source.reserve(source.size() + (std::size_t{96} << 20));
+    for (std::size_t i = 0; i < (std::size_t{96} << 20); ++i) source.push_back(refused[i % sizeof refused]);
     return source;
 }
 
