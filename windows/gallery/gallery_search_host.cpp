@@ -15,7 +15,7 @@ namespace gallery {
 GallerySearchHost::GallerySearchHost(GallerySession& session, const std::atomic<bool>& stop)
     : m_session(session),
       m_stop(stop),
-      m_lastYield(std::chrono::steady_clock::now() - kYieldInterval),
+      m_lastYield(std::chrono::steady_clock::now() - platform::kYieldInterval),
       m_lastHandOver(m_lastYield - kHandOverInterval) {}
 
 GallerySearchHost::~GallerySearchHost() { flush(); }
@@ -77,7 +77,7 @@ void GallerySearchHost::handOver(std::vector<engine::FoundImage> images) {
 
 void GallerySearchHost::Yield() {
     const auto now = std::chrono::steady_clock::now();
-    if (now - m_lastYield < kYieldInterval) return;
+    if (now - m_lastYield < platform::kYieldInterval) return;
     if (now - m_lastHandOver >= kHandOverInterval) {
         flush();
     } else {

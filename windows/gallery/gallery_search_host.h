@@ -11,13 +11,12 @@
 
 #include "engine/found_image.h"
 #include "engine/search_host.h"
+#include "platform/gui/event_loop.h"
 
 namespace gallery {
 
 class GallerySession;
 
-// How often at most the status text and progress are handed over: well under what a person notices.
-inline constexpr std::chrono::milliseconds kYieldInterval{16};
 // How often at most found images join the grid: each time the view lays out and paints its cells, which
 // need not happen for every hand-over while thousands of images a second come in.
 inline constexpr std::chrono::milliseconds kHandOverInterval{100};

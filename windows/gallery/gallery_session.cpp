@@ -10,6 +10,8 @@
 #include <chrono>
 
 #include "engine/header_search.h"
+#include "platform/gui/event_loop.h"
+#include "platform/gui/local_path.h"
 #include "platform/japanese_reason.h"
 #include "windows/gallery/gallery_model.h"
 #include "windows/gallery/gallery_search_host.h"
@@ -21,10 +23,6 @@
 
 namespace gallery {
 namespace {
-
-QString fromLocalPath(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
-
-std::string toLocalPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
 int thumbnailWorkers() {
     // Two are enough to keep up with scrolling, and leave the processor to the search.
@@ -97,7 +95,7 @@ void GallerySession::startSearch(std::function<bool()> outsideStop) {
     m_searcher = std::thread([this, searched, length = m_state.SourceLength] {
         {
             GallerySearchHost host(*this, m_stopFlag);
-            // A failure is shown in the status line by the search, naming the file and the reason.
+            // A failure reaches the status line as the host words its Failed report: the file and the reason.
             (void)engine::runSearch(*searched, length, m_options, host);
         }
         QMetaObject::invokeMethod(
@@ -152,7 +150,7 @@ void GallerySession::close() {
 
 QString GallerySession::proposedFolder() const {
     return !m_lastFolder.isEmpty() ? m_lastFolder
-                                   : QFileInfo(fromLocalPath(m_state.SourcePath)).absolutePath();
+                                   : QFileInfo(platform::fromLocalPath(m_state.SourcePath)).absolutePath();
 }
 
 QString GallerySession::failureText(const platform::FileError& error, const QString& what) const {
@@ -162,12 +160,12 @@ QString GallerySession::failureText(const platform::FileError& error, const QStr
         case FileOp::Read:
         case FileOp::Length:
         case FileOp::Changed:
-            // The source's own trouble, in the words the search uses for it.
+            // The source's own trouble, in the words the status line uses for a search that fails on it.
             return QString::fromStdString(mainwindow::fileFailureMessage(error));
         default:
             break;
     }
-    return what + fromLocalPath(error.path()) + QStringLiteral(" (") +
+    return what + platform::fromLocalPath(error.path()) + QStringLiteral(" (") +
            QString::fromStdString(platform::japaneseReason(error)) + u')';
 }
 
@@ -192,11 +190,11 @@ void GallerySession::startSaving(std::vector<const engine::FoundImage*> images, 
         return;
     }
     m_saver = std::thread([this, source, images = std::move(images), total, folder] {
-        auto lastHandOver = std::chrono::steady_clock::now() - kYieldInterval;
-        const SaveManyResult result =
-            saveImageFiles(*source, m_state.SourcePath, images, toLocalPath(folder), [&](std::int64_t saved) {
+        auto lastHandOver = std::chrono::steady_clock::now() - platform::kYieldInterval;
+        const SaveManyResult result = saveImageFiles(
+            *source, m_state.SourcePath, images, platform::toLocalPath(folder), [&](std::int64_t saved) {
                 const auto now = std::chrono::steady_clock::now();
-                if (now - lastHandOver >= kYieldInterval) {
+                if (now - lastHandOver >= platform::kYieldInterval) {
                     lastHandOver = now;
                     QMetaObject::invokeMethod(
                         this,
@@ -242,11 +240,11 @@ void GallerySession::endSaving(const SaveManyResult& result, std::int64_t total,
 }
 
 QString GallerySession::proposedListName() const {
-    return fromLocalPath(m_state.SourcePath) + QStringLiteral(".tsv");
+    return platform::fromLocalPath(m_state.SourcePath) + QStringLiteral(".tsv");
 }
 
 GalleryNotice GallerySession::exportList(const QString& fileName) {
-    const std::string path = toLocalPath(fileName);
+    const std::string path = platform::toLocalPath(fileName);
     const std::vector<const engine::FoundImage*> images = m_shown->shownImages();
     const frontend::ListingStyle style = listingStyleFor(m_options.validation, listingFormatFor(path));
     try {
