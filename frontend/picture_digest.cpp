@@ -6,14 +6,11 @@
 
 #include <array>
 
-#include "engine/image_extraction.h"
+#include "engine/image_bytes.h"
 #include "engine/image_sink.h"
 
 namespace frontend {
 namespace {
-
-// About what one read of the source should move.
-constexpr std::int64_t kDigestStride = std::int64_t{1} << 20;
 
 class DigestSink : public engine::ImageSink {
   public:
@@ -48,7 +45,7 @@ class DigestSink : public engine::ImageSink {
 
 std::string pictureDigest(platform::BinaryFile& source, const engine::FoundImage& image) {
     DigestSink sink;
-    engine::writeImage(source, image, sink, kDigestStride, {});
+    engine::writeImage(source, image, sink);
     return sink.hex();
 }
 
