@@ -59,6 +59,8 @@ void ScanHost::handOverLines() {
     m_lines = LineBatch{};
 }
 
+void ScanHost::note(const std::string& text) { m_console.message(m_source.path + ": " + text); }
+
 bool ScanHost::stopRequested() const {
     // A unit never lists more than the limit, whichever units come before it.
     return m_writeFailed || (m_limit && m_found >= *m_limit) || m_results.shouldStop(m_source);

@@ -40,6 +40,8 @@ class ScanHost : public engine::SearchHost {
     void Yield() override {}
     void imageFound(const engine::FoundImage& image) override;
     bool stopRequested() const override;
+    // A group the program names but that cannot be made whole: one line on standard error.
+    void note(const std::string& text) override;
 
     // Hands over the lines not yet handed over and counts the rest of the unit's bytes as scanned,
     // however the search ended.

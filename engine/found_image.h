@@ -49,6 +49,8 @@ struct FoundImage {
     std::optional<ResourceRef> resource;
     // The pictures a group or a stored icon file holds; 0 for a single picture.
     std::int32_t members = 0;
+    // Whether the picture is a member of one of the program's icon or cursor groups.
+    bool groupMember = false;
     // Why no stand-alone file can be made of it (its made header cannot state its size), or
     // null. Such an image is listed like any other; writeImage refuses to save it.
     const char* unwritable = nullptr;

@@ -17,8 +17,10 @@
 #include "engine/paced_source.h"
 #include "engine/pair_filter.h"
 #include "engine/png_rule.h"
+#include "engine/resources/program_groups.h"
 #include "engine/resources/resource_map.h"
 #include "engine/source_chunks.h"
+#include "engine/stored_icon_file.h"
 
 namespace engine {
 namespace {
@@ -68,12 +70,13 @@ const MethodRow& methodRow(SearchMethod method) {
 class Scan {
   public:
     Scan(const SearchOptions& options, std::int64_t length, SearchHost& host, SourceChunks& chunks,
-         const ResourceMap& resources)
+         const ResourceMap& resources, ProgramGroups& groups)
         : m_options(options),
           m_length(length),
           m_host(host),
           m_chunks(chunks),
           m_resources(resources),
+          m_groups(groups),
           m_paced(chunks, [&host] {
               host.Yield();
               if (host.stopRequested()) throw SearchStopped{};
@@ -84,6 +87,7 @@ class Scan {
         const Position candidate = m_chunks.start() + static_cast<Position>(index);
         const std::uint8_t* at = m_chunks.data() + index;
         if (m_options.validation == Validation::On) {
+            handOnGroupsBefore(candidate);
             if (m_options.method == SearchMethod::InfoHeader && *at == kPngSignatureStart[0]) {
                 testPng(candidate);
             } else {
@@ -136,7 +140,22 @@ class Scan {
             m_chunks.read(offset, file);
             image.fileHeader = readFileHeader(file);
         }
+        if (rule->kind == ImageKind::Icon) acceptStoredIconFile(offset);
         accepted(image);
+    }
+
+  public:
+    // The program's groups whose directory lies before `position`, each once.
+    void handOnGroupsBefore(Position position) {
+        m_groups.handOnBefore(position, [this](const FoundImage& group) { accepted(group); });
+    }
+
+  private:
+    // An icon or cursor file whose first picture is the one at `picture`, handed on before it.
+    void acceptStoredIconFile(std::int64_t picture) {
+        if (m_options.method != SearchMethod::InfoHeader) return;
+        if (const std::optional<StoredIconFile> file = storedIconFileBefore(m_paced, picture))
+            accepted(storedIconFileImage(*file));
     }
 
     // An icon's colour part that ends exactly where another image starts has no AND mask of its
@@ -154,12 +173,15 @@ class Scan {
     void testPng(Position candidate) {
         const std::optional<ValidatedPng> png = validatePng(m_paced, candidate - 1);
         if (!png) return;
+        acceptStoredIconFile(candidate - 1);
         accepted(pngImage(candidate, *png));
     }
 
     void accepted(FoundImage image) {
-        if (const ResourceLeaf* leaf = m_resources.leafOfPictureAt(image.offset()))
+        if (const ResourceLeaf* leaf = m_resources.leafOfPictureAt(image.offset())) {
             image.resource = refOf(*leaf);
+            image.groupMember = m_groups.isMember(leaf->offset);
+        }
         m_host.report({SearchStage::ImageFound, m_options.method, &image, nullptr});
         m_host.imageFound(image);
         m_host.report({SearchStage::ImageDone, m_options.method, nullptr, nullptr});
@@ -172,7 +194,8 @@ class Scan {
     SearchHost& m_host;
     SourceChunks& m_chunks;
     const ResourceMap& m_resources;  // what holds each candidate: names it, and tells the rule
-    PacedSource m_paced;             // what the header rules read through
+    ProgramGroups& m_groups;
+    PacedSource m_paced;  // what the header rules read through
     std::int64_t m_lastStartTested = -1;
     bool m_lastStartHeld = false;
 };
@@ -234,8 +257,12 @@ std::optional<platform::FileError> runSearch(platform::BinaryFile& source, std::
         const PairFilter filter(validatedInfo && holdsBitmapResources(resources) ? kHeaderlessSizesWithCore
                                 : options.validation == Validation::On           ? row.validatedPattern
                                                                                  : row.plainPattern);
-        Scan scan(options, length, host, chunks, resources);
-        BlockWalk walk(host, stride, length, candidateSpan(options, length));
+        const CandidateSpan span = candidateSpan(options, length);
+        std::vector<std::string> notes;
+        ProgramGroups groups(chunks, resources, span.first, span.last, notes);
+        for (const std::string& note : notes) host.note(note);
+        Scan scan(options, length, host, chunks, resources, groups);
+        BlockWalk walk(host, stride, length, span);
         bool stopped = false;
         try {
             // One filter pass over each chunk's blocks; the blocks between its hits end as it goes.
@@ -251,6 +278,7 @@ std::optional<platform::FileError> runSearch(platform::BinaryFile& source, std::
                 }
                 while (walk.more() && walk.block() < nextChunk) walk.endBlock();
             }
+            if (options.validation == Validation::On) scan.handOnGroupsBefore(span.last + 1);
         } catch (const SearchStopped&) {
             stopped = true;
         }

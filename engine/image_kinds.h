@@ -9,14 +9,17 @@
 namespace engine {
 
 // A BMP file with its own file header, a bitmap known by its information header alone, an
-// icon or cursor (a bitmap of double height with an AND mask), or a PNG-coded picture.
-enum class ImageKind { File, Bitmap, Icon, Png };
+// icon or cursor (a bitmap of double height with an AND mask), a PNG-coded picture; a program's
+// icon or cursor group (its resource directory with the members it names); an icon or cursor file
+// kept whole inside the source.
+enum class ImageKind { File, Bitmap, Icon, Png, IconGroup, CursorGroup, IconFile, CursorFile };
 
 // How a kind's stand-alone file is made from its bytes in the source.
 enum class FileLayout {
-    AsItLies,            // the bytes as they lie: they are a whole file already
-    BehindBmpHeader,     // a made BMP file header, then the DIB with its colour table and pixels
-    BehindIcoDirectory,  // a made one-picture ICO directory, then the DIB with its AND mask
+    AsItLies,              // the bytes as they lie: they are a whole file already
+    BehindBmpHeader,       // a made BMP file header, then the DIB with its colour table and pixels
+    BehindIcoDirectory,    // a made one-picture ICO directory, then the DIB with its AND mask
+    BehindGroupDirectory,  // a made icon or cursor directory, then each member's bytes as they lie
 };
 
 struct ImageKindRow {
@@ -42,6 +45,15 @@ inline constexpr std::array kImageKinds{
                  "Icon file(*.ICO)|*.ICO|All Files(*.*)|*.*", "アイコンを保存する"},
     ImageKindRow{ImageKind::Png, "png", ".png", FileLayout::AsItLies, "PNG画像",
                  "PNG file(*.PNG)|*.PNG|All Files(*.*)|*.*", "PNG画像を保存する"},
+    // A group is saved as the one icon or cursor file its members make, every size in it.
+    ImageKindRow{ImageKind::IconGroup, "icon-group", ".ico", FileLayout::BehindGroupDirectory,
+                 "アイコングループ", "Icon file(*.ICO)|*.ICO|All Files(*.*)|*.*", "アイコンを保存する"},
+    ImageKindRow{ImageKind::CursorGroup, "cursor-group", ".cur", FileLayout::BehindGroupDirectory,
+                 "カーソルグループ", "Cursor file(*.CUR)|*.CUR|All Files(*.*)|*.*", "カーソルを保存する"},
+    ImageKindRow{ImageKind::IconFile, "icon-file", ".ico", FileLayout::AsItLies, "アイコンファイル",
+                 "Icon file(*.ICO)|*.ICO|All Files(*.*)|*.*", "アイコンを保存する"},
+    ImageKindRow{ImageKind::CursorFile, "cursor-file", ".cur", FileLayout::AsItLies, "カーソルファイル",
+                 "Cursor file(*.CUR)|*.CUR|All Files(*.*)|*.*", "カーソルを保存する"},
 };
 
 constexpr bool rowsInEnumOrder() {

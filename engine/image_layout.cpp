@@ -7,6 +7,8 @@
 #include "engine/dib_layout.h"
 #include "engine/icon_file.h"
 #include "engine/image_extraction.h"
+#include "engine/resources/icon_group.h"
+#include "engine/stored_icon_file.h"
 
 namespace engine {
 namespace {
@@ -45,6 +47,8 @@ void layOut(FoundImage& image, const BITMAPINFOHEADER& stored, std::int64_t pixe
             image.made.assign(header.begin(), header.end());
             break;
         }
+        case FileLayout::BehindGroupDirectory:
+            break;  // made from the group's members by iconGroupImage
     }
 }
 
@@ -142,6 +146,50 @@ FoundImage validatedImage(Position candidate, const ValidatedImage& rule,
     const std::int64_t stated =
         kindRow(rule.kind).layout == FileLayout::BehindBmpHeader ? image.fileLength() : rule.extent;
     if (!image.made.empty() && stated > kLargestStatedSize) image.unwritable = kTooLargeToState;
+    return image;
+}
+
+FoundImage iconGroupImage(const IconGroup& group) {
+    const IconGroupMember& largest = group.members[group.largest];
+    FoundImage image;
+    image.candidate = group.directory->offset + 1;
+    image.kind = group.cursor ? ImageKind::CursorGroup : ImageKind::IconGroup;
+    image.extent = group.directory->size;
+    image.size = iconGroupFileLength(group);
+    image.width = largest.width;
+    image.height = largest.height;
+    image.bitCount = largest.bitCount;
+    image.members = static_cast<std::int32_t>(group.members.size());
+    // The viewer sizes itself from the largest member, the picture it shows.
+    image.header.biSize = static_cast<std::int32_t>(kInfoHeaderSize);
+    image.header.biWidth = largest.width;
+    image.header.biHeight = largest.height;
+    image.header.biPlanes = 1;
+    image.header.biBitCount = largest.bitCount;
+    image.made = iconGroupFileHeader(group);
+    image.sourceStart = group.members.front().offset + 1;
+    image.sourceBytes = group.members.front().bytes;
+    for (std::size_t i = 1; i < group.members.size(); ++i)
+        image.morePieces.push_back({group.members[i].offset + 1, group.members[i].bytes});
+    return image;
+}
+
+FoundImage storedIconFileImage(const StoredIconFile& file) {
+    FoundImage image;
+    image.candidate = file.offset + 1;
+    image.kind = file.cursor ? ImageKind::CursorFile : ImageKind::IconFile;
+    image.extent = file.extent;
+    image.size = file.extent;
+    image.width = file.width;
+    image.height = file.height;
+    image.bitCount = file.bitCount;
+    image.members = file.members;
+    image.header.biSize = static_cast<std::int32_t>(kInfoHeaderSize);
+    image.header.biWidth = file.width;
+    image.header.biHeight = file.height;
+    image.header.biPlanes = 1;
+    image.header.biBitCount = file.bitCount;
+    layOut(image, image.header, 0);
     return image;
 }
 

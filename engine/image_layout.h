@@ -29,4 +29,15 @@ FoundImage validatedImage(Position candidate, const ValidatedImage& rule,
 // an information header of IHDR's width and height for the viewer to size itself from.
 FoundImage pngImage(Position candidate, const ValidatedPng& png);
 
+struct IconGroup;
+struct StoredIconFile;
+
+// A program's icon or cursor group at its directory's place, its file made of a directory and
+// every member's bytes in the group's order; sized as its largest member.
+FoundImage iconGroupImage(const IconGroup& group);
+
+// An icon or cursor file kept whole in the source: its bytes as they lie; sized as its largest
+// member.
+FoundImage storedIconFileImage(const StoredIconFile& file);
+
 }  // namespace engine

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "engine/found_image.h"
 #include "engine/search_report.h"
@@ -27,6 +28,9 @@ class SearchHost {
     // Given each accepted image, once, between its ImageFound and ImageDone reports; the host
     // decides where its bytes go. May throw SearchStopped to end the search there.
     virtual void imageFound(const FoundImage& image) = 0;
+    // Told why something the source's structure names was left out (an icon group whose member
+    // is missing or damaged), in English; nothing else of the search changes.
+    virtual void note(const std::string& /*note*/) {}
     // Asked after every block and every image: true ends the search there, as if finished early.
     virtual bool stopRequested() const { return false; }
     // Called once when the search is stopped or fails, before that last report, so the host can

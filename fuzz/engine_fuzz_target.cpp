@@ -54,6 +54,10 @@ class FuzzHost : public engine::WorkFileHost {
         if (image.sourceBytes < 0 || image.sourceStart < 1 ||
             (image.sourceBytes > 0 && image.sourceStart - 1 + image.sourceBytes > length))
             broken("an image's bytes inside the source");
+        for (const engine::SourcePiece& piece : image.morePieces) {
+            if (piece.bytes <= 0 || piece.start < 1 || piece.start - 1 + piece.bytes > length)
+                broken("a group member's bytes inside the source");
+        }
         m_image = image;
         engine::WorkFileHost::imageFound(image);
     }
@@ -64,6 +68,10 @@ class FuzzHost : public engine::WorkFileHost {
         std::vector<std::uint8_t> want(m_image.made);
         const auto start = m_source.begin() + (m_image.sourceStart - 1);
         want.insert(want.end(), start, start + m_image.sourceBytes);
+        for (const engine::SourcePiece& piece : m_image.morePieces) {
+            const auto from = m_source.begin() + (piece.start - 1);
+            want.insert(want.end(), from, from + piece.bytes);
+        }
         got.resize(length);
         if (got != want) broken("the work file holds exactly the image");
         ++m_shown;

@@ -65,5 +65,37 @@ TEST(ScanResources, NamesEachResourcePictureInJsonAndOnRequestInColumns) {
     EXPECT_NE(tabs.out.find("\t2\tLOGO\t1041\n"), std::string::npos) << tabs.out;
 }
 
+TEST(ScanResources, SavesAnIconGroupAsOneIconFileWithTheUsualCounter) {
+    const Program p;
+    TempFolder dir;
+    const std::string source = dir.write("app.exe", p.pe.bytes);
+    const std::string out = (dir.path() / "out").string();
+    const Outcome o = scan({"--validate", "-m", "info", "--out", out, source});
+    ASSERT_EQ(o.status, kExitFinished) << o.err;
+    std::string saved;
+    for (const std::string& line : linesOf(o.out)) {
+        if (line.find("\ticon-group\t") != std::string::npos) saved = line.substr(line.rfind('\t') + 1);
+    }
+    ASSERT_FALSE(saved.empty()) << o.out;
+    EXPECT_TRUE(saved.ends_with(".ico")) << saved;
+    EXPECT_NE(saved.find("app.exe BMP0"), std::string::npos) << saved;
+    EXPECT_EQ(testsupport::readAll(saved), p.icon);
+}
+
+TEST(ScanResources, TellsOfAGroupLeftOutOnStandardError) {
+    Program p;
+    std::vector<samples::MadeResource> resources = samples::iconResources(p.icon, {1, {}}, 1);
+    resources.erase(resources.begin());  // the group's first member
+    const samples::MadePe pe = samples::makePe(samples::PeFormat::Pe32, resources);
+    TempFolder dir;
+    const std::string source = dir.write("app.exe", pe.bytes);
+    const Outcome o = scan({"--validate", "-m", "info", source});
+    EXPECT_EQ(o.status, kExitFinished) << o.err;
+    EXPECT_EQ(o.out.find("icon-group"), std::string::npos);
+    EXPECT_NE(o.err.find("app.exe: icon group #1 left out: icon #1 named by the group is not in the file"),
+              std::string::npos)
+        << o.err;
+}
+
 }  // namespace
 }  // namespace cli

@@ -90,13 +90,18 @@ TEST(PngSearch, FindsBothPicturesOfAnIconDirectory) {
     SearchRun run;
     run.host.extracts = false;
     testsupport::runSearchOver(dir, source, validatedInfo(), run);
-    ASSERT_EQ(run.host.images.size(), 2u);
-    EXPECT_EQ(run.host.images[0].kind, ImageKind::Icon);
-    EXPECT_EQ(run.host.images[0].offset(), static_cast<std::int64_t>(300 + first));
-    EXPECT_EQ(run.host.images[1].kind, ImageKind::Png);
-    EXPECT_EQ(run.host.images[1].offset(), static_cast<std::int64_t>(300 + first + bitmap.size()));
-    EXPECT_EQ(run.host.images[1].extent, static_cast<std::int64_t>(png.size()));
-    EXPECT_EQ(run.host.images[1].width, 256);
+    // The icon file itself comes first, whole, then each of its pictures as before.
+    ASSERT_EQ(run.host.images.size(), 3u);
+    EXPECT_EQ(run.host.images[0].kind, ImageKind::IconFile);
+    EXPECT_EQ(run.host.images[0].offset(), 300);
+    EXPECT_EQ(run.host.images[0].extent, static_cast<std::int64_t>(ico.size()));
+    EXPECT_EQ(run.host.images[0].members, 2);
+    EXPECT_EQ(run.host.images[1].kind, ImageKind::Icon);
+    EXPECT_EQ(run.host.images[1].offset(), static_cast<std::int64_t>(300 + first));
+    EXPECT_EQ(run.host.images[2].kind, ImageKind::Png);
+    EXPECT_EQ(run.host.images[2].offset(), static_cast<std::int64_t>(300 + first + bitmap.size()));
+    EXPECT_EQ(run.host.images[2].extent, static_cast<std::int64_t>(png.size()));
+    EXPECT_EQ(run.host.images[2].width, 256);
 }
 
 TEST(PngSearch, AnIconWhoseColourEndsWhereAPngStartsHasNoAndMask) {

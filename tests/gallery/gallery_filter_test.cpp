@@ -73,8 +73,9 @@ TEST_F(GalleryTest, TheKindChoicesCoverEveryKindOnce) {
     for (const gallery::KindChoice& choice : gallery::kindChoices()) {
         if (choice.kind) kinds.push_back(*choice.kind);
     }
-    EXPECT_EQ(kinds,
-              (std::vector<ImageKind>{ImageKind::File, ImageKind::Bitmap, ImageKind::Icon, ImageKind::Png}));
+    EXPECT_EQ(kinds, (std::vector<ImageKind>{ImageKind::File, ImageKind::Bitmap, ImageKind::Icon,
+                                             ImageKind::Png, ImageKind::IconGroup, ImageKind::CursorGroup,
+                                             ImageKind::IconFile, ImageKind::CursorFile}));
     EXPECT_FALSE(gallery::kindChoices().front().kind.has_value());
 }
 

@@ -32,6 +32,7 @@ class RecordingHost : public engine::WorkFileHost {
     void imageFound(const engine::FoundImage& image) override;
     void searchAbandoned() override;
     bool stopRequested() const override { return stop; }
+    void note(const std::string& text) override { notes.push_back(text); }
 
     // Whether images are extracted and shown; a listing host says no.
     bool extracts = true;
@@ -42,6 +43,7 @@ class RecordingHost : public engine::WorkFileHost {
     std::function<void()> onShow;
 
     std::vector<std::string> messages;
+    std::vector<std::string> notes;
     std::vector<double> progress;
     std::vector<platform::Position> found;
     std::vector<std::int64_t> sizes;
