@@ -16,16 +16,20 @@ inline constexpr const char* kChangedWhileReading = "the file changed while bein
 
 class FileError : public std::runtime_error {
   public:
-    FileError(FileOp op, std::string path, std::string reason);
+    // `systemCode` is the system's error number when the system gave the reason, else 0.
+    FileError(FileOp op, std::string path, std::string reason, int systemCode = 0);
 
     FileOp op() const { return m_op; }
     const std::string& path() const { return m_path; }
     const std::string& reason() const { return m_reason; }
+    // The system's error number behind the reason, or 0 when the reason is the program's own.
+    int systemCode() const { return m_systemCode; }
 
   private:
     FileOp m_op;
     std::string m_path;
     std::string m_reason;
+    int m_systemCode = 0;
 };
 
 // Builds a FileError whose reason is the system's text for errno value `err`.

@@ -1,11 +1,13 @@
 // Dropped files: the first file of a drop is taken and the drop released, long names whole, a folder
 // refused; and the real drop loop, which takes drops as they come until Close.
 #include <QTimer>
+#include <cerrno>
 #include <filesystem>
 
 #include "platform/gui/drop_queue.h"
 #include "platform/gui/drop_testing.h"
 #include "platform/gui/program_end.h"
+#include "platform/japanese_reason.h"
 #include "tests/main_window/window_fixture.h"
 
 namespace mainwindowtest {
@@ -66,14 +68,14 @@ TEST_F(Dropping, ARefusedDropWithALongPathShowsTheWholeReasonAndALongNameKeepsIt
     const QString refused = QString::fromStdString((dir / "work").string());
     ASSERT_TRUE(platform::testing::dropPaths(window, {refused.toStdString()}));
     EXPECT_TRUE(window.takeDrop());
-    const QString full =
-        QStringLiteral("ファイルを開けません: ") + refused + QStringLiteral(" (Is a directory)");
+    const QString isADirectory = " (" + QString::fromStdString(platform::japaneseSystemReason(EISDIR)) + ")";
+    const QString full = QStringLiteral("ファイルを開けません: ") + refused + isADirectory;
     EXPECT_EQ(window.pnlMESG.caption(), full);
     EXPECT_EQ(window.pnlMESG.toolTip(), full);
     const QString shown = window.pnlMESG.shownText();
     EXPECT_NE(shown, full);
     EXPECT_TRUE(shown.startsWith(QStringLiteral("ファイルを開けません: "))) << shown.toStdString();
-    EXPECT_TRUE(shown.endsWith(QStringLiteral(" (Is a directory)"))) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(isADirectory)) << shown.toStdString();
 
     const std::string taken = (dir / "ファイル名の長いプログラム.exe").string();
     writeFileAt(taken, samples::filler(10));

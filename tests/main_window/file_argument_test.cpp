@@ -32,7 +32,7 @@ TEST_F(FileArgument, AFileThatCannotBeReadIsRefusedAndTheWindowStaysUsable) {
         const QString message = fresh.pnlMESG.caption();
         EXPECT_TRUE(message.startsWith("ファイルを開けません: " + QString::fromStdString(c.path)))
             << message.toStdString();
-        EXPECT_TRUE(message.contains(c.why, Qt::CaseInsensitive)) << message.toStdString();
+        EXPECT_TRUE(message.contains(QString::fromStdString(c.why))) << message.toStdString();
         EXPECT_TRUE(freshState.SourcePath.empty()) << c.path;
         EXPECT_FALSE(fresh.cmdGO.isEnabled()) << c.path;
         // Usable: Open is offered and a good file is still taken.

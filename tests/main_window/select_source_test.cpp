@@ -1,7 +1,9 @@
 // Choosing the source, through SelectSource itself and through File > Open: captions, the resets a new
 // source brings, and sources that cannot be taken, which leave the previous selection whole.
 #include <QAction>
+#include <cerrno>
 
+#include "platform/japanese_reason.h"
 #include "tests/main_window/window_fixture.h"
 
 namespace mainwindowtest {
@@ -67,7 +69,7 @@ TEST_F(ChoosingSource, ANewSourceResetsProgressSaveCountAndMessage) {
 TEST_F(ChoosingSource, ASourceThatCannotBeTakenLeavesTheSelectionWhole) {
     const std::string good = makeFile("good.exe", samples::filler(4321));
     std::vector<RefusedSource> cases = refusedSources();
-    cases.push_back({"", "No such file"});
+    cases.push_back({"", platform::japaneseSystemReason(ENOENT)});
 
     for (const RefusedSource& c : cases) {
         ASSERT_TRUE(window.SelectSource(good));
@@ -79,7 +81,7 @@ TEST_F(ChoosingSource, ASourceThatCannotBeTakenLeavesTheSelectionWhole) {
         const QString message = window.pnlMESG.caption();
         EXPECT_TRUE(message.startsWith("ファイルを開けません: ")) << message.toStdString();
         EXPECT_TRUE(message.contains(QString::fromStdString(c.path))) << message.toStdString();
-        EXPECT_TRUE(message.contains(c.why, Qt::CaseInsensitive)) << message.toStdString();
+        EXPECT_TRUE(message.contains(QString::fromStdString(c.why))) << message.toStdString();
     }
 }
 

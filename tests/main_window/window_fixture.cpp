@@ -4,9 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 
+#include "platform/japanese_reason.h"
 #include "tests/support/search_fixture.h"
 
 namespace mainwindowtest {
@@ -44,11 +46,11 @@ std::vector<WindowTest::RefusedSource> WindowTest::refusedSources() const {
     const std::string folderPath = (folder.path() / "a folder").string();
     std::filesystem::create_directory(folderPath);
     std::vector<RefusedSource> sources = {
-        {(folder.path() / "missing.exe").string(), "No such file"},
-        {folderPath, "directory"},
+        {(folder.path() / "missing.exe").string(), platform::japaneseSystemReason(ENOENT)},
+        {folderPath, platform::japaneseSystemReason(EISDIR)},
     };
     // Permissions do not hold the superuser back, so the unreadable case needs an ordinary user.
-    if (::geteuid() != 0) sources.push_back({unreadable, "Permission denied"});
+    if (::geteuid() != 0) sources.push_back({unreadable, platform::japaneseSystemReason(EACCES)});
     return sources;
 }
 

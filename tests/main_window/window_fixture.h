@@ -29,10 +29,10 @@ class WindowTest : public ::testing::Test {
     void showWindow();
     // Writes a file of `bytes` into the test's folder and returns its path.
     std::string makeFile(const std::string& name, const samples::Bytes& bytes) const;
-    // A source that cannot be taken, and a word of the system's reason that its message must carry.
+    // A source that cannot be taken, and the system's reason that its message must carry.
     struct RefusedSource {
         std::string path;
-        const char* why;
+        std::string why;
     };
     // A missing name, a folder, and (where permissions hold) a file that may not be read, all made
     // in the test's folder.

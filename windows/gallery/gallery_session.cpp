@@ -10,6 +10,7 @@
 
 #include "engine/header_search.h"
 #include "platform/gui/event_loop.h"
+#include "platform/japanese_reason.h"
 #include "windows/gallery/gallery_model.h"
 #include "windows/gallery/gallery_search_host.h"
 #include "windows/gallery/list_export.h"
@@ -125,7 +126,7 @@ QString GallerySession::failureText(const platform::FileError& error, const QStr
             break;
     }
     return what + fromLocalPath(error.path()) + QStringLiteral(" (") +
-           QString::fromLocal8Bit(error.reason()) + u')';
+           QString::fromStdString(platform::japaneseReason(error)) + u')';
 }
 
 GalleryNotice GallerySession::saveImages(const std::vector<const engine::FoundImage*>& images,

@@ -1,6 +1,8 @@
 // The search's status texts.
 #include "windows/status_texts/search_messages.h"
 
+#include "platform/japanese_reason.h"
+
 namespace mainwindow {
 
 std::string foundMessage(std::int64_t size, std::int64_t candidate) {
@@ -26,7 +28,7 @@ std::string fileFailureMessage(const platform::FileError& error) {
         case FileOp::Changed:
             return "読み込み中にファイルが変更されました: " + error.path();
     }
-    return what + error.path() + " (" + error.reason() + ")";
+    return what + error.path() + " (" + platform::japaneseReason(error) + ")";
 }
 
 std::string statusText(const engine::SearchReport& report) {

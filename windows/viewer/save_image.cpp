@@ -15,6 +15,7 @@
 #include "frontend/save_name.h"
 #include "platform/file_services.h"
 #include "platform/gui/common_dialog.h"
+#include "platform/japanese_reason.h"
 
 namespace viewer {
 namespace {
@@ -111,7 +112,7 @@ QString saveFailureText(const SaveAttempt& attempt) {
         QStringLiteral("ビットマップを保存できません: ") + QDir::toNativeSeparators(attempt.fileName);
     if (!attempt.failure) return text;
     const platform::FileError& error = *attempt.failure;
-    const QString reason = QString::fromLocal8Bit(error.reason());
+    const QString reason = QString::fromStdString(platform::japaneseReason(error));
     // The source can be the one that failed (changed since it was searched); then say so rather than
     // blame the chosen name.
     if (fromLocalPath(error.path()) == attempt.fileName) return text + QStringLiteral("\n(") + reason + u')';
