@@ -155,6 +155,7 @@ class frmImsift : public platform::Form {
     engine::SearchState& m_state;
     platform::WindowServices m_services;
     std::unique_ptr<QSettings> m_settings;
+    mainwindow::OpenDialogPlace m_openPlace;
     std::string m_helpFile;
     std::function<void(const engine::FoundImage&)> m_showBMP;
     std::function<void(const engine::SearchOptions&)> m_showGallery;
