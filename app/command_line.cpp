@@ -3,8 +3,11 @@
 
 #include <QCommandLineParser>
 #include <QFile>
+#include <algorithm>
+#include <array>
 #include <filesystem>
 #include <map>
+#include <string_view>
 
 #ifndef IMSIFT_VERSION
 #define IMSIFT_VERSION "unknown"
@@ -29,6 +32,59 @@ constexpr const char* kHelp =
 
 QString usageHint() { return QStringLiteral("Try 'imsift --help'\n"); }
 
+// The options QGuiApplication and QApplication take out of the arguments themselves, and whether
+// each takes a value (as "-style fusion" or "-style=fusion").
+struct QtOption {
+    std::string_view name;
+    bool takesValue;
+};
+constexpr std::array<QtOption, 27> kQtOptions{{
+    {"platform", true},      {"platformpluginpath", true},
+    {"platformtheme", true}, {"plugin", true},
+    {"qmljsdebugger", true}, {"qwindowgeometry", true},
+    {"qwindowicon", true},   {"qwindowtitle", true},
+    {"reverse", false},      {"session", true},
+    {"display", true},       {"name", true},
+    {"title", true},         {"geometry", true},
+    {"nograb", false},       {"dograb", false},
+    {"visual", true},        {"ncols", true},
+    {"cmap", false},         {"sync", false},
+    {"style", true},         {"stylesheet", true},
+    {"widgetcount", false},  {"testability", false},
+    {"fontengine", true},    {"dialogs", true},
+    {"darkmode", true},
+}};
+
+// The arguments without Qt's own options and their values; nothing after "--" is an option.
+std::vector<std::string> withoutQtOptions(const std::vector<std::string>& arguments) {
+    std::vector<std::string> kept;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (i == 0 || argument == "--" || !argument.starts_with('-')) {
+            kept.push_back(argument);
+            if (i > 0 && argument == "--") {
+                kept.insert(kept.end(), arguments.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                            arguments.end());
+                break;
+            }
+            continue;
+        }
+        std::string_view name(argument);
+        name.remove_prefix(name.starts_with("--") ? 2 : 1);
+        const auto equals = name.find('=');
+        const bool valueGiven = equals != std::string_view::npos;
+        name = name.substr(0, equals);
+        const auto qt = std::find_if(kQtOptions.begin(), kQtOptions.end(),
+                                     [&](const QtOption& option) { return option.name == name; });
+        if (qt == kQtOptions.end()) {
+            kept.push_back(argument);
+        } else if (qt->takesValue && !valueGiven) {
+            ++i;  // its value
+        }
+    }
+    return kept;
+}
+
 }  // namespace
 
 CommandLine readCommandLine(const std::vector<std::string>& arguments, QtOptions qtOptions) {
@@ -44,7 +100,8 @@ CommandLine readCommandLine(const std::vector<std::string>& arguments, QtOptions
     QStringList texts;
     // Decoded names map back to their bytes, so a name that is not valid UTF-8 still opens.
     std::map<QString, std::string> bytesOf;
-    for (const std::string& argument : arguments) {
+    for (const std::string& argument :
+         qtOptions == QtOptions::MayRemain ? withoutQtOptions(arguments) : arguments) {
         const QString text = QFile::decodeName(QByteArray::fromStdString(argument));
         texts << text;
         bytesOf.emplace(text, argument);
@@ -57,8 +114,8 @@ CommandLine readCommandLine(const std::vector<std::string>& arguments, QtOptions
         line.text = QStringLiteral("imsift: ") + what + QLatin1Char('\n') + usageHint();
         return line;
     };
-    // A fault in an option of our own (--version=3) is an error even beside --help; an unknown option
-    // may be Qt's, which --help must not wait for.
+    // A fault in an option of our own (--version=3) is an error even beside --help; --help beside an
+    // unknown option still helps.
     if (!parsed && parser.unknownOptionNames().isEmpty()) return usageError(parser.errorText());
     if (parser.isSet(help)) {
         line.action = CommandAction::PrintHelp;
@@ -70,13 +127,7 @@ CommandLine readCommandLine(const std::vector<std::string>& arguments, QtOptions
         line.text = QStringLiteral("imsift (Imsift) " IMSIFT_VERSION "\n");
         return line;
     }
-    if (!parsed) {
-        if (qtOptions == QtOptions::MayRemain) {
-            line.action = CommandAction::ReadAgain;
-            return line;
-        }
-        return usageError(parser.errorText());
-    }
+    if (!parsed) return usageError(parser.errorText());
     const QStringList files = parser.positionalArguments();
     if (files.size() > 1) return usageError(QStringLiteral("one FILE at most, %1 given").arg(files.size()));
     if (files.size() == 1) {

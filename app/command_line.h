@@ -1,6 +1,6 @@
 // imsift's command line, `imsift [OPTION]... [FILE]`: --help, --version and the file to start with.
-// It is read before the application exists, so --help and --version need no display, and read again
-// once Qt has taken its own options (-platform, -style, ...) out of it.
+// It is read whole before the application exists, Qt's own options (-platform, -style, ...) passed
+// over, so --help, --version and a mistyped option need no display.
 #pragma once
 
 #include <QString>
@@ -10,7 +10,8 @@
 
 namespace app {
 
-// Whether Qt's own options may still be among the arguments (before the application takes them out).
+// Whether Qt's own options may still be among the arguments (before the application takes them
+// out): then they are passed over, as Qt documents them, each with its value.
 enum class QtOptions { MayRemain, Removed };
 
 enum class CommandAction {
@@ -18,7 +19,6 @@ enum class CommandAction {
     PrintHelp,     // print `text` on standard output and exit 0
     PrintVersion,  // print `text` on standard output and exit 0
     UsageError,    // print `text` on standard error and exit 2
-    ReadAgain,     // an unknown option that may be Qt's: read again once the application exists
 };
 
 struct CommandLine {

@@ -45,7 +45,6 @@ std::optional<int> finishedBy(const app::CommandLine& line) {
             (void)printText(stderr, line.text);
             return app::kUsageErrorStatus;
         case app::CommandAction::Run:
-        case app::CommandAction::ReadAgain:
             break;
     }
     return std::nullopt;
@@ -54,16 +53,12 @@ std::optional<int> finishedBy(const app::CommandLine& line) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    app::CommandLine line = app::readCommandLine(argumentsOf(argc, argv), app::QtOptions::MayRemain);
+    // Read whole before the application needs a display, Qt's own options passed over.
+    const app::CommandLine line = app::readCommandLine(argumentsOf(argc, argv), app::QtOptions::MayRemain);
     if (const std::optional<int> status = finishedBy(line)) return *status;
 
     platform::installCleanupOnSignals();
     QApplication application(argc, argv);
-    if (line.action == app::CommandAction::ReadAgain) {
-        // The application has taken its own options out of argv; what is left must be ours.
-        line = app::readCommandLine(argumentsOf(argc, argv), app::QtOptions::Removed);
-        if (const std::optional<int> status = finishedBy(line)) return *status;
-    }
     QApplication::setApplicationName(QStringLiteral("imsift"));
     QApplication::setWindowIcon(mainWindowIcon());
     // Without them the dialogs fall back to the toolkit's English, which is all they lose.

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "platform/binary_file.h"
@@ -94,6 +95,16 @@ void writeWholeFile(const std::string& to, Overwrite overwrite,
         throw FileError(FileOp::Copy, to, error.reason());
     }
     folder.syncNames();
+}
+
+std::string whyNotWritable(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return std::strerror(EISDIR);
+    const std::string folder = folderOf(path);
+    if (::stat(folder.c_str(), &st) != 0) return std::strerror(errno);
+    if (!S_ISDIR(st.st_mode)) return std::strerror(ENOTDIR);
+    if (::access(folder.c_str(), W_OK) != 0) return std::strerror(errno);
+    return "cannot be written";
 }
 
 }  // namespace platform

@@ -242,6 +242,21 @@ LinkResult NewFile::linkAs(const std::string& name) {
     return LinkResult::Linked;
 }
 
+namespace {
+
+// A file that replaces another takes its permission bits, and its owner and group where the
+// process may give them, so that saving over a private file leaves it private. Set-id and
+// sticky bits are not carried over to bytes their owner did not write.
+void keepModeAndOwnerOf(int dirFd, const std::string& name, int fd) {
+    struct stat old {};
+    if (::fstatat(dirFd, name.c_str(), &old, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(old.st_mode)) return;
+    // The owner first: a change of owner may clear mode bits. Failing that, the group alone.
+    if (::fchown(fd, old.st_uid, old.st_gid) != 0) (void)::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+    (void)::fchmod(fd, old.st_mode & 0777);
+}
+
+}  // namespace
+
 void NewFile::replace(const std::string& name) {
     const int dirFd = m_folder->descriptor();
     if (m_temporaryName.empty()) {
@@ -264,6 +279,7 @@ void NewFile::replace(const std::string& name) {
         }
         if (m_temporaryName.empty()) throw systemError(FileOp::Create, m_folder->pathOf(name), EEXIST);
     }
+    keepModeAndOwnerOf(dirFd, name, m_file.descriptor());
     m_file.close();
     if (::renameat(dirFd, m_temporaryName.c_str(), dirFd, name.c_str()) != 0) {
         throw systemError(FileOp::Create, m_folder->pathOf(name), errno);

@@ -87,7 +87,9 @@ class NewFile {
     // Gives the file the name `name` in its folder unless that name exists; on NameTaken the file
     // stays unlinked and can be linked under another name. Throws FileError for other failures.
     LinkResult linkAs(const std::string& name);
-    // Gives the file the name `name`, replacing in one step any file of that name. Throws FileError.
+    // Gives the file the name `name`, replacing in one step any file of that name, whose
+    // permission bits (and owner and group, where the process may set them) it takes; other hard
+    // links to the old file keep the old bytes. Throws FileError.
     void replace(const std::string& name);
 
     bool isOpen() const { return m_file.isOpen(); }

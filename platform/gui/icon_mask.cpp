@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "platform/gui/decode_limit.h"
+
 namespace platform {
 namespace {
 
@@ -79,15 +81,16 @@ std::optional<IconDib> iconDibOf(QIODevice& file) {
     return dib;
 }
 
-// A 32-bit icon's colour rows as stored, alpha included; null when the file holds less.
+// A 32-bit icon's colour rows as stored, alpha included; null when the file holds less. Read a row
+// at a time, so the picture is the only full-size thing in memory.
 QImage colourOf32Bit(QIODevice& file, const IconDib& dib) {
-    const QByteArray colour = readAt(file, dib.pixelsAt, dib.width * 4 * dib.rows);
-    if (colour.isEmpty()) return {};
     QImage picture(static_cast<int>(dib.width), static_cast<int>(dib.rows), QImage::Format_ARGB32);
     if (picture.isNull()) return {};
+    const qint64 rowBytes = dib.width * 4;
     for (std::int64_t y = 0; y < dib.rows; ++y) {
-        const auto* from =
-            reinterpret_cast<const std::uint8_t*>(colour.constData()) + (dib.rows - 1 - y) * dib.width * 4;
+        const QByteArray row = readAt(file, dib.pixelsAt + (dib.rows - 1 - y) * rowBytes, rowBytes);
+        if (row.isEmpty()) return {};
+        const auto* from = reinterpret_cast<const std::uint8_t*>(row.constData());
         auto* line = reinterpret_cast<QRgb*>(picture.scanLine(static_cast<int>(y)));
         for (std::int64_t x = 0; x < dib.width; ++x) {
             line[x] = qRgba(from[4 * x + 2], from[4 * x + 1], from[4 * x], from[4 * x + 3]);
@@ -114,9 +117,17 @@ void applyMask(QImage& picture, QIODevice& file, const IconDib& dib) {
 
 }  // namespace
 
+QSize iconPictureSize(QIODevice& file) {
+    const std::optional<IconDib> dib = iconDibOf(file);
+    if (!dib) return {};
+    return {static_cast<int>(dib->width), static_cast<int>(dib->rows)};
+}
+
 QImage withIconMask(const QImage& decoded, QIODevice& file) {
     const std::optional<IconDib> dib = iconDibOf(file);
     if (!dib) return decoded;
+    // The colour rows and the masked picture are 32-bit pixels of the icon's full size.
+    if (!fitsDecodeLimit(dib->width, dib->rows)) return {};
     if (dib->bits == 32) {
         // Drawn by its alpha where it has one; the reader has honoured that, but it fails on an icon kept
         // without its mask, and it multiplies the colours by an alpha that is all zero.

@@ -9,7 +9,20 @@
 
 namespace platform {
 
-// Returns the decoded picture, or a null QImage when the file cannot be read or decoded.
+enum class PictureStatus { Ready, TooLarge, Undecodable };
+
+// A picture as decoding left it: its image when Ready, else a null one and why.
+struct LoadedPicture {
+    PictureStatus status = PictureStatus::Undecodable;
+    QImage image;
+};
+
+// Decodes a picture's bytes, within the one bound on memory for display (decode_limit.h): a picture
+// whose decoded pixels would pass it is TooLarge, and nothing of its size is allocated.
+LoadedPicture loadPicture(const QByteArray& bytes);
+
+// Returns the decoded picture, or a null QImage when the file cannot be read or decoded, or is too
+// large to decode.
 QImage LoadPicture(const QString& path);
 // The same for a picture's bytes already read.
 QImage LoadPicture(const QByteArray& bytes);

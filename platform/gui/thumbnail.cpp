@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "platform/gui/bmp_rows_sample.h"
@@ -48,7 +49,10 @@ Thumbnail wholeThumbnail(const QByteArray& bytes, QSize box) {
         const QSize size = probe.size();
         if (size.isValid() && pixelsOf(size) > kThumbnailPixelLimit) return {ThumbnailStatus::TooLarge, {}};
     }
-    QImage picture = LoadPicture(bytes);
+    LoadedPicture loaded = loadPicture(bytes);
+    // An icon's directory cannot state its size: the decoding bound tells it too large.
+    if (loaded.status == PictureStatus::TooLarge) return {ThumbnailStatus::TooLarge, {}};
+    QImage picture = std::move(loaded.image);
     if (picture.isNull() || picture.width() < 1 || picture.height() < 1) return {};
     // A transparent colour of a 1-bit or palette picture lives in its colour table, which scaling and
     // drawing do not all honour: as 32-bit pixels it is kept everywhere.

@@ -25,8 +25,16 @@ TEST(CommandLine, EachFormAsksForItsAction) {
         // Before Qt has read its options, help is found beside them.
         {{"imsift", "-platform", "offscreen", "--help"}, QtOptions::MayRemain, CommandAction::PrintHelp},
         {{"imsift", "--version"}, QtOptions::MayRemain, CommandAction::PrintVersion},
-        {{"imsift", "-style", "fusion", "a.exe"}, QtOptions::MayRemain, CommandAction::ReadAgain},
-        {{"imsift", "--bogus"}, QtOptions::MayRemain, CommandAction::ReadAgain},
+        // Qt's own options, with their values, are passed over; anything else unknown is refused
+        // before there is an application, so without a display too.
+        {{"imsift", "-style", "fusion", "a.exe"}, QtOptions::MayRemain, CommandAction::Run},
+        {{"imsift", "-style=fusion", "--platform", "offscreen", "-reverse", "a.exe"},
+         QtOptions::MayRemain,
+         CommandAction::Run},
+        {{"imsift", "--bogus"}, QtOptions::MayRemain, CommandAction::UsageError},
+        {{"imsift", "-x"}, QtOptions::MayRemain, CommandAction::UsageError},
+        {{"imsift", "--versio"}, QtOptions::MayRemain, CommandAction::UsageError},
+        {{"imsift", "-style", "fusion", "--bogus"}, QtOptions::MayRemain, CommandAction::UsageError},
         {{"imsift", "--bogus"}, QtOptions::Removed, CommandAction::UsageError},
         {{"imsift", "a.exe", "b.exe"}, QtOptions::MayRemain, CommandAction::UsageError},
         {{"imsift", "--version=3"}, QtOptions::Removed, CommandAction::UsageError},

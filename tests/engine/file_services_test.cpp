@@ -88,6 +88,29 @@ TEST(FileServices, CopyReplacesOrRefusesAndLeavesNoTemporaryFiles) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);
 }
 
+TEST(FileServices, ReplacingAFileKeepsItsModeAndOwnerAndLeavesHardLinksTheOldBytes) {
+    for (const mode_t mode : {mode_t{0600}, mode_t{0640}, mode_t{0755}}) {
+        TempFolder dir;
+        const std::string to = dir.write("to", {1, 2, 3});
+        ::chmod(to.c_str(), mode);
+        const std::string link = (dir.path() / "link").string();
+        std::filesystem::create_hard_link(to, link);
+        // Given to someone else where the process may do that (as root), so the owner is seen kept.
+        const bool chowned = ::geteuid() == 0 && ::chown(to.c_str(), 4321, 4321) == 0;
+        writeWholeFile(to, Overwrite::Replace, [](BinaryFile& file) { file.writeAt(1, counting(5000)); });
+        struct stat st {};
+        ASSERT_EQ(::stat(to.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, mode);
+        if (chowned) {
+            EXPECT_EQ(st.st_uid, 4321u);
+            EXPECT_EQ(st.st_gid, 4321u);
+        }
+        EXPECT_EQ(readAll(to), counting(5000));
+        // Replaced by a new file, never written in place: a link to the old one keeps its bytes.
+        EXPECT_EQ(readAll(link), (std::vector<std::uint8_t>{1, 2, 3}));
+    }
+}
+
 TEST(FileServices, FailedCopyKeepsTheOldTargetAndLeavesNothingPartial) {
     if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
     TempFolder dir;

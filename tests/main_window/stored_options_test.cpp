@@ -64,6 +64,24 @@ TEST_F(StoredOptions, WhatTheUserChoseComesBackInTheNextRun) {
     EXPECT_EQ(mainwindow::loadOptions(*settingsFile()).method, engine::SearchMethod::FileHeader);
 }
 
+TEST_F(StoredOptions, AFileThatCannotBeWrittenIsToldOnceAndTheOptionsStillWork) {
+    // The settings file's name is taken by a folder.
+    std::filesystem::create_directory(settingsPath());
+    std::vector<QString> boxes;
+    desktop.showMessage = [&](const platform::MsgBoxRequest& r) { boxes.push_back(r.text); };
+    window.useStoredOptions(settingsFile());
+    showWindow();
+    window.validate.action()->trigger();
+    window.keep_aspect.action()->trigger();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(boxes[0].startsWith(QStringLiteral("オプションを保存できません: ") +
+                                    QString::fromStdString(settingsPath()) +
+                                    QStringLiteral("\n(Is a directory)")))
+        << boxes[0].toStdString();
+    EXPECT_TRUE(window.validate.isChecked());
+    EXPECT_TRUE(window.keep_aspect.isChecked());
+}
+
 TEST_F(StoredOptions, AFileItCannotReadGivesTheFirstRunsOptions) {
     {
         QSettings file(QString::fromStdString(settingsPath()), QSettings::IniFormat);

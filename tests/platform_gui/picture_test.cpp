@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QFile>
+#include <QImageReader>
 #include <QTemporaryDir>
 #include <cstdint>
 
@@ -92,6 +94,57 @@ TEST(LoadPicture, PixelsAnRleStreamSkipsShowTheBackgroundColour) {
             EXPECT_EQ(loaded.pixelColor(x, y), expected) << x << ", " << y;
         }
     }
+}
+
+// A one-picture ICO file of a `width` x `height` 32-bit icon, all pixels 0 (drawn by its mask alone).
+QByteArray icon32(std::int32_t width, std::int32_t height) {
+    QByteArray bytes;
+    const auto u16 = [&](int v) {
+        for (int i = 0; i < 2; ++i) bytes.append(static_cast<char>((v >> (8 * i)) & 0xFF));
+    };
+    const auto u32 = [&](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) bytes.append(static_cast<char>((v >> (8 * i)) & 0xFF));
+    };
+    const auto colour = static_cast<std::uint32_t>(width) * 4 * static_cast<std::uint32_t>(height);
+    const auto mask = static_cast<std::uint32_t>((width + 31) / 32 * 4 * height);
+    u16(0), u16(1), u16(1);
+    bytes.append(4, '\0');  // width and height 0 (256 or more), no colour count, reserved
+    u16(1), u16(32), u32(40 + colour + mask), u32(22);
+    u32(40), u32(static_cast<std::uint32_t>(width)), u32(static_cast<std::uint32_t>(2 * height));
+    u16(1), u16(32);
+    bytes.append(24, '\0');
+    bytes.append(static_cast<qsizetype>(colour + mask), '\0');
+    return bytes;
+}
+
+TEST(LoadPicture, EveryPathKeepsToTheReadersMemoryBound) {
+    // A bound of 16 MiB: a 2048 x 2100 32-bit picture needs 17.2 MB, a 1024 x 1024 one 4 MiB.
+    const int saved = QImageReader::allocationLimit();
+    QImageReader::setAllocationLimit(16);
+    QImage large(2048, 2100, QImage::Format_RGB32);
+    large.fill(Qt::white);
+    QByteArray largeBmp;
+    {
+        QBuffer out(&largeBmp);
+        out.open(QIODevice::WriteOnly);
+        large.save(&out, "BMP");
+    }
+    const struct {
+        const char* what;
+        QByteArray file;
+        PictureStatus status;
+    } cases[] = {
+        {"a 32-bit icon past the bound (its colour rows read by hand)", icon32(2048, 2100),
+         PictureStatus::TooLarge},
+        {"a 32-bit icon within it", icon32(1024, 1024), PictureStatus::Ready},
+        {"a bitmap past the bound", largeBmp, PictureStatus::TooLarge},
+    };
+    for (const auto& c : cases) {
+        const LoadedPicture loaded = loadPicture(c.file);
+        EXPECT_EQ(loaded.status, c.status) << c.what;
+        EXPECT_EQ(loaded.image.isNull(), c.status != PictureStatus::Ready) << c.what;
+    }
+    QImageReader::setAllocationLimit(saved);
 }
 
 TEST(ProgramDirectory, IsTheTestExecutablesDirectory) {

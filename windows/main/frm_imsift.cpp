@@ -3,6 +3,7 @@
 #include "windows/main/frm_imsift.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QKeySequence>
@@ -15,6 +16,7 @@
 #include "engine/work_file.h"
 #include "platform/gui/bgr_color.h"
 #include "platform/gui/drop_queue.h"
+#include "platform/gui/msg_box.h"
 #include "platform/gui/program_directory.h"
 #include "resources/icons.h"
 #include "windows/main/help_file_path.h"
@@ -294,7 +296,18 @@ void frmImsift::useStoredOptions(std::unique_ptr<QSettings> settings) {
 }
 
 void frmImsift::storeOptions() {
-    if (m_settings != nullptr) mainwindow::saveOptions(*m_settings, options());
+    if (m_settings != nullptr) {
+        const std::optional<QString> failure = mainwindow::saveOptions(*m_settings, options());
+        // Once: the options still work in this run, and a box at every click would only nag.
+        if (failure && !m_toldOptionsNotKept) {
+            m_toldOptionsNotKept = true;
+            m_services.MsgBox(this,
+                              QStringLiteral("オプションを保存できません: ") +
+                                  QDir::toNativeSeparators(m_settings->fileName()) + QStringLiteral("\n(") +
+                                  *failure + QStringLiteral(")\n次回の起動では元のオプションに戻ります。"),
+                              caption(), platform::MsgBoxStyle::Exclamation);
+        }
+    }
     emit optionsChanged();
 }
 

@@ -145,7 +145,8 @@ class frmImsift : public platform::Form {
     void updateActions();
     // Puts the focus where the user's next step is: Start once a source is chosen, else the method.
     void focusNextStep();
-    // Tells that an option changed and writes the options to the settings in use, if any.
+    // Tells that an option changed and writes the options to the settings in use, if any; the first
+    // time they cannot be written, says so (the file and why) and goes on without them.
     void storeOptions();
     // Tells whether the menu asks for validated headers.
     engine::Validation chosenValidation() const;
@@ -156,6 +157,7 @@ class frmImsift : public platform::Form {
     platform::WindowServices m_services;
     std::unique_ptr<QSettings> m_settings;
     mainwindow::OpenDialogPlace m_openPlace;
+    bool m_toldOptionsNotKept = false;
     std::string m_helpFile;
     std::function<void(const engine::FoundImage&)> m_showBMP;
     std::function<void(const engine::SearchOptions&)> m_showGallery;

@@ -1,7 +1,10 @@
 // loadOptions and saveOptions: each option under its key, in words that stay readable in the file.
 #include "windows/main/stored_options.h"
 
+#include <QFile>
 #include <QSettings>
+
+#include "platform/file_services.h"
 
 namespace mainwindow {
 namespace {
@@ -29,13 +32,16 @@ WindowOptions loadOptions(const QSettings& settings) {
     return options;
 }
 
-void saveOptions(QSettings& settings, const WindowOptions& options) {
+std::optional<QString> saveOptions(QSettings& settings, const WindowOptions& options) {
     settings.setValue(QString::fromLatin1(kMethodKey),
                       options.method == engine::SearchMethod::InfoHeader ? kInfoMethod : kFileMethod);
     settings.setValue(QString::fromLatin1(kValidateKey), options.validation == engine::Validation::On);
     settings.setValue(QString::fromLatin1(kShowListKey), options.showList);
     settings.setValue(QString::fromLatin1(kKeepProportionsKey), options.keepProportions);
     settings.sync();
+    if (settings.status() == QSettings::NoError) return std::nullopt;
+    return QString::fromLocal8Bit(
+        platform::whyNotWritable(QFile::encodeName(settings.fileName()).toStdString()));
 }
 
 OpenDialogPlace loadOpenDialogPlace(const QSettings& settings, int filterCount) {

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <memory>
+#include <optional>
 
 #include "engine/search_options.h"
 
@@ -49,7 +50,8 @@ void saveOpenDialogPlace(QSettings& settings, const OpenDialogPlace& place);
 WindowOptions loadOptions(const QSettings& settings);
 
 // Keeps `options` in `settings` and writes them out at once (the program can end at any moment).
-void saveOptions(QSettings& settings, const WindowOptions& options);
+// Returns why the file could not be written, or nothing when it was.
+std::optional<QString> saveOptions(QSettings& settings, const WindowOptions& options);
 
 // Opens the program's own settings file ($XDG_CONFIG_HOME/imsift/imsift.conf).
 std::unique_ptr<QSettings> programSettings();

@@ -4,12 +4,14 @@
 #include <QKeyEvent>
 #include <QMetaObject>
 #include <algorithm>
+#include <cstdlib>
 
 #include "engine/found_image.h"
 #include "engine/search_state.h"
 #include "engine/work_file.h"
 #include "platform/gui/bgr_color.h"
 #include "platform/gui/command_button.h"
+#include "platform/gui/decode_limit.h"
 #include "platform/gui/image.h"
 #include "platform/gui/key_guard.h"
 #include "platform/gui/msg_box.h"
@@ -87,12 +89,18 @@ void frmBMP::Load() {
     setHeight(layout.window.height);
     imgBMP->setHeight(layout.image.height);
     // Read through the held work folder, never by a path another user could redirect. A work file
-    // that cannot be read or decoded gives a null picture, which leaves imgBMP empty.
+    // that cannot be read or decoded gives a null picture, which leaves imgBMP empty. A picture too
+    // large for the decoding bound is not even read: the work file of one is as large.
     QImage picture;
+    bool tooLarge = !platform::fitsDecodeLimit(m_image.width, std::abs(std::int64_t{m_image.height}));
     try {
-        const std::vector<std::uint8_t> bytes = platform::readInWorkDirectory(engine::kWorkFileName);
-        picture = platform::LoadPicture(
-            QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())));
+        if (!tooLarge) {
+            const std::vector<std::uint8_t> bytes = platform::readInWorkDirectory(engine::kWorkFileName);
+            platform::LoadedPicture loaded = platform::loadPicture(QByteArray(
+                reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())));
+            tooLarge = loaded.status == platform::PictureStatus::TooLarge;
+            picture = std::move(loaded.image);
+        }
     } catch (const platform::FileError&) {
     }
     imgBMP->setPicture(picture);
@@ -107,7 +115,9 @@ void frmBMP::Load() {
                                platform::toTwips(at.width), platform::toTwips(at.height));
     }
     // Told without changing the layout: in the picture's tooltip and to screen readers.
-    const QString description = viewer::pictureDescription(m_image);
+    const QString description =
+        tooLarge ? QStringLiteral("大きすぎて表示できません\n") + viewer::pictureDescription(m_image)
+                 : viewer::pictureDescription(m_image);
     imgBMP->setToolTip(description);
     imgBMP->setAccessibleDescription(description);
     cmdSAVE->setTop(layout.buttonTop);
