@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include "engine/image_extraction.h"
+#include "platform/gui/elided_label.h"
 #include "platform/gui/menu.h"
 #include "platform/gui/msg_box.h"
 #include "resources/icons.h"
@@ -137,9 +138,8 @@ void frmGallery::buildControls() {
     layout->addWidget(m_view, 1);
 
     auto* bottom = new QHBoxLayout;
-    m_status = new QLabel(client);
+    m_status = new platform::ElidedLabel(client);
     m_status->setObjectName(QStringLiteral("status"));
-    m_status->setTextFormat(Qt::PlainText);
     m_status->setMinimumWidth(80);
     m_count = new QLabel(client);
     m_count->setObjectName(QStringLiteral("count"));
@@ -197,11 +197,15 @@ void frmGallery::runSearch(std::function<bool()> outsideStop) {
 }
 
 void frmGallery::showStatus(const QString& text) {
-    m_status->setText(text);
-    m_status->setToolTip(text);
+    // Too long for the line, the source's path loses folders first, so the reason after it stays whole.
+    const QString source = QFile::decodeName(QByteArray::fromStdString(state().SourcePath));
+    const qsizetype at = source.isEmpty() ? -1 : text.indexOf(source);
+    m_status->setFullText(text, at >= 0 ? platform::TextSpan{at, source.size()} : platform::TextSpan{});
 }
 
-QString frmGallery::statusText() const { return m_status->text(); }
+QString frmGallery::statusText() const { return m_status->fullText(); }
+
+QString frmGallery::shownStatusText() const { return m_status->text(); }
 
 QString frmGallery::countText() const { return m_count->text(); }
 

@@ -26,6 +26,7 @@ class QPushButton;
 class QSpinBox;
 
 namespace platform {
+class ElidedLabel;
 class Menu;
 }  // namespace platform
 
@@ -82,7 +83,9 @@ class frmGallery : public platform::Form {
     QComboBox& kindBox() const { return *m_kind; }
     QSpinBox& minWidthBox() const { return *m_minWidth; }
     QSpinBox& minHeightBox() const { return *m_minHeight; }
+    // The status line's whole text, and what of it the line shows (shortened with "…" when it is long).
     QString statusText() const;
+    QString shownStatusText() const;
     QString countText() const;
     // The state the viewer and saving use: the source, SaveCount and the work file.
     engine::SearchState& state();
@@ -120,7 +123,7 @@ class frmGallery : public platform::Form {
     QComboBox* m_kind = nullptr;
     QSpinBox* m_minWidth = nullptr;
     QSpinBox* m_minHeight = nullptr;
-    QLabel* m_status = nullptr;
+    platform::ElidedLabel* m_status = nullptr;
     QLabel* m_count = nullptr;
     QProgressBar* m_progress = nullptr;
     QPushButton* m_stop = nullptr;
