@@ -40,6 +40,8 @@ const Pattern kPatterns[] = {
     {"file", {{'B'}, 1, 'M'}},
     {"info", {{0x28}, 1, 0x00, true}},
     {"info-validate", {{0x28, 0x34, 0x38, 0x6C, 0x7C}, 5, 0x00, true, true, {0x89, 'P'}}},
+    // With the core header's size among the firsts: what a sixth first costs.
+    {"info-validate-core", {{0x0C, 0x28, 0x34, 0x38, 0x6C, 0x7C}, 6, 0x00, true, true, {0x89, 'P'}}},
     // The same without the PNG signature's pair: what finding PNG pictures in the pass costs.
     {"info-validate-bmp-only", {{0x28, 0x34, 0x38, 0x6C, 0x7C}, 5, 0x00, true}},
 };

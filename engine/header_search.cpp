@@ -178,6 +178,8 @@ class Scan {
     }
 
     void accepted(FoundImage image) {
+        // Nothing read from a source that shrank under its mapping is handed on.
+        m_chunks.checkUnchanged();
         if (const ResourceLeaf* leaf = m_resources.leafOfPictureAt(image.offset())) {
             image.resource = refOf(*leaf);
             image.groupMember = m_groups.isMember(leaf->offset);
@@ -278,6 +280,7 @@ std::optional<platform::FileError> runSearch(platform::BinaryFile& source, std::
                 }
                 while (walk.more() && walk.block() < nextChunk) walk.endBlock();
             }
+            chunks.checkUnchanged();
             if (options.validation == Validation::On) scan.handOnGroupsBefore(span.last + 1);
         } catch (const SearchStopped&) {
             stopped = true;

@@ -1,10 +1,11 @@
 // The pair filter's choice of kernel and its driver: SSE2 on every x86-64 processor, AVX2 and
-// AVX-512BW where the processor has them (asked once), and the plain loop elsewhere and for the
-// few bytes at the ends of a range.
+// AVX-512BW where the processor has them (asked once), the plain words elsewhere, and a byte
+// loop for the few bytes at the end of a range.
 #include "engine/pair_filter.h"
 
-#include <optional>
+#include <memory>
 #include <stdexcept>
+#include <utility>
 
 #include "engine/pair_filter_kernels.h"
 
@@ -12,8 +13,6 @@ namespace engine {
 namespace {
 
 using pair_kernels::kHitRoom;
-using pair_kernels::VectorLoop;
-using LowNibbleTables = PairFilter::LowNibbleTables;
 
 bool isFirst(const PairPattern& pattern, std::uint8_t byte) {
     for (std::size_t k = 0; k < pattern.firstCount; ++k) {
@@ -35,24 +34,22 @@ void plainRange(const PairPattern& pattern, const std::uint8_t* data, std::size_
     }
 }
 
-// The tables that tell the firsts by their low nibble: two firsts per nibble at most. Nothing
-// when three share one.
-std::optional<LowNibbleTables> lowNibbleTables(const PairPattern& pattern) {
-    LowNibbleTables t;
+// Fills the low-nibble tables of `setup`: two firsts per nibble at most. False when three share one.
+bool lowNibbleTables(const PairPattern& pattern, pair_kernels::Setup& setup) {
     std::array<int, 16> used{};
-    for (std::size_t n = 0; n < 16; ++n) t.one[n] = t.two[n] = static_cast<std::uint8_t>(n ^ 1);
+    for (std::size_t n = 0; n < 16; ++n) setup.one[n] = setup.two[n] = static_cast<std::uint8_t>(n ^ 1);
     for (std::size_t k = 0; k < pattern.firstCount; ++k) {
         const std::uint8_t f = pattern.firsts[k];
         const std::size_t n = f & 0x0F;
-        if (used[n] > 0 && (t.one[n] == f || (used[n] > 1 && t.two[n] == f))) continue;
-        if (used[n] == 2) return std::nullopt;
-        (used[n] == 0 ? t.one : t.two)[n] = f;
+        if (used[n] > 0 && (setup.one[n] == f || (used[n] > 1 && setup.two[n] == f))) continue;
+        if (used[n] == 2) return false;
+        (used[n] == 0 ? setup.one : setup.two)[n] = f;
         ++used[n];
     }
-    return t;
+    return true;
 }
 
-VectorLoop vectorLoop(PairKernel kernel, const pair_kernels::LoopKind& kind) {
+pair_kernels::VectorLoop loopOf(PairKernel kernel, const pair_kernels::LoopKind& kind) {
     switch (kernel) {
         case PairKernel::Sse2:
             return pair_kernels::sse2Loop(kind);
@@ -63,7 +60,7 @@ VectorLoop vectorLoop(PairKernel kernel, const pair_kernels::LoopKind& kind) {
         case PairKernel::Plain:
             break;
     }
-    return {};
+    return pair_kernels::plainLoop(kind);
 }
 
 bool processorRuns(PairKernel kernel) {
@@ -111,34 +108,53 @@ const char* pairKernelName(PairKernel kernel) {
     return "plain";
 }
 
-PairFilter::PairFilter(const PairPattern& pattern, PairKernel kernel) : m_pattern(pattern), m_kernel(kernel) {
+PairFilter::PairFilter(const PairPattern& pattern, PairKernel kernel) : m_kernel(kernel) {
     // A kernel the processor lacks would end the program on its first instruction.
     if (!processorRuns(kernel)) throw std::invalid_argument("pair filter kernel not available");
+    if (pattern.firstCount < 1 || pattern.firstCount > pattern.firsts.size())
+        throw std::invalid_argument("a pair filter takes one to eight firsts");
+    auto made = std::make_shared<pair_kernels::Setup>();
+    pair_kernels::Setup& setup = *made;
+    setup.pattern = pattern;
     // Unused slots repeat the first, so a kernel can compare against all of them.
-    for (std::size_t j = pattern.firstCount; j < m_pattern.firsts.size(); ++j)
-        m_pattern.firsts[j] = pattern.firsts[0];
-    if (pattern.firstCount > 1) {
-        const std::optional<LowNibbleTables> tables = lowNibbleTables(pattern);
-        m_firstsTest = tables ? FirstsTest::Tables : FirstsTest::EachFirst;
-        if (tables) m_tables = *tables;
+    for (std::size_t j = pattern.firstCount; j < setup.pattern.firsts.size(); ++j)
+        setup.pattern.firsts[j] = pattern.firsts[0];
+    // Each high nibble of a first gets a class bit of its own: at most eight.
+    std::array<int, 16> classOfHigh{};
+    classOfHigh.fill(-1);
+    int classes = 0;
+    for (std::size_t k = 0; k < pattern.firstCount; ++k) {
+        const std::uint8_t f = pattern.firsts[k];
+        if (classOfHigh[f >> 4] < 0) classOfHigh[f >> 4] = classes++;
+        const auto bit = static_cast<std::uint8_t>(1U << classOfHigh[f >> 4]);
+        setup.highClasses[f >> 4] |= bit;
+        setup.lowClasses[f & 0x0F] |= bit;
+        setup.firstSet[f >> 6] |= std::uint64_t{1} << (f & 63);
     }
+    setup.secondNotFirst = setup.isFirst(pattern.second) ? 0 : ~std::uint64_t{0};
+    using pair_kernels::FirstsTest;
+    const FirstsTest test = pattern.firstCount == 1           ? FirstsTest::One
+                            : lowNibbleTables(pattern, setup) ? FirstsTest::Tables
+                                                              : FirstsTest::Classes;
+    const pair_kernels::VectorLoop loop = loopOf(kernel, {test, pattern.twoZerosAfter, pattern.hasFurther});
+    m_scan = loop.scan;
+    m_width = loop.width;
+    m_setup = std::move(made);
 }
 
 void PairFilter::forEach(const std::uint8_t* data, std::size_t from, std::size_t to, PairHit hit,
                          void* context) const {
     if (from >= to) return;
-    const VectorLoop loop =
-        vectorLoop(m_kernel, {m_firstsTest, m_pattern.twoZerosAfter, m_pattern.hasFurther});
     std::size_t i = from;
-    if (loop.scan != nullptr) {
+    if (m_scan != nullptr) {
         std::size_t found[kHitRoom];
-        while (i + loop.width <= to) {
+        while (i + m_width <= to) {
             std::size_t count = 0;
-            i = loop.scan(m_pattern, m_tables, data, i, to, found, count);
+            i = m_scan(*m_setup, data, i, to, found, count);
             for (std::size_t h = 0; h < count; ++h) hit(context, found[h]);
         }
     }
-    plainRange(m_pattern, data, i, to, hit, context);
+    plainRange(m_setup->pattern, data, i, to, hit, context);
 }
 
 void forEachPair(const PairPattern& pattern, const std::uint8_t* data, std::size_t from, std::size_t to,

@@ -1,20 +1,25 @@
 // Finds the positions in a buffer where one of a few trigger bytes is followed by a given byte,
-// sixteen, thirty-two or sixty-four bytes at a time, so that a scan tests only the few positions
-// that can start a header.
+// a block of sixty-four bytes at a time, so that a scan tests only the few positions that can
+// start a header.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 namespace engine {
+namespace pair_kernels {
+struct Setup;
+}
 
-// One of `firsts` (the first `firstCount` of them) followed by `second`, and, when
+// One of `firsts` (the first `firstCount` of them, up to eight, all at the same cost) followed by
+// `second`, and, when
 // `twoZerosAfter` is set, by two zero bytes (the high bytes of a small 32-bit size). When
 // `hasFurther` is set, the pair `further` (with no zeros after it) makes a hit too: another kind
 // of header that shares the pass instead of needing one of its own.
 struct PairPattern {
-    std::array<std::uint8_t, 6> firsts{};
+    std::array<std::uint8_t, 8> firsts{};
     std::size_t firstCount = 1;
     std::uint8_t second = 0;
     bool twoZerosAfter = false;
@@ -48,8 +53,8 @@ using PairHit = void (*)(void* context, std::size_t index);
 void forEachPair(const PairPattern& pattern, const std::uint8_t* data, std::size_t from, std::size_t to,
                  PairHit hit, void* context);
 
-// A pair filter made once for a pattern and run over many buffers: what the vector test needs
-// is worked out here, not for each call.
+// A pair filter made once for a pattern and run over many buffers: what the loops need is worked
+// out here, not for each call.
 class PairFilter {
   public:
     // A filter on the widest kernel the processor runs, or on `kernel`; throws
@@ -62,21 +67,12 @@ class PairFilter {
 
     PairKernel kernel() const { return m_kernel; }
 
-    // Set membership of a byte by one lookup of its low nibble in each table: entry n of `one`
-    // and `two` is a first whose low nibble is n, or a value with another low nibble where
-    // there is none, which no byte looked up there can equal.
-    struct LowNibbleTables {
-        alignas(16) std::array<std::uint8_t, 16> one{};
-        alignas(16) std::array<std::uint8_t, 16> two{};
-    };
-
-    // How a vector tells the firsts: the one first, two low-nibble lookups, or one compare each.
-    enum class FirstsTest { One, Tables, EachFirst };
-
   private:
-    PairPattern m_pattern;  // unused firsts repeat the first
-    LowNibbleTables m_tables;
-    FirstsTest m_firstsTest = FirstsTest::One;
+    // What the kernel's loop needs of the pattern (its tables), shared by the filter's copies.
+    std::shared_ptr<const pair_kernels::Setup> m_setup;
+    std::size_t (*m_scan)(const pair_kernels::Setup&, const std::uint8_t*, std::size_t, std::size_t,
+                          std::size_t*, std::size_t&) = nullptr;
+    std::size_t m_width = 0;
     PairKernel m_kernel;
 };
 

@@ -11,27 +11,26 @@ namespace engine::pair_kernels {
 #if defined(__x86_64__)
 namespace {
 
-template <PairFilter::FirstsTest Test, bool Zeros, bool Further>
+template <FirstsTest Test, bool Zeros, bool Further>
 struct Avx2 {
-    __attribute__((target("avx2"))) static std::size_t scan(const PairPattern& pattern,
-                                                            const PairFilter::LowNibbleTables& tables,
-                                                            const std::uint8_t* data, std::size_t from,
-                                                            std::size_t to, std::size_t* out,
-                                                            std::size_t& countOut) {
+    __attribute__((target("avx2"))) static std::size_t scan(const Setup& setup, const std::uint8_t* data,
+                                                            std::size_t from, std::size_t to,
+                                                            std::size_t* out, std::size_t& countOut) {
+        const PairPattern& pattern = setup.pattern;
         // A local count: one behind a reference could be written by the stores to `out`, and so be
         // read back from memory at every vector.
         std::size_t count = countOut;
-        using T = PairFilter::FirstsTest;
-        constexpr std::size_t kFirsts = std::tuple_size_v<decltype(pattern.firsts)>;
         const __m256i second = _mm256_set1_epi8(static_cast<char>(pattern.second));
-        __m256i firsts[kFirsts];
-        for (std::size_t k = 0; k < kFirsts; ++k)
-            firsts[k] = _mm256_set1_epi8(static_cast<char>(pattern.firsts[k]));
+        const __m256i first = _mm256_set1_epi8(static_cast<char>(pattern.firsts[0]));
         const __m256i lowNibble = _mm256_set1_epi8(0x0F);
         const __m256i tableOne =
-            _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(tables.one.data())));
+            _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(setup.one.data())));
         const __m256i tableTwo =
-            _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(tables.two.data())));
+            _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(setup.two.data())));
+        const __m256i lowClasses = _mm256_broadcastsi128_si256(
+            _mm_load_si128(reinterpret_cast<const __m128i*>(setup.lowClasses.data())));
+        const __m256i highClasses = _mm256_broadcastsi128_si256(
+            _mm_load_si128(reinterpret_cast<const __m128i*>(setup.highClasses.data())));
         const __m256i furtherFirst = _mm256_set1_epi8(static_cast<char>(pattern.further[0]));
         const __m256i furtherSecond = _mm256_set1_epi8(static_cast<char>(pattern.further[1]));
         std::size_t i = from;
@@ -45,19 +44,21 @@ struct Avx2 {
                 match =
                     _mm256_and_si256(match, _mm256_cmpeq_epi8(_mm256_or_si256(c, d), _mm256_setzero_si256()));
             }
-            if constexpr (Test == T::One) {
-                match = _mm256_and_si256(match, _mm256_cmpeq_epi8(a, firsts[0]));
-            } else if constexpr (Test == T::Tables) {
+            if constexpr (Test == FirstsTest::One) {
+                match = _mm256_and_si256(match, _mm256_cmpeq_epi8(a, first));
+            } else if constexpr (Test == FirstsTest::Tables) {
                 // Set membership by two lookups of the low nibble, with no branch whatever the data.
                 const __m256i index = _mm256_and_si256(a, lowNibble);
                 const __m256i isOne = _mm256_cmpeq_epi8(_mm256_shuffle_epi8(tableOne, index), a);
                 const __m256i isTwo = _mm256_cmpeq_epi8(_mm256_shuffle_epi8(tableTwo, index), a);
                 match = _mm256_and_si256(match, _mm256_or_si256(isOne, isTwo));
             } else {
-                __m256i any = _mm256_cmpeq_epi8(a, firsts[0]);
-                for (std::size_t k = 1; k < kFirsts; ++k)
-                    any = _mm256_or_si256(any, _mm256_cmpeq_epi8(a, firsts[k]));
-                match = _mm256_and_si256(match, any);
+                // The classes of both nibbles, with no branch whatever the data: a first where they meet.
+                const __m256i low = _mm256_shuffle_epi8(lowClasses, _mm256_and_si256(a, lowNibble));
+                const __m256i high =
+                    _mm256_shuffle_epi8(highClasses, _mm256_and_si256(_mm256_srli_epi16(a, 4), lowNibble));
+                const __m256i none = _mm256_cmpeq_epi8(_mm256_and_si256(low, high), _mm256_setzero_si256());
+                match = _mm256_andnot_si256(none, match);
             }
             if constexpr (Further) {
                 match = _mm256_or_si256(match, _mm256_and_si256(_mm256_cmpeq_epi8(a, furtherFirst),

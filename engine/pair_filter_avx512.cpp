@@ -19,23 +19,24 @@ __attribute__((target("avx512f"))) inline __m512i broadcast(const std::uint8_t* 
                                        _mm_load_si128(reinterpret_cast<const __m128i*>(table)));
 }
 
-template <PairFilter::FirstsTest Test, bool Zeros, bool Further>
+template <FirstsTest Test, bool Zeros, bool Further>
 struct Avx512 {
-    __attribute__((target("avx512f,avx512bw"))) static std::size_t scan(
-        const PairPattern& pattern, const PairFilter::LowNibbleTables& tables, const std::uint8_t* data,
-        std::size_t from, std::size_t to, std::size_t* out, std::size_t& countOut) {
+    __attribute__((target("avx512f,avx512bw"))) static std::size_t scan(const Setup& setup,
+                                                                        const std::uint8_t* data,
+                                                                        std::size_t from, std::size_t to,
+                                                                        std::size_t* out,
+                                                                        std::size_t& countOut) {
+        const PairPattern& pattern = setup.pattern;
         // A local count: one behind a reference could be written by the stores to `out`, and so be
         // read back from memory at every vector.
         std::size_t count = countOut;
-        using T = PairFilter::FirstsTest;
-        constexpr std::size_t kFirsts = std::tuple_size_v<decltype(pattern.firsts)>;
         const __m512i second = _mm512_set1_epi8(static_cast<char>(pattern.second));
-        __m512i firsts[kFirsts];
-        for (std::size_t k = 0; k < kFirsts; ++k)
-            firsts[k] = _mm512_set1_epi8(static_cast<char>(pattern.firsts[k]));
+        const __m512i first = _mm512_set1_epi8(static_cast<char>(pattern.firsts[0]));
         const __m512i lowNibble = _mm512_set1_epi8(0x0F);
-        const __m512i tableOne = broadcast(tables.one.data());
-        const __m512i tableTwo = broadcast(tables.two.data());
+        const __m512i tableOne = broadcast(setup.one.data());
+        const __m512i tableTwo = broadcast(setup.two.data());
+        const __m512i lowClasses = broadcast(setup.lowClasses.data());
+        const __m512i highClasses = broadcast(setup.highClasses.data());
         const __m512i furtherFirst = _mm512_set1_epi8(static_cast<char>(pattern.further[0]));
         const __m512i furtherSecond = _mm512_set1_epi8(static_cast<char>(pattern.further[1]));
         // The match of the 64 bytes at data + j.
@@ -48,16 +49,18 @@ struct Avx512 {
                     _mm512_or_si512(_mm512_loadu_si512(data + j + 2), _mm512_loadu_si512(data + j + 3));
                 match = _mm512_mask_testn_epi8_mask(match, cd, cd);
             }
-            if constexpr (Test == T::One) {
-                match = _mm512_mask_cmpeq_epi8_mask(match, a, firsts[0]);
-            } else if constexpr (Test == T::Tables) {
+            if constexpr (Test == FirstsTest::One) {
+                match = _mm512_mask_cmpeq_epi8_mask(match, a, first);
+            } else if constexpr (Test == FirstsTest::Tables) {
                 const __m512i index = _mm512_and_si512(a, lowNibble);
                 match = _mm512_mask_cmpeq_epi8_mask(match, _mm512_shuffle_epi8(tableOne, index), a) |
                         _mm512_mask_cmpeq_epi8_mask(match, _mm512_shuffle_epi8(tableTwo, index), a);
             } else {
-                __mmask64 any = _mm512_cmpeq_epi8_mask(a, firsts[0]);
-                for (std::size_t k = 1; k < kFirsts; ++k) any |= _mm512_cmpeq_epi8_mask(a, firsts[k]);
-                match &= any;
+                // A first where the classes of its two nibbles meet.
+                const __m512i low = _mm512_shuffle_epi8(lowClasses, _mm512_and_si512(a, lowNibble));
+                const __m512i high =
+                    _mm512_shuffle_epi8(highClasses, _mm512_and_si512(_mm512_srli_epi16(a, 4), lowNibble));
+                match = _mm512_mask_test_epi8_mask(match, low, high);
             }
             if constexpr (Further) {
                 match |=

@@ -11,11 +11,11 @@ namespace engine::pair_kernels {
 #if defined(__x86_64__)
 namespace {
 
-template <PairFilter::FirstsTest Test, bool Zeros, bool Further>
+template <FirstsTest Test, bool Zeros, bool Further>
 struct Sse2 {
-    static std::size_t scan(const PairPattern& pattern, const PairFilter::LowNibbleTables& /*tables*/,
-                            const std::uint8_t* data, std::size_t from, std::size_t to, std::size_t* out,
-                            std::size_t& countOut) {
+    static std::size_t scan(const Setup& setup, const std::uint8_t* data, std::size_t from, std::size_t to,
+                            std::size_t* out, std::size_t& countOut) {
+        const PairPattern& pattern = setup.pattern;
         // A local count: one behind a reference could be written by the stores to `out`, and so be
         // read back from memory at every vector.
         std::size_t count = countOut;
@@ -31,7 +31,7 @@ struct Sse2 {
             const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
             const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i + 1));
             __m128i match = _mm_cmpeq_epi8(a, firsts[0]);
-            if constexpr (Test != PairFilter::FirstsTest::One) {
+            if constexpr (Test != FirstsTest::One) {
                 // Unused firsts repeat the first, so comparing with all of them changes nothing.
                 for (std::size_t k = 1; k < kFirsts; ++k)
                     match = _mm_or_si128(match, _mm_cmpeq_epi8(a, firsts[k]));

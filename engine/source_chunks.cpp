@@ -1,4 +1,5 @@
-// SourceChunks: aligned chunk reads with the length check that tells a source that changed.
+// SourceChunks: chunks read in place or by aligned reads, with the length check that tells a
+// source that changed.
 #include "engine/source_chunks.h"
 
 #include <algorithm>
@@ -13,6 +14,9 @@ namespace {
 
 // A page: the system copies into a destination on a page boundary about twice as fast.
 constexpr std::size_t kPage = 4096;
+// The smallest source read through a mapping: below it, making and tearing one down costs about
+// what the copy would.
+constexpr std::int64_t kMappedAtLeast = std::int64_t{4} << 20;
 
 platform::FileError changed(const platform::BinaryFile& file) {
     return platform::FileError(platform::FileOp::Changed, file.path(), platform::kChangedWhileReading);
@@ -61,28 +65,50 @@ SourceChunks::SourceChunks(platform::BinaryFile& file, std::int64_t length, std:
       m_size((std::min<std::size_t>(chunkBytes, static_cast<std::size_t>(std::max<std::int64_t>(length, 0))) +
               lookahead + kPage - 1) /
              kPage * kPage),
-      m_buffer(nullptr, AlignedFree{}) {
-    std::size_t capacity = 0;
-    std::uint8_t* buffer = takeBuffer(m_size, capacity);
-    m_buffer = std::unique_ptr<std::uint8_t[], AlignedFree>(buffer, AlignedFree{capacity});
-}
+      m_buffer(nullptr, AlignedFree{}) {}
 
 void SourceChunks::load(Position start) {
+    checkUnchanged();
     m_start = start;
     const std::int64_t offset = start - 1;
+    const std::int64_t end = offset + static_cast<std::int64_t>(m_size);
+    if (!m_mappingTried && m_length >= kMappedAtLeast && end <= m_length) {
+        m_mappingTried = true;
+        m_mapping = platform::FileMapping::map(m_file.descriptor(), offset, m_length - offset);
+    }
+    if (m_mapping) {
+        // What the scan has passed is let go: the mapping holds about one chunk of the process's memory.
+        m_mapping->dropBefore(offset);
+        if (offset >= m_mapping->begin() && end <= m_length) {
+            m_data = m_mapping->at(offset);
+            return;
+        }
+    }
+    // The last chunk, whose lookahead runs past the end, is read: those bytes read as zero.
+    if (!m_buffer) {
+        std::size_t capacity = 0;
+        std::uint8_t* buffer = takeBuffer(m_size, capacity);
+        m_buffer = std::unique_ptr<std::uint8_t[], AlignedFree>(buffer, AlignedFree{capacity});
+    }
     const auto expected = static_cast<std::size_t>(
         std::clamp<std::int64_t>(m_length - offset, 0, static_cast<std::int64_t>(m_size)));
     const std::size_t got = m_file.readDirect(start, std::span(m_buffer.get(), m_size));
     // Fewer bytes than the length promised, or bytes where the source had ended: it changed.
     if (got != expected) throw changed(m_file);
     std::memset(m_buffer.get() + got, 0, m_size - got);
+    m_data = m_buffer.get();
+}
+
+void SourceChunks::checkUnchanged() const {
+    if (m_mapping && m_mapping->faulted()) throw changed(m_file);
 }
 
 void SourceChunks::read(std::int64_t offset, std::span<std::uint8_t> out) const {
     const std::int64_t from = offset - (m_start - 1);
     if (m_start > 0 && from >= 0 &&
         from + static_cast<std::int64_t>(out.size()) <= static_cast<std::int64_t>(m_size)) {
-        std::memcpy(out.data(), m_buffer.get() + from, out.size());
+        std::memcpy(out.data(), m_data + from, out.size());
+        checkUnchanged();
         return;
     }
     readSourceBytes(m_file, m_length, offset + 1, out);

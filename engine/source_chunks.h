@@ -1,5 +1,7 @@
-// The source as the scan reads it: one page-aligned buffer that holds a chunk of blocks plus a
-// few pages of lookahead, so that no header straddles two reads, and any other byte on demand.
+// The source as the scan reads it: a chunk of blocks plus a few pages of lookahead, so that no
+// header straddles two reads, and any other byte on demand. A large regular file is read in
+// place, through a mapping whose pages are let go behind the scan; the rest (small files, the
+// source's last chunk, devices, copies of streams) is read into one page-aligned buffer.
 #pragma once
 
 #include <cstddef>
@@ -9,6 +11,7 @@
 
 #include "engine/source_view.h"
 #include "platform/binary_file.h"
+#include "platform/file_mapping.h"
 
 namespace engine {
 
@@ -26,8 +29,12 @@ class SourceChunks : public SourceView {
     // platform::FileError with FileOp::Changed.
     void load(Position start);
 
+    // Throws the FileOp::Changed error when a read of the mapped source found that it had shrunk
+    // (those bytes read as zero): called before anything read from it is handed on.
+    void checkUnchanged() const;
+
     // The loaded bytes: index 0 is the byte at start(); a chunk and the lookahead of them.
-    const std::uint8_t* data() const { return m_buffer.get(); }
+    const std::uint8_t* data() const { return m_data; }
     Position start() const { return m_start; }
     std::size_t size() const { return m_size; }
 
@@ -43,7 +50,10 @@ class SourceChunks : public SourceView {
     platform::BinaryFile& m_file;
     std::int64_t m_length;
     std::size_t m_size;
-    std::unique_ptr<std::uint8_t[], AlignedFree> m_buffer;
+    std::unique_ptr<std::uint8_t[], AlignedFree> m_buffer;  // made when first needed
+    std::unique_ptr<platform::FileMapping> m_mapping;
+    bool m_mappingTried = false;
+    const std::uint8_t* m_data = nullptr;
     Position m_start = 0;
 };
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "samples/bmp_maker.h"
+#include "samples/hostile_shapes.h"
 #include "samples/pe_maker.h"
 
 namespace {
@@ -115,6 +116,28 @@ int main(int argc, char** argv) {
         samples::append(input, programSource(format));
         const bool plus = format == samples::PeFormat::Pe32Plus;
         if (!writeSeed(folder / (plus ? "seed-pe32plus" : "seed-pe32"), input)) {
+            std::fprintf(stderr, "imsift-fuzz-seeds: cannot write %s\n", folder.c_str());
+            return 1;
+        }
+        ++written;
+    }
+    // Hostile shapes, validated: PNG heads over one long chunk (info method), BMP files over one
+    // shared RLE tail (file method), and a headerless picture whose file would pass 4 GiB.
+    Bytes huge = samples::infoHeaderBytes(32768, 32768, 32, 0);
+    huge.resize(huge.size() + 4096);
+    const struct {
+        const char* name;
+        std::uint8_t flags;
+        Bytes source;
+    } hostile[] = {
+        {"seed-png-heads", 3, samples::pngHeads(40, 3000)},
+        {"seed-rle-shared-tail", 2, samples::sharedRleTail(8, 24)},
+        {"seed-past-4-gib", 3, huge},
+    };
+    for (const auto& seed : hostile) {
+        Bytes input{seed.flags};
+        samples::append(input, seed.source);
+        if (!writeSeed(folder / seed.name, input)) {
             std::fprintf(stderr, "imsift-fuzz-seeds: cannot write %s\n", folder.c_str());
             return 1;
         }

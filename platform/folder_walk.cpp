@@ -37,12 +37,13 @@ FolderWalk::FolderWalk(const std::string& root, const std::string& skipped, Walk
         m_pending = WalkEntry{root, systemError(FileOp::Open, root, errno), nullptr, {}, 0};
         return;
     }
-    m_pending = enter(fd, root);
+    m_path = root;
+    m_pending = enter(fd);
 }
 
 FolderWalk::~FolderWalk() = default;
 
-std::optional<WalkEntry> FolderWalk::enter(int fd, const std::string& path) {
+std::optional<WalkEntry> FolderWalk::enter(int fd) {
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !m_seen.insert({st.st_dev, st.st_ino}).second) {
         ::close(fd);
@@ -55,9 +56,9 @@ std::optional<WalkEntry> FolderWalk::enter(int fd, const std::string& path) {
         const int err = errno;
         if (listFd >= 0) ::close(listFd);
         ::close(fd);
-        return WalkEntry{path, systemError(FileOp::Open, path, err), nullptr, {}, 0};
+        return WalkEntry{m_path, systemError(FileOp::Open, m_path, err), nullptr, {}, 0};
     }
-    Frame frame{std::make_shared<const WalkedFolder>(fd), path, {}, 0};
+    Frame frame{std::make_shared<const WalkedFolder>(fd), m_path.size(), st.st_dev, st.st_ino, {}, 0};
     std::optional<WalkEntry> failure;
     errno = 0;
     while (const dirent* entry = ::readdir(dir)) {
@@ -74,12 +75,29 @@ std::optional<WalkEntry> FolderWalk::enter(int fd, const std::string& path) {
         if (kind != Kind::Other) frame.names.push_back({name, kind});
         errno = 0;
     }
-    if (errno != 0) failure = WalkEntry{path, systemError(FileOp::Read, path, errno), nullptr, {}, 0};
+    if (errno != 0) failure = WalkEntry{m_path, systemError(FileOp::Read, m_path, errno), nullptr, {}, 0};
     ::closedir(dir);
     std::sort(frame.names.begin(), frame.names.end(),
               [](const Listed& a, const Listed& b) { return a.name < b.name; });
     m_stack.push_back(std::move(frame));
+    // The folder kOpenFolders above this one lets its descriptor go: the walk comes back to it
+    // only after this one is done.
+    if (m_stack.size() > kOpenFolders) m_stack[m_stack.size() - kOpenFolders - 1].folder.reset();
     return failure;
+}
+
+bool FolderWalk::reopenTop(int below) {
+    Frame& top = m_stack.back();
+    // ".." is never a link; the folder found there must be the one left, not one moved in its place.
+    const int fd = ::openat(below, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || st.st_dev != top.device || st.st_ino != top.inode) {
+        ::close(fd);
+        return false;
+    }
+    top.folder = std::make_shared<const WalkedFolder>(fd);
+    return true;
 }
 
 std::optional<WalkEntry> FolderWalk::next() {
@@ -87,11 +105,23 @@ std::optional<WalkEntry> FolderWalk::next() {
     while (!m_stack.empty()) {
         Frame& frame = m_stack.back();
         if (frame.next == frame.names.size()) {
+            const std::shared_ptr<const WalkedFolder> done = std::move(frame.folder);
             m_stack.pop_back();
+            if (m_stack.empty()) break;
+            m_path.resize(m_stack.back().pathLength);
+            if (!m_stack.back().folder && !reopenTop(done->descriptor())) {
+                // Moved away during the walk: what is left of it cannot be reached as it was.
+                m_stack.back().names.clear();
+                return WalkEntry{m_path,
+                                 FileError(FileOp::Open, m_path, "Moved during the walk; not followed"),
+                                 nullptr,
+                                 {},
+                                 0};
+            }
             continue;
         }
         const Listed listed = std::move(frame.names[frame.next++]);
-        const std::string path = joined(frame.path, listed.name);
+        const std::string path = joined(m_path, listed.name);
         const std::shared_ptr<const WalkedFolder> folder = frame.folder;
         const int parent = folder->descriptor();
         if (listed.kind == Kind::Folder) {
@@ -102,7 +132,13 @@ std::optional<WalkEntry> FolderWalk::next() {
                 if (errno == ELOOP || errno == ENOTDIR || errno == ENOENT) continue;
                 return WalkEntry{path, systemError(FileOp::Open, path, errno), nullptr, {}, 0};
             }
-            if (std::optional<WalkEntry> failure = enter(fd, path)) return failure;
+            const std::size_t depth = m_stack.size();
+            const std::size_t length = m_path.size();
+            m_path = path;
+            std::optional<WalkEntry> failure = enter(fd);
+            // A folder not entered (walked already, or unreadable) leaves the path as it was.
+            if (m_stack.size() == depth) m_path.resize(length);
+            if (failure) return failure;
             continue;
         }
         if (m_opening == WalkOpening::SizesOnly) {

@@ -59,6 +59,11 @@ class FolderWalk {
     // nothing once the walk is done. A folder reached twice through a bind mount is walked once.
     std::optional<WalkEntry> next();
 
+    // Folders the walk keeps open at once, whatever the depth (the files it has handed on keep
+    // their own folder open until they are opened); a folder closed on the way down is opened
+    // again from the one below it on the way back up, and checked to be the same folder.
+    static constexpr std::size_t kOpenFolders = 8;
+
   private:
     enum class Kind { File, Folder, Other };
     struct Listed {
@@ -66,17 +71,23 @@ class FolderWalk {
         Kind kind;
     };
     struct Frame {
-        std::shared_ptr<const WalkedFolder> folder;
-        std::string path;
+        std::shared_ptr<const WalkedFolder> folder;  // none while closed for the deeper ones
+        std::size_t pathLength;                      // its path is m_path's first pathLength bytes
+        dev_t device;
+        ino_t inode;
         std::vector<Listed> names;
         std::size_t next = 0;
     };
 
-    // Takes over the open folder `fd` shown as `path`; returns an error entry if it cannot be read.
-    std::optional<WalkEntry> enter(int fd, const std::string& path);
+    // Takes over the open folder `fd` whose path is m_path; returns an error entry if it cannot be read.
+    std::optional<WalkEntry> enter(int fd);
+    // Opens the top frame's folder again after the walk came back up to it from `below`, the
+    // folder it held; false when that is no longer the same folder.
+    bool reopenTop(int below);
 
     WalkOpening m_opening;
     std::vector<Frame> m_stack;
+    std::string m_path;  // the top frame's path; the frames below it hold their lengths
     std::set<std::pair<dev_t, ino_t>> m_seen;
     std::optional<WalkEntry> m_pending;
 };

@@ -2,6 +2,7 @@
 // does, and consecutive --range pieces put together list exactly what the whole file lists.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 
 #include "cli/scan_plan.h"
@@ -101,6 +102,40 @@ TEST(ScanJobs, ConsecutiveRangesTogetherListWhatTheWholeLists) {
                           "--range=" + std::to_string(cut) + ":" + std::to_string(kLength), path});
                 EXPECT_EQ(head.out + tail.out, expected->out) << method << " cut at " << cut;
             }
+        }
+    }
+}
+
+TEST(ScanJobs, RangesNearTheLargestPositionListNothingOrTheRest) {
+    // A sparse 64 MiB source with one picture near its end; the sanitizer build catches any sum
+    // of offset and length that passes the largest position on the way.
+    TempFolder dir;
+    const std::string path = dir.write("sparse.bin", {});
+    std::filesystem::resize_file(path, std::int64_t{64} << 20);
+    {
+        std::FILE* file = std::fopen(path.c_str(), "r+b");
+        ASSERT_NE(file, nullptr);
+        const Bytes picture = samples::makeBmpFile(4, 4, 24);
+        std::fseek(file, (std::int64_t{64} << 20) - 4096, SEEK_SET);
+        std::fwrite(picture.data(), 1, picture.size(), file);
+        std::fclose(file);
+    }
+    const std::string last = std::to_string((std::int64_t{64} << 20) - 4096);
+    const struct {
+        const char* range;
+        bool lists;
+    } cases[] = {
+        {"9223372036854775000:10000", false},
+        {"9223372036854775807:9223372036854775807", false},
+        {"1000:9223372036854775807", true},
+        {"9223372036854775806:1", false},
+    };
+    for (const auto& c : cases) {
+        for (const char* jobs : {"1", "4"}) {
+            const Outcome o = scan({"--validate", "-j", jobs, std::string("--range=") + c.range, path});
+            EXPECT_EQ(o.status, kExitFinished) << c.range << " -j " << jobs << ": " << o.err;
+            EXPECT_EQ(o.out.rfind(last + "\t", 0) == 0, c.lists)
+                << c.range << " -j " << jobs << ": " << o.out;
         }
     }
 }

@@ -23,6 +23,22 @@ std::vector<std::size_t> hits(const PairPattern& pattern, const std::vector<std:
     return found;
 }
 
+// What every kernel must find, a byte at a time.
+std::vector<std::size_t> expectedHits(const PairPattern& pattern, const std::vector<std::uint8_t>& data,
+                                      std::size_t from, std::size_t to) {
+    std::vector<std::size_t> found;
+    for (std::size_t i = from; i < to; ++i) {
+        const bool first = std::find(pattern.firsts.begin(), pattern.firsts.begin() + pattern.firstCount,
+                                     data[i]) != pattern.firsts.begin() + pattern.firstCount;
+        const bool pair = first && data[i + 1] == pattern.second &&
+                          (!pattern.twoZerosAfter || (data[i + 2] == 0 && data[i + 3] == 0));
+        const bool further =
+            pattern.hasFurther && data[i] == pattern.further[0] && data[i + 1] == pattern.further[1];
+        if (pair || further) found.push_back(i);
+    }
+    return found;
+}
+
 class PairFilterKernel : public testing::TestWithParam<PairKernel> {
   protected:
     void SetUp() override {
@@ -42,15 +58,19 @@ TEST_P(PairFilterKernel, MatchesThePlainLoopAtEveryAlignment) {
         {{0x28, 0x34, 0x38, 0x6C, 0x7C, 0x89}, 6, 0x00, true},
         // Firsts past 0x7F sharing a low nibble with one below it.
         {{0x28, 0xA8}, 2, 0},
-        // Firsts the lookups cannot tell apart: three sharing a low nibble.
+        // Three firsts sharing a low nibble, and a second that is a first too.
         {{0x28, 0x38, 0x48}, 3, 0, true},
         {{0x28, 0x38, 0xC8, 0x05}, 4, 0},
+        {{0x28, 0x38, 0x05}, 3, 0x05},
+        // The validated information pattern with the core header's size: eight firsts at most.
+        {{0x0C, 0x28, 0x34, 0x38, 0x6C, 0x7C}, 6, 0x00, true},
+        {{0x0C, 0x28, 0x34, 0x38, 0x6C, 0x7C, 0x89, 0xFF}, 8, 0x00, true},
     };
     for (const PairPattern& pattern : patterns) {
         // Patterns at each offset 0..159 of a 160-byte window, at both ends of the range tested,
         // so that every kernel meets them at each place in its vector and in the tail after it.
         for (std::size_t at = 0; at < 160; ++at) {
-            std::vector<std::uint8_t> data(240, 0x11);  // 0x11 is no first byte
+            std::vector<std::uint8_t> data(340, 0x11);  // 0x11 is no first byte
             // Two patterns back to back, then one whose third byte breaks the two zeros.
             data[at] = pattern.firsts[pattern.firstCount - 1];
             data[at + 1] = pattern.second;
@@ -64,10 +84,10 @@ TEST_P(PairFilterKernel, MatchesThePlainLoopAtEveryAlignment) {
             data[at + 9] = pattern.second;
             data[at + 10] = 1;
             for (std::size_t from : {std::size_t{0}, at, at + 1}) {
-                for (std::size_t to :
-                     {at, at + 1, at + 5, at + 9, std::size_t{96}, std::size_t{128}, std::size_t{200}}) {
+                for (std::size_t to : {at, at + 1, at + 5, at + 9, std::size_t{96}, std::size_t{128},
+                                       std::size_t{200}, std::size_t{300}}) {
                     EXPECT_EQ(hits(pattern, data, from, to, GetParam()),
-                              hits(pattern, data, from, to, PairKernel::Plain))
+                              expectedHits(pattern, data, from, to))
                         << "pair at " << at << " range " << from << ".." << to;
                 }
             }
@@ -116,7 +136,7 @@ TEST_P(PairFilterKernel, MatchesThePlainLoopOnDenseRandomBytes) {
     for (const PairPattern& pattern : patterns) {
         for (std::size_t from = 0; from < 70; from += 3) {
             const auto found = hits(pattern, data, from, 8192, GetParam());
-            EXPECT_EQ(found, hits(pattern, data, from, 8192, PairKernel::Plain)) << from;
+            EXPECT_EQ(found, expectedHits(pattern, data, from, 8192)) << from;
             EXPECT_GT(found.size(), pattern.twoZerosAfter ? 10u : 100u);
         }
     }

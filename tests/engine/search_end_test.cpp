@@ -72,28 +72,35 @@ TEST(ChangedSource, ASourceThatShrinksStopsTheSearchAndLeavesNoWorkFile) {
         const char* what;
         SearchMethod method;
         bool duringCopy;
+        std::size_t length;
+        std::uintmax_t shrunkTo;
     };
+    // 3 MB is read a chunk at a time; 9 MB in place, through a mapping that the shrinking cuts
+    // inside the chunk being scanned.
     const Case cases[] = {
-        {"file method, during the scan", SearchMethod::FileHeader, false},
-        {"info method, during the scan", SearchMethod::InfoHeader, false},
-        {"file method, during a copy", SearchMethod::FileHeader, true},
-        {"info method, during a copy", SearchMethod::InfoHeader, true},
+        {"file method, during the scan", SearchMethod::FileHeader, false, 3'000'000, 2'400'000},
+        {"info method, during the scan", SearchMethod::InfoHeader, false, 3'000'000, 2'400'000},
+        {"file method, during a copy", SearchMethod::FileHeader, true, 3'000'000, 2'400'000},
+        {"info method, during a copy", SearchMethod::InfoHeader, true, 3'000'000, 2'400'000},
+        {"file method, mapped, during the scan", SearchMethod::FileHeader, false, 9'000'000, 1'500'000},
+        {"info method, mapped, during the scan", SearchMethod::InfoHeader, false, 9'000'000, 1'500'000},
+        {"file method, mapped, during a copy", SearchMethod::FileHeader, true, 9'000'000, 2'400'000},
     };
     for (const auto& c : cases) {
         TempFolder dir;
         // Larger than one chunk, with a large image in the second half.
-        Bytes source = filler(3'000'000, 8);
+        Bytes source = filler(c.length, 8);
         placeAt(source, 10, fileHeaderBytes(1078));
         placeAt(source, 2'000'000, fileHeaderBytes(900'000));
         placeAt(source, 20, infoHeaderBytes(8, 8, 8, 64));
         placeAt(source, 2'000'100, infoHeaderBytes(600, 500, 24, 900'000));
         SearchRun run;
-        const auto shrink = [&] { std::filesystem::resize_file(run.state.SourcePath, 2'400'000); };
+        const auto shrink = [&] { std::filesystem::resize_file(run.state.SourcePath, c.shrunkTo); };
         if (c.duringCopy) {
             // The source shrinks between the second image's header and the end of its copy.
             run.host.onYield = [&] {
                 if (run.host.found.size() == 2 &&
-                    std::filesystem::file_size(run.state.SourcePath) > 2'400'000)
+                    std::filesystem::file_size(run.state.SourcePath) > c.shrunkTo)
                     shrink();
             };
         } else {

@@ -89,5 +89,43 @@ TEST(SourceChunks, ASourceThatGrewOrShrankIsChanged) {
     }
 }
 
+// A source large enough to be read in place: a read past the end of a file that shrank under
+// its mapping finds zeros and tells the change, however it reads (the chunk's bytes, a read
+// within the chunk, the next chunk), and the process lives on.
+TEST(SourceChunks, AMappedSourceThatShrankIsChangedNotAFault) {
+    constexpr std::int64_t kMapped = std::int64_t{6} << 20;
+    constexpr std::size_t kBigChunk = 1 << 20;
+    enum class Reader { ChunkBytes, ReadInChunk, NextChunk };
+    for (const Reader reader : {Reader::ChunkBytes, Reader::ReadInChunk, Reader::NextChunk}) {
+        TempFolder dir;
+        const std::string path = dir.write("source", numbered(static_cast<std::size_t>(kMapped)));
+        platform::BinaryFile file = platform::BinaryFile::openForReading(path);
+        SourceChunks chunks(file, kMapped, kBigChunk, kLookahead);
+        chunks.load(1);
+        EXPECT_EQ(chunks.data()[100], numbered(101)[100]);
+        chunks.load(static_cast<Position>(2 * kBigChunk) + 1);
+        std::filesystem::resize_file(path, kBigChunk);
+        try {
+            if (reader == Reader::ChunkBytes) {
+                // What the filter does: read the loaded bytes, which are gone from the file.
+                volatile std::uint8_t sum = 0;
+                for (std::size_t i = 0; i < kBigChunk; i += 4096) sum = sum + chunks.data()[i];
+                EXPECT_EQ(sum, 0);
+                chunks.checkUnchanged();
+            } else if (reader == Reader::ReadInChunk) {
+                std::vector<std::uint8_t> out(64);
+                chunks.read(static_cast<std::int64_t>(2 * kBigChunk) + 10, out);
+            } else {
+                volatile std::uint8_t first = chunks.data()[0];
+                (void)first;
+                chunks.load(static_cast<Position>(3 * kBigChunk) + 1);
+            }
+            ADD_FAILURE() << static_cast<int>(reader) << ": no error";
+        } catch (const platform::FileError& error) {
+            EXPECT_EQ(error.op(), platform::FileOp::Changed) << static_cast<int>(reader);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace engine

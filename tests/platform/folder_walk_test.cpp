@@ -1,7 +1,9 @@
 // Walking a folder: regular files only, in name order, links not followed, unreadable folders told.
 #include "platform/folder_walk.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -92,6 +94,86 @@ TEST(FolderWalk, TellsOfFoldersThatCannotBeReadAndGoesOn) {
     const std::vector<WalkEntry> missing = regularFilesUnder((dir.path() / "none").string());
     ASSERT_EQ(missing.size(), 1u);
     EXPECT_TRUE(missing[0].error);
+}
+
+// A chain of folders "d" DEPTH deep under `root`, with a file "f" in every EVERY-th: made and
+// removed a descriptor at a time, since its paths are far longer than a path may be.
+class DeepTree {
+  public:
+    DeepTree(const std::filesystem::path& root, int depth, int every) : m_root(root), m_depth(depth) {
+        std::filesystem::create_directory(root);
+        int fd = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        for (int level = 1; level <= depth && fd >= 0; ++level) {
+            ::mkdirat(fd, "d", 0700);
+            const int deeper = ::openat(fd, "d", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            ::close(fd);
+            fd = deeper;
+            if (level % every == 0 && fd >= 0) {
+                const int file = ::openat(fd, "f", O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+                EXPECT_EQ(::write(file, "x", 1), 1);
+                ::close(file);
+            }
+        }
+        if (fd >= 0) ::close(fd);
+    }
+    // Peeled from the top: the chain below the first folder moves up to the root before that
+    // folder goes, so that nothing is ever removed deep down, which costs the system time by depth.
+    ~DeepTree() {
+        const int root = ::open(m_root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        for (int level = 1; level <= m_depth && root >= 0; ++level) {
+            const int top = ::openat(root, "d", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (top < 0) break;
+            ::unlinkat(top, "f", 0);
+            const bool more = ::renameat(top, "d", root, "rest") == 0;
+            ::close(top);
+            ::unlinkat(root, "d", AT_REMOVEDIR);
+            if (!more || ::renameat(root, "rest", root, "d") != 0) break;
+        }
+        if (root >= 0) ::close(root);
+    }
+    DeepTree(const DeepTree&) = delete;
+    DeepTree& operator=(const DeepTree&) = delete;
+
+  private:
+    std::filesystem::path m_root;
+    int m_depth;
+};
+
+TEST(FolderWalk, WalksATreeDeeperThanTheDescriptorsItMayHold) {
+    // In memory where the system has it: on a disk that discards freed blocks, removing ten
+    // thousand folders alone takes many seconds.
+    TempFolder dir;
+    char inMemory[] = "/dev/shm/imsift-deep-XXXXXX";
+    struct Removed {
+        std::filesystem::path path;
+        ~Removed() {
+            if (!path.empty()) std::filesystem::remove_all(path);
+        }
+    } shm{::mkdtemp(inMemory) != nullptr ? std::filesystem::path(inMemory) : std::filesystem::path()};
+    const auto root = (shm.path.empty() ? dir.path() : shm.path) / "deep";
+    constexpr int kDepth = 10'000;
+    const DeepTree tree(root, kDepth, 1000);
+    rlimit limit{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &limit), 0);
+    const rlimit low{64, limit.rlim_max};
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
+    for (const WalkOpening opening : {WalkOpening::Files, WalkOpening::SizesOnly}) {
+        FolderWalk walk(root.string(), "", opening);
+        std::vector<std::size_t> depths;
+        while (std::optional<WalkEntry> entry = walk.next()) {
+            ASSERT_FALSE(entry->error) << entry->error->reason();
+            // Opened through its folder's descriptor, as a scan would.
+            if (opening == WalkOpening::Files) {
+                EXPECT_EQ(openWalkedFile(*entry).length, 1);
+            }
+            depths.push_back((entry->path.size() - root.string().size() - 2) / 2);
+        }
+        // Depth first, "d" before "f": the deepest file comes first.
+        std::vector<std::size_t> expected;
+        for (std::size_t level = kDepth; level >= 1000; level -= 1000) expected.push_back(level);
+        EXPECT_EQ(depths, expected);
+    }
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &limit), 0);
 }
 
 }  // namespace

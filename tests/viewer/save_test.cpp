@@ -256,6 +256,19 @@ TEST_F(SaveTest, AFailedSaveKeepsTheOldFileSaysWhyAndLeavesTheViewerOpen) {
     }
 }
 
+TEST_F(SaveTest, APictureWhoseFileCannotStateItsSizeIsRefusedWithTheReason) {
+    // As the engine marks a picture of 4 GiB or more: its made header could not count its bytes.
+    image.unwritable = "the picture's file would be 4 GiB or more, larger than its header can state";
+    const fs::path target = folder.path() / "huge.bmp";
+    choose(target);
+    EXPECT_TRUE(pressSave());
+    EXPECT_FALSE(fs::exists(target));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(
+        messages[0].text.startsWith(QStringLiteral("ビットマップを保存できません: ") + qpath(target)));
+    EXPECT_TRUE(messages[0].text.contains(QStringLiteral("4 GiB or more"))) << messages[0].text.toStdString();
+}
+
 TEST_F(SaveTest, ASaveThatRunsOutOfSpaceKeepsTheOldFileAndLeavesNothingPartial) {
     // Larger than the file-size limit below, which fails the writes as a full disk would, even for root.
     setWorkFile(samples::filler(200000), 64, 48);
