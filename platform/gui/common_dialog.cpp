@@ -63,6 +63,23 @@ QStringList qtNameFilters(const QString& filter) {
     return names;
 }
 
+// Qt's folder dialog refuses a folder that is not there yet; the window asks to make it instead, as the
+// command line's --out makes its folder.
+class FileDialog final : public QFileDialog {
+  public:
+    using QFileDialog::QFileDialog;
+
+  protected:
+    void accept() override {
+        const QStringList chosen = selectedFiles();
+        if (fileMode() == QFileDialog::Directory && !chosen.isEmpty() && !QFileInfo::exists(chosen.front())) {
+            QDialog::accept();
+            return;
+        }
+        QFileDialog::accept();
+    }
+};
+
 struct DialogChoice {
     QString fileName;
     int filterIndex = 0;
@@ -130,7 +147,7 @@ void CommonDialog::setAction(DialogAction action) {
 }
 
 std::unique_ptr<QFileDialog> CommonDialog::buildDialog(const DialogRequest& request, QWidget* owner) {
-    auto dialog = std::make_unique<QFileDialog>(owner, request.title);
+    std::unique_ptr<QFileDialog> dialog = std::make_unique<FileDialog>(owner, request.title);
     dialog->setOption(QFileDialog::DontUseNativeDialog, true);
     dialog->setWindowModality(owner != nullptr ? Qt::WindowModal : Qt::ApplicationModal);
     // Patterns like "*.EXE" must find app.exe too, as they do where these filters come from.

@@ -4,7 +4,9 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -17,9 +19,12 @@
 #include <QVBoxLayout>
 
 #include "engine/image_extraction.h"
+#include "platform/file_services.h"
 #include "platform/gui/elided_label.h"
 #include "platform/gui/menu.h"
 #include "platform/gui/msg_box.h"
+#include "platform/japanese_reason.h"
+#include "platform/new_file.h"
 #include "resources/icons.h"
 #include "windows/gallery/gallery_cell.h"
 #include "windows/gallery/gallery_filter.h"
@@ -287,13 +292,51 @@ void frmGallery::saveImages(const std::vector<const engine::FoundImage*>& images
     CMDialog1.setFilter(QString());
     CMDialog1.setCancelError(true);
     CMDialog1.setDialogTitle(QStringLiteral("画像を保存するフォルダを選ぶ"));
-    CMDialog1.setFileName(m_session->proposedFolder());
+    CMDialog1.setFileName(m_session->proposedFolder(runSaves()));
     try {
         CMDialog1.setAction(platform::DialogAction::Folder);
     } catch (const platform::DialogCancelled&) {
         return;  // a cancel saves nothing and needs no words
     }
-    tell(m_session->saveImages(images, CMDialog1.FileName()));
+    const QString folder = CMDialog1.FileName();
+    if (!offerFolder(folder)) return;
+    const gallery::GalleryNotice notice = m_session->saveImages(images, folder);
+    if (notice.tone != gallery::GalleryNotice::Tone::Warning) keepSavedFolder(folder);
+    tell(notice);
+}
+
+viewer::SaveSession frmGallery::runSaves() const {
+    const viewer::SaveSession* shared = m_viewerSetup ? m_viewerSetup().saves : nullptr;
+    return shared != nullptr ? *shared : viewer::SaveSession{};
+}
+
+void frmGallery::keepSavedFolder(const QString& folder) const {
+    // The run's viewers propose it next where their source's folder cannot take files, as after their own.
+    if (viewer::SaveSession* shared = m_viewerSetup ? m_viewerSetup().saves : nullptr)
+        shared->lastFolder = folder;
+}
+
+bool frmGallery::offerFolder(const QString& folder) {
+    const std::string path = QFile::encodeName(folder).toStdString();
+    if (platform::isDirectory(path)) return true;
+    // As imsift-scan --out makes its folder, once the user says so.
+    if (!m_services.AskYesNo(this,
+                             QStringLiteral("フォルダがありません: ") + QDir::toNativeSeparators(folder) +
+                                 QStringLiteral("\n作成しますか？"),
+                             caption())) {
+        return false;
+    }
+    try {
+        (void)platform::OutputFolder::open(path, platform::CreateFolder::IfMissing);
+    } catch (const platform::FileError& error) {
+        m_services.MsgBox(this,
+                          QStringLiteral("フォルダを作成できません: ") + QDir::toNativeSeparators(folder) +
+                              QStringLiteral("\n(") +
+                              QString::fromStdString(platform::japaneseReason(error)) + u')',
+                          caption(), platform::MsgBoxStyle::Exclamation);
+        return false;
+    }
+    return true;
 }
 
 void frmGallery::exportList_Click() {
@@ -302,13 +345,15 @@ void frmGallery::exportList_Click() {
     CMDialog1.setFilter(QStringLiteral("TSV (*.tsv)|*.tsv|JSON Lines (*.jsonl)|*.jsonl|All Files(*.*)|*.*"));
     CMDialog1.setCancelError(true);
     CMDialog1.setDialogTitle(QStringLiteral("一覧を保存する"));
-    CMDialog1.setFileName(m_session->proposedListName());
+    CMDialog1.setFileName(m_session->proposedListName(runSaves()));
     try {
         CMDialog1.setAction(platform::DialogAction::SaveAs);
     } catch (const platform::DialogCancelled&) {
         return;
     }
-    tell(m_session->exportList(CMDialog1.FileName()));
+    const QString fileName = CMDialog1.FileName();
+    if (!offerFolder(QFileInfo(fileName).absolutePath())) return;
+    tell(m_session->exportList(fileName));
 }
 
 void frmGallery::leave() {

@@ -111,6 +111,12 @@ class frmGallery : public platform::Form {
     void updateCount();
     // Asks once for a folder and saves `images` into it, with progress and a final message.
     void saveImages(const std::vector<const engine::FoundImage*>& images);
+    // The save session of the run (the folder last saved to by any window), as a copy.
+    viewer::SaveSession runSaves() const;
+    // Keeps `folder` as the run's folder last saved to.
+    void keepSavedFolder(const QString& folder) const;
+    // Tells whether `folder` is there to save into; one that is not is made once the user agrees.
+    bool offerFolder(const QString& folder);
     // Shows how saving or writing the list went.
     void tell(const gallery::GalleryNotice& notice);
     void leave();

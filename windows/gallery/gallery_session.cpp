@@ -9,6 +9,7 @@
 #include <chrono>
 
 #include "engine/header_search.h"
+#include "platform/file_services.h"
 #include "platform/gui/event_loop.h"
 #include "platform/japanese_reason.h"
 #include "windows/gallery/gallery_model.h"
@@ -108,9 +109,11 @@ void GallerySession::close() {
     if (isIdle()) emit finished();
 }
 
-QString GallerySession::proposedFolder() const {
-    return !m_lastFolder.isEmpty() ? m_lastFolder
-                                   : QFileInfo(fromLocalPath(m_state.SourcePath)).absolutePath();
+QString GallerySession::proposedFolder(const viewer::SaveSession& saves) const {
+    const QString first =
+        !m_lastFolder.isEmpty() ? m_lastFolder : QFileInfo(fromLocalPath(m_state.SourcePath)).absolutePath();
+    return viewer::proposalFolder(
+        first, saves, [](const QString& folder) { return platform::canCreateFilesIn(toLocalPath(folder)); });
 }
 
 QString GallerySession::failureText(const platform::FileError& error, const QString& what) const {
@@ -174,8 +177,9 @@ GalleryNotice GallerySession::saveImages(const std::vector<const engine::FoundIm
     return notice;
 }
 
-QString GallerySession::proposedListName() const {
-    return fromLocalPath(m_state.SourcePath) + QStringLiteral(".tsv");
+QString GallerySession::proposedListName(const viewer::SaveSession& saves) const {
+    const QString name = QFileInfo(fromLocalPath(m_state.SourcePath)).fileName() + QStringLiteral(".tsv");
+    return QDir(proposedFolder(saves)).filePath(name);
 }
 
 GalleryNotice GallerySession::exportList(const QString& fileName) {
