@@ -16,6 +16,7 @@
 #include "engine/work_file.h"
 #include "platform/gui/bgr_color.h"
 #include "platform/gui/drop_queue.h"
+#include "platform/gui/local_path.h"
 #include "platform/gui/msg_box.h"
 #include "platform/gui/program_directory.h"
 #include "resources/icons.h"
@@ -61,8 +62,6 @@ const QString kOpenFilter = QStringLiteral(
     "(*.EXE;*.DLL;*.OCX;*.CPL;*.SCR;*.ICL;*.SYS)|*.EXE;*.DLL;*.OCX;*.CPL;*.SCR;*.ICL;*.SYS|"
     "アイコンとカーソル (*.ICO;*.CUR;*.ANI)|*.ICO;*.CUR;*.ANI");
 constexpr int kOpenFilterEntries = 4;
-
-QString fromLocalPath(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
 
 // Where the first of the paths that occurs in the text stands in it (nothing when none does).
 platform::TextSpan pathSpanIn(const QString& text, std::initializer_list<QString> paths) {
@@ -211,8 +210,8 @@ void frmImsift::focusNextStep() {
 }
 
 void frmImsift::showMessage(const QString& text, const QString& path) {
-    pnlMESG.setCaption(
-        text, pathSpanIn(text, {path, fromLocalPath(m_state.SourcePath), fromLocalPath(m_state.WorkPath)}));
+    pnlMESG.setCaption(text, pathSpanIn(text, {path, platform::fromLocalPath(m_state.SourcePath),
+                                               platform::fromLocalPath(m_state.WorkPath)}));
     emit messageShown(text);
 }
 
@@ -230,7 +229,7 @@ void frmImsift::open_Click() {
     CMDialog1.setDialogTitle(QStringLiteral("実行形式ファイルを開く"));
     // At the current source, however it came (the command line, a drop); else where the last Open was left.
     if (m_sourceTaken) {
-        CMDialog1.setFileName(fromLocalPath(m_state.SourcePath));
+        CMDialog1.setFileName(platform::fromLocalPath(m_state.SourcePath));
     } else if (CMDialog1.FileName().isEmpty() && !m_openPlace.folder.isEmpty()) {
         CMDialog1.setFileName(m_openPlace.folder + u'/');
     }
@@ -242,7 +241,7 @@ void frmImsift::open_Click() {
     }
     m_openPlace = {QFileInfo(CMDialog1.FileName()).absolutePath(), CMDialog1.FilterIndex()};
     if (m_settings != nullptr) mainwindow::saveOpenDialogPlace(*m_settings, m_openPlace);
-    SelectSource(QFile::encodeName(CMDialog1.FileName()).toStdString());
+    SelectSource(platform::toLocalPath(CMDialog1.FileName()));
 }
 
 void frmImsift::stop_Click() {
@@ -348,7 +347,7 @@ void frmImsift::cmdGO_Click() {
             m_showGallery(options);
         } else {
             mainwindow::WindowSearchHost host(*this);
-            // A failure is already shown in pnlMESG by the search, naming the file and the reason.
+            // A failure is already in pnlMESG, as the host words the Failed report: file and reason.
             (void)engine::openAndSearch(m_state.SourcePath, m_state.SourceFileNo, m_state.SourceLength,
                                         options, host);
         }
