@@ -202,7 +202,7 @@ void frmGallery::runSearch(std::function<bool()> outsideStop) {
 
 void frmGallery::showStatus(const QString& text) {
     // Too long for the line, the source's path loses folders first, so the reason after it stays whole.
-    const QString source = QFile::decodeName(QByteArray::fromStdString(state().SourcePath));
+    const QString source = platform::fromLocalPath(state().SourcePath);
     const qsizetype at = source.isEmpty() ? -1 : text.indexOf(source);
     m_status->setFullText(text, at >= 0 ? platform::TextSpan{at, source.size()} : platform::TextSpan{});
 }
@@ -316,7 +316,7 @@ void frmGallery::keepSavedFolder(const QString& folder) const {
 }
 
 bool frmGallery::offerFolder(const QString& folder) {
-    const std::string path = QFile::encodeName(folder).toStdString();
+    const std::string path = platform::toLocalPath(folder);
     if (platform::isDirectory(path)) return true;
     // As imsift-scan --out makes its folder, once the user says so.
     if (!m_services.AskYesNo(this,
