@@ -194,10 +194,11 @@ void frmGallery::buildControls() {
     connect(m_session, &gallery::GallerySession::imagesAdded, this, &frmGallery::updateCount);
     connect(m_session, &gallery::GallerySession::activityChanged, this, &frmGallery::updateActions);
     connect(m_session, &gallery::GallerySession::searchEnded, this, &frmGallery::searchEnded);
-    connect(m_session, &gallery::GallerySession::savingEnded, this, [this](const gallery::GalleryNotice& notice) {
-        if (notice.tone != gallery::GalleryNotice::Tone::Warning) keepSavedFolder(m_savingTo);
-        tell(notice);
-    });
+    connect(m_session, &gallery::GallerySession::savingEnded, this,
+            [this](const gallery::GalleryNotice& notice) {
+                if (notice.tone != gallery::GalleryNotice::Tone::Warning) keepSavedFolder(m_savingTo);
+                tell(notice);
+            });
     connect(m_session, &gallery::GallerySession::finished, this, &frmGallery::finished);
 
     setTabOrder({m_view, m_kind, m_minWidth, m_minHeight, m_stop, m_close});
