@@ -6,7 +6,7 @@
 #include <string>
 
 #include "cli/failure_text.h"
-#include "engine/image_extraction.h"
+#include "engine/image_bytes.h"
 
 namespace cli {
 
@@ -86,7 +86,8 @@ void ScanHost::imageFound(const engine::FoundImage& image) {
     }
     try {
         pending.file = platform::NewFile::create(*m_folder, m_folder->path());
-        engine::writeImage(m_file, image, pending.file.file(), kImageCopyStride, {});
+        engine::FileSink sink(pending.file.file());
+        engine::writeImage(m_file, image, sink);
     } catch (const platform::FileError& error) {
         pending.file = platform::NewFile{};
         m_results.fileDropped();

@@ -15,9 +15,6 @@
 
 namespace cli {
 
-// Images are copied in strides of at most this many bytes; nothing needs to happen between them.
-inline constexpr std::int64_t kImageCopyStride = std::int64_t{1} << 20;
-
 // Lines are handed to the ordered results in batches of about this many bytes.
 inline constexpr std::size_t kLinesHandedOver = 32 << 10;
 

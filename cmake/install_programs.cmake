@@ -4,7 +4,7 @@
 # target exists.
 include(${CMAKE_CURRENT_LIST_DIR}/install_layout.cmake)
 
-if(TARGET imsift)
+if(IMSIFT_GUI)
   # The real executable sits in its own folder beside its help file; bin/imsift links to it. The
   # program's folder is taken from /proc/self/exe, which resolves the link.
   install(TARGETS imsift RUNTIME DESTINATION ${IMSIFT_INSTALL_PROGRAMDIR} COMPONENT gui)

@@ -1,25 +1,25 @@
 // Field-by-field little-endian reading and writing of the BMP header records.
 #include "engine/bitmap_records.h"
 
+#include "engine/little_endian.h"
+
 namespace engine {
 namespace {
 
+// A cursor over a record's bytes, field after field.
 class Reader {
   public:
     explicit Reader(std::span<const std::uint8_t> bytes) : m_bytes(bytes) {}
     std::uint8_t u8() { return m_bytes[m_at++]; }
-    std::int16_t i16() {
-        const auto lo = u8();
-        const auto hi = u8();
-        return static_cast<std::int16_t>(static_cast<std::uint16_t>(lo | (hi << 8)));
-    }
-    std::int32_t i32() {
-        std::uint32_t v = 0;
-        for (int shift = 0; shift < 32; shift += 8) v |= static_cast<std::uint32_t>(u8()) << shift;
-        return static_cast<std::int32_t>(v);
-    }
+    std::int16_t i16() { return le::i16(take(2)); }
+    std::int32_t i32() { return le::i32(take(4)); }
 
   private:
+    const std::uint8_t* take(std::size_t n) {
+        const std::uint8_t* at = m_bytes.subspan(m_at, n).data();
+        m_at += n;
+        return at;
+    }
     std::span<const std::uint8_t> m_bytes;
     std::size_t m_at = 0;
 };
@@ -28,17 +28,15 @@ class Writer {
   public:
     explicit Writer(std::span<std::uint8_t> bytes) : m_bytes(bytes) {}
     void u8(std::uint8_t v) { m_bytes[m_at++] = v; }
-    void i16(std::int16_t v) {
-        const auto u = static_cast<std::uint16_t>(v);
-        u8(static_cast<std::uint8_t>(u & 0xFF));
-        u8(static_cast<std::uint8_t>(u >> 8));
-    }
-    void i32(std::int32_t v) {
-        const auto u = static_cast<std::uint32_t>(v);
-        for (int shift = 0; shift < 32; shift += 8) u8(static_cast<std::uint8_t>((u >> shift) & 0xFF));
-    }
+    void i16(std::int16_t v) { le::put16(take(2), static_cast<std::uint16_t>(v)); }
+    void i32(std::int32_t v) { le::put32(take(4), static_cast<std::uint32_t>(v)); }
 
   private:
+    std::uint8_t* take(std::size_t n) {
+        std::uint8_t* at = m_bytes.subspan(m_at, n).data();
+        m_at += n;
+        return at;
+    }
     std::span<std::uint8_t> m_bytes;
     std::size_t m_at = 0;
 };

@@ -11,9 +11,6 @@ namespace engine {
 
 inline constexpr std::size_t kFileHeaderSize = 14;
 inline constexpr std::size_t kInfoHeaderSize = 40;
-// biCompression values that put colour masks between the header and the pixels.
-inline constexpr std::int32_t kCompressionBitfields = 3;
-inline constexpr std::int32_t kCompressionAlphaBitfields = 6;
 
 struct BITMAPFILEHEADER {
     std::array<char, 2> bfType{};  // "BM" marks a file header

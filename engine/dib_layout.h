@@ -21,12 +21,12 @@ inline constexpr std::int64_t kV5Header = 124;  // adds the intent and the ICC p
 // The file header in front of a BMP file: "BM", bfSize, two reserved u16, bfOffBits.
 inline constexpr std::int64_t kFileHeader = static_cast<std::int64_t>(kFileHeaderSize);
 
-// biCompression values.
+// biCompression values; the two bit-field kinds put colour masks between the header and the pixels.
 inline constexpr std::uint32_t kCompRgb = 0;
 inline constexpr std::uint32_t kCompRle8 = 1;
 inline constexpr std::uint32_t kCompRle4 = 2;
-inline constexpr std::uint32_t kCompBitfields = kCompressionBitfields;
-inline constexpr std::uint32_t kCompAlphaBitfields = kCompressionAlphaBitfields;
+inline constexpr std::uint32_t kCompBitfields = 3;
+inline constexpr std::uint32_t kCompAlphaBitfields = 6;
 
 // Colour-space types (bV4CSType), the two device spaces of the first V4 writers among them.
 inline constexpr std::uint32_t kSpaceCalibrated = 0;

@@ -10,6 +10,7 @@
 
 #include "engine/avi_stream.h"
 #include "engine/dib_layout.h"
+#include "engine/little_endian.h"
 #include "engine/rle_walk.h"
 #include "engine/walk_heads.h"
 
@@ -39,11 +40,9 @@ constexpr std::int64_t kMaxHolderPadding = 7;
 // Room for the longest header, or for a 40-byte header and its four masks.
 using HeaderBytes = std::array<std::uint8_t, kV5Header>;
 
-std::uint32_t u16At(const HeaderBytes& b, std::size_t k) {
-    return static_cast<std::uint32_t>(b[k]) | static_cast<std::uint32_t>(b[k + 1]) << 8;
-}
-std::uint32_t u32At(const HeaderBytes& b, std::size_t k) { return u16At(b, k) | u16At(b, k + 2) << 16; }
-std::int64_t i32At(const HeaderBytes& b, std::size_t k) { return static_cast<std::int32_t>(u32At(b, k)); }
+std::uint32_t u16At(const HeaderBytes& b, std::size_t k) { return le::u16(b.data() + k); }
+std::uint32_t u32At(const HeaderBytes& b, std::size_t k) { return le::u32(b.data() + k); }
+std::int64_t i32At(const HeaderBytes& b, std::size_t k) { return le::i32(b.data() + k); }
 
 std::int64_t stride(std::int64_t width, std::int64_t bitCount) { return (width * bitCount + 31) / 32 * 4; }
 
@@ -305,8 +304,7 @@ std::optional<ValidatedImage> validateFileHeader(const SourceView& source, std::
     if (!d) return std::nullopt;
     // bfSize and bfOffBits, unsigned.
     const auto fileField = [&file](std::size_t k) {
-        return static_cast<std::int64_t>(file[k]) | static_cast<std::int64_t>(file[k + 1]) << 8 |
-               static_cast<std::int64_t>(file[k + 2]) << 16 | static_cast<std::int64_t>(file[k + 3]) << 24;
+        return static_cast<std::int64_t>(le::u32(file.data() + k));
     };
     const std::int64_t bfSize = fileField(2);
     const std::int64_t bfOffBits = fileField(10);

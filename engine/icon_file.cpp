@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "engine/little_endian.h"
+
 namespace engine {
 namespace {
 
@@ -20,32 +22,22 @@ std::uint8_t colourCountByte(const BITMAPINFOHEADER& info) {
     return used < 256 ? static_cast<std::uint8_t>(used) : 0;
 }
 
-void putU16(std::uint8_t* at, std::uint32_t value) {
-    at[0] = static_cast<std::uint8_t>(value & 0xFF);
-    at[1] = static_cast<std::uint8_t>((value >> 8) & 0xFF);
-}
-
-void putU32(std::uint8_t* at, std::uint32_t value) {
-    putU16(at, value & 0xFFFF);
-    putU16(at + 2, value >> 16);
-}
-
 }  // namespace
 
 std::array<std::uint8_t, kIconFileHeaderSize> iconFileHeader(const BITMAPINFOHEADER& info,
                                                              std::int32_t height, std::int64_t dibBytes) {
     std::array<std::uint8_t, kIconFileHeaderSize> out{};
     std::uint8_t* dir = out.data();
-    putU16(dir + 2, kIconFileType);
-    putU16(dir + 4, 1);
+    le::put16(dir + 2, kIconFileType);
+    le::put16(dir + 4, 1);
     std::uint8_t* entry = dir + kIconDirSize;
     entry[0] = dimensionByte(info.biWidth);
     entry[1] = dimensionByte(height);
     entry[2] = colourCountByte(info);
-    putU16(entry + 4, static_cast<std::uint16_t>(info.biPlanes));
-    putU16(entry + 6, static_cast<std::uint16_t>(info.biBitCount));
-    putU32(entry + 8, static_cast<std::uint32_t>(std::clamp<std::int64_t>(dibBytes, 0, UINT32_MAX)));
-    putU32(entry + 12, static_cast<std::uint32_t>(kIconFileHeaderSize));
+    le::put16(entry + 4, static_cast<std::uint16_t>(info.biPlanes));
+    le::put16(entry + 6, static_cast<std::uint16_t>(info.biBitCount));
+    le::put32(entry + 8, static_cast<std::uint32_t>(std::clamp<std::int64_t>(dibBytes, 0, UINT32_MAX)));
+    le::put32(entry + 12, static_cast<std::uint32_t>(kIconFileHeaderSize));
     return out;
 }
 

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/dib_layout.h"
+#include "engine/image_bytes.h"
 #include "engine/work_file.h"
 #include "platform/work_directory.h"
 
@@ -22,9 +24,9 @@ std::int64_t colourTableEntries(const BITMAPINFOHEADER& info) {
 }
 
 std::int64_t maskBytes(const BITMAPINFOHEADER& info) {
-    if (info.biCompression == kCompressionBitfields && (info.biBitCount == 16 || info.biBitCount == 32))
-        return 12;
-    if (info.biCompression == kCompressionAlphaBitfields) return 16;
+    const auto compression = static_cast<std::uint32_t>(info.biCompression);
+    if (compression == dib::kCompBitfields && (info.biBitCount == 16 || info.biBitCount == 32)) return 12;
+    if (compression == dib::kCompAlphaBitfields) return 16;
     return 0;
 }
 
@@ -40,73 +42,39 @@ void writeWorkFile(SearchState& state, platform::BinaryFile& source, const Found
     state.WorkFileNo = platform::createInWorkDirectory(kWorkFileName);
     // The work file is only what the viewer decodes, and a picture of 4 GiB is too large for it to
     // show: it is written whatever its made header can state.
-    FileSink sink(state.WorkFileNo);
-    writeImage(source, image, sink, kCopyStride, afterStride);
-    state.WorkFileNo.close();
-}
-
-void writeImage(platform::BinaryFile& source, const FoundImage& image, platform::BinaryFile& target,
-                std::int64_t stride, const std::function<void()>& afterStride) {
-    if (image.unwritable != nullptr)
-        throw platform::FileError(platform::FileOp::Write, target.path(), image.unwritable);
-    FileSink sink(target);
-    writeImage(source, image, sink, stride, afterStride);
-}
-
-std::vector<std::uint8_t> imageBytes(platform::BinaryFile& source, const FoundImage& image) {
-    MemorySink sink;
-    writeImage(source, image, sink, std::max<std::int64_t>(image.fileLength(), 1), {});
-    return sink.take();
-}
-
-void writeImage(platform::BinaryFile& source, const FoundImage& image, ImageSink& target, std::int64_t stride,
-                const std::function<void()>& afterStride) {
     Position out = 1;
     if (!image.made.empty()) {
-        target.writeAt(out, image.made);
+        state.WorkFileNo.writeAt(out, image.made);
         out += static_cast<Position>(image.made.size());
     }
-    const std::int64_t strides =
-        strideCount(std::max<std::int64_t>(image.size, 0), image.sourceBytes, stride);
-    // No larger than the image: a stride meant for huge images costs nothing on small ones.
+    const std::int64_t strides = strideCount(std::max<std::int64_t>(image.size, 0), image.sourceBytes);
+    // No larger than the image: a transfer costs nothing past the image's end.
     std::vector<std::uint8_t> copyBuffer(
-        static_cast<std::size_t>(std::clamp<std::int64_t>(image.sourceBytes, 0, stride + 1)));
+        static_cast<std::size_t>(std::clamp<std::int64_t>(image.sourceBytes, 0, kCopyStride + 1)));
     Position from = image.sourceStart;
     // The strides keep their pauses; only the last transfer is cut at the image's end.
     for (std::int64_t pass = 0; pass <= strides; ++pass) {
         const std::int64_t left = image.sourceBytes - (from - image.sourceStart);
         // A size that promised more than the source holds leaves nothing to pause for.
         if (left <= 0 && pass > 0) break;
-        const auto count = static_cast<std::size_t>(std::clamp<std::int64_t>(left, 0, stride + 1));
+        const auto count = static_cast<std::size_t>(std::clamp<std::int64_t>(left, 0, kCopyStride + 1));
         if (count > 0) {
             const auto piece = std::span(copyBuffer).first(count);
-            if (source.readDirect(from, piece) != count) {
-                throw platform::FileError(platform::FileOp::Changed, source.path(),
-                                          platform::kChangedWhileReading);
-            }
-            target.writeAt(out, piece);
+            readImagePiece(source, from, piece);
+            state.WorkFileNo.writeAt(out, piece);
         }
-        from += stride;
-        out += stride;
+        from += kCopyStride;
+        out += kCopyStride;
         if (pass < strides && afterStride) afterStride();
     }
     // A file made of several runs (an icon group) has its further members behind the first.
+    FileSink sink(state.WorkFileNo);
     out = 1 + static_cast<Position>(image.made.size()) + image.sourceBytes;
     for (const SourcePiece& piece : image.morePieces) {
-        copyBuffer.resize(static_cast<std::size_t>(std::clamp<std::int64_t>(piece.bytes, 0, stride + 1)));
-        for (std::int64_t done = 0; done < piece.bytes;) {
-            const auto count =
-                static_cast<std::size_t>(std::min<std::int64_t>(piece.bytes - done, stride + 1));
-            const auto part = std::span(copyBuffer).first(count);
-            if (source.readDirect(piece.start + done, part) != count) {
-                throw platform::FileError(platform::FileOp::Changed, source.path(),
-                                          platform::kChangedWhileReading);
-            }
-            target.writeAt(out, part);
-            out += static_cast<Position>(count);
-            done += static_cast<std::int64_t>(count);
-        }
+        copySourceRun(source, piece, sink, out);
+        out += piece.bytes;
     }
+    state.WorkFileNo.close();
 }
 
 BITMAPFILEHEADER makeFileHeader(const BITMAPINFOHEADER& info) {

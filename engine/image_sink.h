@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "platform/binary_file.h"
@@ -15,6 +16,8 @@ class ImageSink {
     virtual ~ImageSink() = default;
     // Writes `bytes` from 1-based position `at`. Throws platform::FileError.
     virtual void writeAt(platform::Position at, std::span<const std::uint8_t> bytes) = 0;
+    // The path an error names for it; none for memory.
+    virtual std::string shownPath() const { return {}; }
 };
 
 // A sink writing into an open file.
@@ -24,6 +27,7 @@ class FileSink : public ImageSink {
     void writeAt(platform::Position at, std::span<const std::uint8_t> bytes) override {
         m_file.writeAt(at, bytes);
     }
+    std::string shownPath() const override { return m_file.path(); }
 
   private:
     platform::BinaryFile& m_file;

@@ -9,7 +9,7 @@
 namespace engine {
 
 enum class SearchStage {
-    Started,     // the source is about to be opened
+    Started,     // the search begins
     ImageFound,  // an image was accepted, before it is handed on
     ImageDone,   // the host is done with the image; the walk goes on
     Finished,    // the whole range was searched

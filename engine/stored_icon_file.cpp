@@ -7,8 +7,8 @@
 
 #include "engine/header_rule.h"
 #include "engine/icon_file.h"
+#include "engine/little_endian.h"
 #include "engine/png_rule.h"
-#include "engine/resources/le_read.h"
 
 namespace engine {
 namespace {

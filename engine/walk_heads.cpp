@@ -8,6 +8,8 @@
 #include <span>
 #include <vector>
 
+#include "engine/little_endian.h"
+
 namespace engine {
 namespace {
 
@@ -25,9 +27,7 @@ constexpr std::array<std::uint8_t, 8> kRle4Fields{1, 0, 4, 0, 2, 0, 0, 0};
 constexpr std::size_t kRleHeadBytes = kRleFieldsAt + kRle8Fields.size();
 
 bool isRleHeaderSize(const std::uint8_t* b) {
-    const std::uint32_t size = static_cast<std::uint32_t>(b[0]) | static_cast<std::uint32_t>(b[1]) << 8 |
-                               static_cast<std::uint32_t>(b[2]) << 16 |
-                               static_cast<std::uint32_t>(b[3]) << 24;
+    const std::uint32_t size = le::u32(b);
     return size == 40 || size == 52 || size == 56 || size == 64 || size == 108 || size == 124;
 }
 

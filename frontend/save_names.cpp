@@ -2,14 +2,10 @@
 #include "frontend/save_names.h"
 
 #include "frontend/save_name.h"
+#include "platform/path_names.h"
 
 namespace frontend {
 namespace {
-
-std::string fileNameOf(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 // The proposed name, with the source part cut (never inside a UTF-8 character) so that the
 // whole name fits in `limit` bytes; the " BMPnn" and the ending always stay.
@@ -26,7 +22,7 @@ std::string fittedName(const std::string& base, std::int64_t number, const char*
 }  // namespace
 
 std::string SaveNames::save(platform::NewFile& file, const std::string& sourcePath, const char* ending) {
-    const std::string base = fileNameOf(sourcePath);
+    const std::string base = platform::fileNameOf(sourcePath);
     std::int64_t& number = m_nextNumber.try_emplace(base, 1).first->second;
     for (;; ++number) {
         const std::string name = fittedName(base, number, ending, m_folder.nameLimit());

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/header_search.h"
+#include "engine/little_endian.h"
 #include "engine/resources/resource_map.h"
 #include "engine/search_options.h"
 #include "engine/search_state.h"
@@ -31,11 +32,6 @@ constexpr std::uint8_t kStopAfterFirstImage = 1 << 3;
 [[noreturn]] void broken(const char* promise) {
     std::fprintf(stderr, "imsift fuzz: broken promise: %s\n", promise);
     std::abort();
-}
-
-std::uint32_t littleEndian32(const std::uint8_t* bytes) {
-    return static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
-           static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
 }
 
 // Extraction on: each image is written to the work file, which ShowBMP reads back and compares.
@@ -142,8 +138,8 @@ void fuzzEngineOnce(const std::uint8_t* data, std::size_t size) {
     std::span<const std::uint8_t> rest(data + 1, size - 1);
     std::optional<engine::ScanRange> range;
     if ((flags & kRange) && rest.size() >= 8) {
-        const std::uint32_t offset = littleEndian32(rest.data());
-        const std::uint32_t length = littleEndian32(rest.data() + 4);
+        const std::uint32_t offset = engine::le::u32(rest.data());
+        const std::uint32_t length = engine::le::u32(rest.data() + 4);
         rest = rest.subspan(8);
         const std::uint64_t sourceLength = rest.size();
         range = engine::ScanRange{static_cast<std::int64_t>(offset % (sourceLength + 1)),

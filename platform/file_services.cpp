@@ -13,24 +13,9 @@
 
 #include "platform/binary_file.h"
 #include "platform/new_file.h"
+#include "platform/path_names.h"
 
 namespace platform {
-namespace {
-
-std::string folderOf(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
-}
-
-std::string nameOf(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-}  // namespace
-
 std::int64_t fileLength(const std::string& path) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) throw systemError(FileOp::Length, path, errno);
@@ -86,8 +71,8 @@ void writeWholeFile(const std::string& to, Overwrite overwrite,
     temp.sync();
     try {
         if (overwrite == Overwrite::Replace) {
-            temp.replace(nameOf(to));
-        } else if (temp.linkAs(nameOf(to)) == LinkResult::NameTaken) {
+            temp.replace(fileNameOf(to));
+        } else if (temp.linkAs(fileNameOf(to)) == LinkResult::NameTaken) {
             throw systemError(FileOp::Copy, to, EEXIST);
         }
     } catch (const FileError& error) {

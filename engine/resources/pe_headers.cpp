@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <array>
 
-#include "engine/resources/le_read.h"
+#include "engine/little_endian.h"
 
 namespace engine {
 namespace {

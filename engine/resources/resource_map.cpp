@@ -6,7 +6,7 @@
 #include <array>
 #include <unordered_set>
 
-#include "engine/resources/le_read.h"
+#include "engine/little_endian.h"
 #include "engine/resources/pe_headers.h"
 
 namespace engine {

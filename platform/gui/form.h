@@ -38,8 +38,6 @@ class Form : public QWidget {
     void setCaption(const QString& caption);
     // Returns the caption.
     QString caption() const;
-    // Returns the border style the form was made with.
-    BorderStyle borderStyle() const { return m_border; }
     // Chooses whether the title bar offers a minimize button (there is never a maximize button).
     void setMinimizeButton(MinimizeButton button);
     // Fills the client area (and the controls that inherit it) with the colour.

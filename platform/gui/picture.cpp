@@ -2,7 +2,6 @@
 #include "platform/gui/picture.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <QImageIOHandler>
 #include <QImageReader>
 
@@ -50,12 +49,6 @@ LoadedPicture loadPicture(const QByteArray& bytes) {
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     return readPicture(buffer);
-}
-
-QImage LoadPicture(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return QImage();
-    return readPicture(file).image;
 }
 
 QImage LoadPicture(const QByteArray& bytes) { return loadPicture(bytes).image; }

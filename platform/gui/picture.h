@@ -21,10 +21,8 @@ struct LoadedPicture {
 // whose decoded pixels would pass it is TooLarge, and nothing of its size is allocated.
 LoadedPicture loadPicture(const QByteArray& bytes);
 
-// Returns the decoded picture, or a null QImage when the file cannot be read or decoded, or is too
+// Returns the picture `bytes` decode to, or a null QImage when they cannot be decoded or are too
 // large to decode.
-QImage LoadPicture(const QString& path);
-// The same for a picture's bytes already read.
 QImage LoadPicture(const QByteArray& bytes);
 
 }  // namespace platform

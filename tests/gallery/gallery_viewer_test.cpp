@@ -3,7 +3,7 @@
 #include <QListView>
 #include <QTest>
 
-#include "engine/image_extraction.h"
+#include "engine/image_bytes.h"
 #include "platform/gui/command_button.h"
 #include "tests/gallery/gallery_fixture.h"
 #include "tests/support/search_fixture.h"

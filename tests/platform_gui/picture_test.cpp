@@ -15,6 +15,12 @@
 namespace platform {
 namespace {
 
+QByteArray bytesOf(const QString& path) {
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    return file.readAll();
+}
+
 TEST(LoadPicture, DecodesBmpFromContentNotName) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -22,23 +28,15 @@ TEST(LoadPicture, DecodesBmpFromContentNotName) {
     source.fill(QColor(0, 0, 255));
     const QString path = dir.filePath(QStringLiteral("imsift.tmp"));  // the work file's kind of name
     ASSERT_TRUE(source.save(path, "BMP"));
-    const QImage loaded = LoadPicture(path);
+    const QImage loaded = LoadPicture(bytesOf(path));
     ASSERT_FALSE(loaded.isNull());
     EXPECT_EQ(loaded.size(), QSize(3, 2));
     EXPECT_EQ(QColor(loaded.pixel(2, 1)), QColor(0, 0, 255));
 }
 
-TEST(LoadPicture, UndecodableOrMissingGivesEmptyPicture) {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString junk = dir.filePath(QStringLiteral("junk.bmp"));
-    QFile file(junk);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("BM this is not a bitmap at all");
-    file.close();
-    EXPECT_TRUE(LoadPicture(junk).isNull());
-    EXPECT_TRUE(LoadPicture(dir.filePath(QStringLiteral("absent.bmp"))).isNull());
-    EXPECT_TRUE(LoadPicture(dir.path()).isNull());
+TEST(LoadPicture, UndecodableOrNoBytesGiveAnEmptyPicture) {
+    EXPECT_TRUE(LoadPicture(QByteArray("BM this is not a bitmap at all")).isNull());
+    EXPECT_TRUE(LoadPicture(QByteArray()).isNull());
 }
 
 // An 8 x 4 RLE8 bitmap with four colours (0 a dark blue-grey, 1 red, 2 green) whose stream writes only three
@@ -75,14 +73,7 @@ QByteArray rle8Bitmap() {
 }
 
 TEST(LoadPicture, PixelsAnRleStreamSkipsShowTheBackgroundColour) {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString path = dir.filePath(QStringLiteral("imsift.tmp"));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(rle8Bitmap());
-    file.close();
-    const QImage loaded = LoadPicture(path);
+    const QImage loaded = LoadPicture(rle8Bitmap());
     ASSERT_FALSE(loaded.isNull());
     ASSERT_EQ(loaded.size(), QSize(8, 4));
     const QColor background(0x0A, 0x14, 0x1E);

@@ -3,6 +3,7 @@
 // with its transparency, for every bit count an icon is stored in.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QTest>
 
 #include "engine/icon_file.h"
@@ -107,7 +108,9 @@ TEST_P(IconKeptWhole, IsShownTransparentAndSavedAsAnIcoFileWithItsMask) {
     EXPECT_EQ(u32(18), 22u);
     EXPECT_EQ(samples::Bytes(saved.begin() + 22, saved.end()), icon) << "the DIB as the source holds it";
 
-    expectDiscOnTransparentGround(platform::LoadPicture(proposals[0]), bitCount,
+    QFile savedFile(proposals[0]);
+    ASSERT_TRUE(savedFile.open(QIODevice::ReadOnly));
+    expectDiscOnTransparentGround(platform::LoadPicture(savedFile.readAll()), bitCount,
                                   "read back from the saved file");
 }
 
@@ -129,9 +132,10 @@ TEST(IconPicture, A32BitIconIsDrawnByItsMaskWithoutAlphaAndByItsAlphaWithoutMask
         const auto directory = engine::iconFileHeader(info, kSide, static_cast<std::int64_t>(icon.size()));
         samples::Bytes file(directory.begin(), directory.end());
         samples::append(file, icon);
-        testsupport::TempFolder folder;
-        const std::string path = folder.write("imsift.tmp", file);
-        expectDiscOnTransparentGround(platform::LoadPicture(QString::fromStdString(path)), 32, c.what);
+        expectDiscOnTransparentGround(
+            platform::LoadPicture(
+                QByteArray(reinterpret_cast<const char*>(file.data()), static_cast<qsizetype>(file.size()))),
+            32, c.what);
     }
 }
 

@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include "engine/image_extraction.h"
+#include "platform/gui/local_path.h"
 #include "platform/gui/menu.h"
 #include "platform/gui/msg_box.h"
 #include "resources/icons.h"
@@ -34,8 +35,6 @@ namespace {
 // Sizes the filter takes, in pixels; a header may claim more, but no picture worth a look has it.
 constexpr int kLargestFilterSide = 1 << 16;
 
-QString fromLocalPath(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
-
 }  // namespace
 
 frmGallery::frmGallery(const engine::SearchState& program, const engine::SearchOptions& options,
@@ -47,7 +46,7 @@ frmGallery::frmGallery(const engine::SearchState& program, const engine::SearchO
       m_session(new gallery::GallerySession(program, options, gallery::kThumbnailSide, this)) {
     setObjectName(QStringLiteral("frmGallery"));
     m_services.serve(CMDialog1);
-    setCaption(QStringLiteral("一覧 - ") + fromLocalPath(program.SourcePath));
+    setCaption(QStringLiteral("一覧 - ") + platform::fromLocalPath(program.SourcePath));
     setIcon(mainWindowIcon());
     setClientSize(13500, 9600);
     // Small enough for any screen, large enough that the filters and the buttons stay whole.

@@ -11,7 +11,7 @@ namespace gallery {
 GallerySearchHost::GallerySearchHost(GallerySession& session, std::function<bool()> outsideStop)
     : m_session(session),
       m_outsideStop(std::move(outsideStop)),
-      m_lastYield(std::chrono::steady_clock::now() - kYieldInterval),
+      m_lastYield(std::chrono::steady_clock::now() - platform::kYieldInterval),
       m_lastHandOver(m_lastYield - kHandOverInterval) {}
 
 GallerySearchHost::~GallerySearchHost() { flush(); }
@@ -62,7 +62,7 @@ void GallerySearchHost::showKept() {
 
 void GallerySearchHost::Yield() {
     const auto now = std::chrono::steady_clock::now();
-    if (now - m_lastYield < kYieldInterval) return;
+    if (now - m_lastYield < platform::kYieldInterval) return;
     if (now - m_lastHandOver >= kHandOverInterval) {
         flush();
     } else {

@@ -10,13 +10,12 @@
 
 #include "engine/found_image.h"
 #include "engine/search_host.h"
+#include "platform/gui/event_loop.h"
 
 namespace gallery {
 
 class GallerySession;
 
-// How often at most the search's Yield processes window events, as in the main window.
-inline constexpr std::chrono::milliseconds kYieldInterval{16};
 // How often at most found images join the grid: each time the view lays out and paints its cells, which
 // need not happen for every Yield while thousands of images a second come in.
 inline constexpr std::chrono::milliseconds kHandOverInterval{100};

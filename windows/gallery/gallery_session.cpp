@@ -10,6 +10,7 @@
 
 #include "engine/header_search.h"
 #include "platform/gui/event_loop.h"
+#include "platform/gui/local_path.h"
 #include "platform/japanese_reason.h"
 #include "windows/gallery/gallery_model.h"
 #include "windows/gallery/gallery_search_host.h"
@@ -21,10 +22,6 @@
 
 namespace gallery {
 namespace {
-
-QString fromLocalPath(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
-
-std::string toLocalPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
 int thumbnailWorkers() {
     // Two are enough to keep up with scrolling, and leave the processor to the search.
@@ -68,7 +65,7 @@ void GallerySession::runSearch(std::function<bool()> outsideStop) {
     try {
         m_source = platform::BinaryFile::openForReading(m_state.SourcePath);
         GallerySearchHost host(*this, std::move(outsideStop));
-        // A failure is shown in the status line by the search, naming the file and the reason.
+        // A failure reaches the status line as the host words its Failed report: the file and the reason.
         (void)engine::runSearch(m_source, m_state.SourceLength, m_options, host);
     } catch (const platform::FileError& error) {
         setStatus(QString::fromStdString(mainwindow::fileFailureMessage(error)));
@@ -110,7 +107,7 @@ void GallerySession::close() {
 
 QString GallerySession::proposedFolder() const {
     return !m_lastFolder.isEmpty() ? m_lastFolder
-                                   : QFileInfo(fromLocalPath(m_state.SourcePath)).absolutePath();
+                                   : QFileInfo(platform::fromLocalPath(m_state.SourcePath)).absolutePath();
 }
 
 QString GallerySession::failureText(const platform::FileError& error, const QString& what) const {
@@ -120,12 +117,12 @@ QString GallerySession::failureText(const platform::FileError& error, const QStr
         case FileOp::Read:
         case FileOp::Length:
         case FileOp::Changed:
-            // The source's own trouble, in the words the search uses for it.
+            // The source's own trouble, in the words the status line uses for a search that fails on it.
             return QString::fromStdString(mainwindow::fileFailureMessage(error));
         default:
             break;
     }
-    return what + fromLocalPath(error.path()) + QStringLiteral(" (") +
+    return what + platform::fromLocalPath(error.path()) + QStringLiteral(" (") +
            QString::fromStdString(platform::japaneseReason(error)) + u')';
 }
 
@@ -138,11 +135,11 @@ GalleryNotice GallerySession::saveImages(const std::vector<const engine::FoundIm
     emit activityChanged();
     const auto total = static_cast<std::int64_t>(images.size());
     emit progressChanged(0, clampedCount(total));
-    auto lastYield = std::chrono::steady_clock::now() - kYieldInterval;
-    const SaveManyResult result =
-        saveImageFiles(m_source, m_state.SourcePath, images, toLocalPath(folder), [&](std::int64_t saved) {
+    auto lastYield = std::chrono::steady_clock::now() - platform::kYieldInterval;
+    const SaveManyResult result = saveImageFiles(
+        m_source, m_state.SourcePath, images, platform::toLocalPath(folder), [&](std::int64_t saved) {
             const auto now = std::chrono::steady_clock::now();
-            if (now - lastYield >= kYieldInterval) {
+            if (now - lastYield >= platform::kYieldInterval) {
                 emit progressChanged(clampedCount(saved), clampedCount(total));
                 setStatus(QStringLiteral("保存中: %1 / %2").arg(saved).arg(total));
                 platform::Yield();
@@ -175,11 +172,11 @@ GalleryNotice GallerySession::saveImages(const std::vector<const engine::FoundIm
 }
 
 QString GallerySession::proposedListName() const {
-    return fromLocalPath(m_state.SourcePath) + QStringLiteral(".tsv");
+    return platform::fromLocalPath(m_state.SourcePath) + QStringLiteral(".tsv");
 }
 
 GalleryNotice GallerySession::exportList(const QString& fileName) {
-    const std::string path = toLocalPath(fileName);
+    const std::string path = platform::toLocalPath(fileName);
     const std::vector<const engine::FoundImage*> images = m_shown->shownImages();
     const frontend::ListingStyle style = listingStyleFor(m_options.validation, listingFormatFor(path));
     try {

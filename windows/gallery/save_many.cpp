@@ -1,17 +1,11 @@
 // saveImageFiles: one output folder, one SaveNames, one sync at the end, as imsift-scan --out does.
 #include "windows/gallery/save_many.h"
 
-#include "engine/image_extraction.h"
+#include "engine/image_bytes.h"
 #include "frontend/save_names.h"
 #include "platform/new_file.h"
 
 namespace gallery {
-namespace {
-
-// Images are written in one go: nothing needs to happen in the middle of one.
-constexpr std::int64_t kSaveStride = std::int64_t{1} << 20;
-
-}  // namespace
 
 SaveManyResult saveImageFiles(platform::BinaryFile& source, const std::string& sourcePath,
                               std::span<const engine::FoundImage* const> images, const std::string& folder,
@@ -24,8 +18,9 @@ SaveManyResult saveImageFiles(platform::BinaryFile& source, const std::string& s
         try {
             for (const engine::FoundImage* image : images) {
                 platform::NewFile file = platform::NewFile::create(output, output.path());
-                engine::writeImage(source, *image, file.file(), kSaveStride, {});
-                result.lastSaved = names.save(file, sourcePath, image->fileEnding());
+                engine::FileSink sink(file.file());
+                engine::writeImage(source, *image, sink);
+                (void)names.save(file, sourcePath, image->fileEnding());
                 ++result.saved;
                 if (goOn && !goOn(result.saved)) {
                     result.stopped = true;

@@ -19,7 +19,6 @@ struct SaveManyResult {
     std::int64_t saved = 0;
     bool stopped = false;
     std::optional<platform::FileError> failure;  // what stopped the saving, if anything did
-    std::string lastSaved;                       // the path of the last image saved
 };
 
 // Saves `images` of the source at `sourcePath` (read through `source`) into the existing folder

@@ -15,6 +15,7 @@
 #include "engine/work_file.h"
 #include "platform/gui/bgr_color.h"
 #include "platform/gui/drop_queue.h"
+#include "platform/gui/local_path.h"
 #include "platform/gui/msg_box.h"
 #include "platform/gui/program_directory.h"
 #include "resources/icons.h"
@@ -51,8 +52,6 @@ QString methodCaption(engine::Validation validation) {
     return validation == engine::Validation::On ? QStringLiteral("ｻｰﾁ方式 (ﾍｯﾀﾞ検証)")
                                                 : QStringLiteral("ｻｰﾁ方式");
 }
-
-QString fromLocalPath(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
 
 // Where the first of the paths that occurs in the text stands in it (nothing when none does).
 platform::TextSpan pathSpanIn(const QString& text, std::initializer_list<QString> paths) {
@@ -201,8 +200,8 @@ void frmImsift::focusNextStep() {
 }
 
 void frmImsift::showMessage(const QString& text, const QString& path) {
-    pnlMESG.setCaption(
-        text, pathSpanIn(text, {path, fromLocalPath(m_state.SourcePath), fromLocalPath(m_state.WorkPath)}));
+    pnlMESG.setCaption(text, pathSpanIn(text, {path, platform::fromLocalPath(m_state.SourcePath),
+                                               platform::fromLocalPath(m_state.WorkPath)}));
     emit messageShown(text);
 }
 
@@ -223,7 +222,7 @@ void frmImsift::open_Click() {
     } catch (const platform::DialogCancelled&) {
         return;  // a cancel changes nothing and needs no words
     }
-    SelectSource(QFile::encodeName(CMDialog1.FileName()).toStdString());
+    SelectSource(platform::toLocalPath(CMDialog1.FileName()));
 }
 
 void frmImsift::stop_Click() {
@@ -328,7 +327,7 @@ void frmImsift::cmdGO_Click() {
             m_showGallery(options);
         } else {
             mainwindow::WindowSearchHost host(*this);
-            // A failure is already shown in pnlMESG by the search, naming the file and the reason.
+            // A failure is already in pnlMESG, as the host words the Failed report: file and reason.
             (void)engine::openAndSearch(m_state.SourcePath, m_state.SourceFileNo, m_state.SourceLength,
                                         options, host);
         }

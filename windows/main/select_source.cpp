@@ -1,10 +1,9 @@
 // SelectSource: everything that can fail (the length, the right to read) is taken before anything
 // changes, so a file that cannot be taken leaves the previous selection whole and says why.
-#include <QFile>
-
 #include "platform/binary_file.h"
 #include "platform/file_error.h"
 #include "platform/file_services.h"
+#include "platform/gui/local_path.h"
 #include "windows/main/frm_imsift.h"
 #include "windows/main/size_caption.h"
 #include "windows/status_texts/search_messages.h"
@@ -18,11 +17,11 @@ bool frmImsift::SelectSource(const std::string& path) {
         (void)platform::BinaryFile::openForReading(path);
     } catch (const platform::FileError& error) {
         showMessage(QString::fromStdString(mainwindow::fileFailureMessage(error)),
-                    QFile::decodeName(QByteArray::fromStdString(path)));
+                    platform::fromLocalPath(path));
         return false;
     }
     m_state.SourcePath = path;
-    lblFileName.setCaption(QFile::decodeName(QByteArray::fromStdString(path)));
+    lblFileName.setCaption(platform::fromLocalPath(path));
     lblFileName.setToolTip(lblFileName.caption());
     m_state.SourceLength = length;
     lblFileSize.setCaption(mainwindow::sizeCaption(length));

@@ -11,7 +11,7 @@ namespace mainwindow {
 WindowSearchHost::WindowSearchHost(frmImsift& window)
     : engine::WorkFileHost(window.state()),
       m_window(window),
-      m_lastYield(std::chrono::steady_clock::now() - kYieldInterval) {}
+      m_lastYield(std::chrono::steady_clock::now() - platform::kYieldInterval) {}
 
 void WindowSearchHost::report(const engine::SearchReport& report) {
     // Every search begins again at the source's first block.
@@ -47,7 +47,7 @@ void WindowSearchHost::showProgress() {
 
 void WindowSearchHost::Yield() {
     const auto now = std::chrono::steady_clock::now();
-    if (now - m_lastYield < kYieldInterval) return;
+    if (now - m_lastYield < platform::kYieldInterval) return;
     showProgress();
     platform::Yield();
     m_lastYield = std::chrono::steady_clock::now();

@@ -7,13 +7,11 @@
 #include <chrono>
 
 #include "engine/work_file_host.h"
+#include "platform/gui/event_loop.h"
 
 class frmImsift;
 
 namespace mainwindow {
-
-// How often at most a search's Yield processes window events; well under what a person notices.
-inline constexpr std::chrono::milliseconds kYieldInterval{16};
 
 class WindowSearchHost : public engine::WorkFileHost {
   public:
@@ -32,7 +30,8 @@ class WindowSearchHost : public engine::WorkFileHost {
     void setProgressBytes(std::int64_t done, std::int64_t total) override;
     // Keeps the image's headers in FileHeader and InfoHeader, then writes the work file and shows it.
     void imageFound(const engine::FoundImage& image) override;
-    // Processes waiting window events when kYieldInterval has passed since it last did; else returns.
+    // Processes waiting window events when platform::kYieldInterval has passed since it last did; else
+    // returns.
     void Yield() override;
     // Shows the progress so far, then runs the window's ShowBMP and returns when it is done.
     void ShowBMP(const engine::FoundImage& image) override;

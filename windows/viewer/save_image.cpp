@@ -10,24 +10,20 @@
 #include <limits>
 
 #include "engine/found_image.h"
-#include "engine/image_extraction.h"
+#include "engine/image_bytes.h"
 #include "engine/search_state.h"
 #include "frontend/save_name.h"
 #include "platform/file_services.h"
 #include "platform/gui/common_dialog.h"
+#include "platform/gui/local_path.h"
 #include "platform/japanese_reason.h"
 
 namespace viewer {
 namespace {
 
-// Saving needs no pauses: the user waits for it, and images are small.
-constexpr std::int64_t kSaveStride = std::int64_t{1} << 20;
-
-QString fromLocalPath(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
-
-std::string toLocalPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
-
-bool canCreateFilesIn(const QString& folder) { return platform::canCreateFilesIn(toLocalPath(folder)); }
+bool canCreateFilesIn(const QString& folder) {
+    return platform::canCreateFilesIn(platform::toLocalPath(folder));
+}
 
 // Takes back the attempt's increment of SaveCount unless the save went through.
 class CountTaker {
@@ -75,8 +71,8 @@ SaveAttempt saveImage(platform::CommonDialog& dialog, engine::SearchState& state
     SaveAttempt attempt;
     // The name as the source proposes it, moved to a folder that can take it where the source's cannot
     // (a program in /usr/lib): the first Save would fail there, every time.
-    const QString proposed =
-        fromLocalPath(frontend::proposedSaveName(state.SourcePath, state.SaveCount, image.fileEnding()));
+    const QString proposed = platform::fromLocalPath(
+        frontend::proposedSaveName(state.SourcePath, state.SaveCount, image.fileEnding()));
     const QFileInfo named(proposed);
     const QString folder = proposalFolder(named.absolutePath(), session, canCreateFilesIn);
     attempt.fileName = folder == named.absolutePath() ? proposed : QDir(folder).filePath(named.fileName());
@@ -84,9 +80,10 @@ SaveAttempt saveImage(platform::CommonDialog& dialog, engine::SearchState& state
     try {
         dialog.setAction(platform::DialogAction::SaveAs);
         attempt.fileName = dialog.FileName();
-        platform::writeWholeFile(toLocalPath(attempt.fileName), platform::Overwrite::Replace,
+        platform::writeWholeFile(platform::toLocalPath(attempt.fileName), platform::Overwrite::Replace,
                                  [&](platform::BinaryFile& target) {
-                                     engine::writeImage(source, image, target, kSaveStride, {});
+                                     engine::FileSink sink(target);
+                                     engine::writeImage(source, image, sink);
                                  });
     } catch (const platform::DialogCancelled&) {
         attempt.outcome = SaveOutcome::Cancelled;
@@ -97,8 +94,8 @@ SaveAttempt saveImage(platform::CommonDialog& dialog, engine::SearchState& state
         return attempt;
     } catch (const std::exception& error) {
         attempt.outcome = SaveOutcome::Failed;
-        attempt.failure =
-            platform::FileError(platform::FileOp::Copy, toLocalPath(attempt.fileName), error.what());
+        attempt.failure = platform::FileError(platform::FileOp::Copy, platform::toLocalPath(attempt.fileName),
+                                              error.what());
         return attempt;
     }
     count.keep();
@@ -115,9 +112,10 @@ QString saveFailureText(const SaveAttempt& attempt) {
     const QString reason = QString::fromStdString(platform::japaneseReason(error));
     // The source can be the one that failed (changed since it was searched); then say so rather than
     // blame the chosen name.
-    if (fromLocalPath(error.path()) == attempt.fileName) return text + QStringLiteral("\n(") + reason + u')';
-    return text + u'\n' + QDir::toNativeSeparators(fromLocalPath(error.path())) + QStringLiteral(": ") +
-           reason;
+    if (platform::fromLocalPath(error.path()) == attempt.fileName)
+        return text + QStringLiteral("\n(") + reason + u')';
+    return text + u'\n' + QDir::toNativeSeparators(platform::fromLocalPath(error.path())) +
+           QStringLiteral(": ") + reason;
 }
 
 }  // namespace viewer
