@@ -5,6 +5,7 @@
 #include <QSettings>
 
 #include "platform/file_services.h"
+#include "platform/japanese_reason.h"
 
 namespace mainwindow {
 namespace {
@@ -40,8 +41,9 @@ std::optional<QString> saveOptions(QSettings& settings, const WindowOptions& opt
     settings.setValue(QString::fromLatin1(kKeepProportionsKey), options.keepProportions);
     settings.sync();
     if (settings.status() == QSettings::NoError) return std::nullopt;
-    return QString::fromLocal8Bit(
-        platform::whyNotWritable(QFile::encodeName(settings.fileName()).toStdString()));
+    const int why = platform::whyNotWritable(QFile::encodeName(settings.fileName()).toStdString());
+    return why != 0 ? QString::fromStdString(platform::japaneseSystemReason(why))
+                    : QStringLiteral("書き込めません");
 }
 
 std::unique_ptr<QSettings> programSettings() {
