@@ -46,6 +46,21 @@ std::optional<QString> saveOptions(QSettings& settings, const WindowOptions& opt
                     : QStringLiteral("書き込めません");
 }
 
+OpenDialogPlace loadOpenDialogPlace(const QSettings& settings, int filterCount) {
+    OpenDialogPlace place;
+    place.folder = settings.value(QString::fromLatin1(kOpenFolderKey)).toString();
+    bool number = false;
+    const int filter = settings.value(QString::fromLatin1(kOpenFilterKey)).toString().toInt(&number);
+    if (number && filter >= 1 && filter <= filterCount) place.filterIndex = filter;
+    return place;
+}
+
+void saveOpenDialogPlace(QSettings& settings, const OpenDialogPlace& place) {
+    settings.setValue(QString::fromLatin1(kOpenFolderKey), place.folder);
+    settings.setValue(QString::fromLatin1(kOpenFilterKey), place.filterIndex);
+    settings.sync();
+}
+
 std::unique_ptr<QSettings> programSettings() {
     return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
                                        QStringLiteral("imsift"), QStringLiteral("imsift"));
