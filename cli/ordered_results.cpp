@@ -139,6 +139,11 @@ void OrderedResults::commitLocked(ResultSlot& slot, PendingImage& image) {
         image.file = platform::NewFile{};
         return;
     }
+    // A repeat of a picture already listed for this source goes, file and all, as if not found.
+    if (m_style.repeats == frontend::Repeats::Hidden && !source.digests.insert(image.image.digest).second) {
+        image.file = platform::NewFile{};
+        return;
+    }
     const std::string& path = source.path;
     std::string saved;
     if (image.refusal != nullptr) {

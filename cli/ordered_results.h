@@ -13,6 +13,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "cli/console.h"
@@ -47,6 +48,7 @@ struct SourceRecord {
     std::int64_t listed = 0;  // under the results' lock
     std::atomic<bool> complete{false};
     std::uint64_t order = 0;  // where its units stand in the listing, among the sources started
+    std::unordered_set<std::string> digests;  // of the pictures listed, when repeats are hidden
 };
 
 struct ResultLimits {

@@ -145,7 +145,9 @@ int runScanCommand(const std::vector<std::string>& args, const CommandStreams& s
         options.validation == engine::Validation::On ? frontend::Columns::Validated
                                                      : frontend::Columns::Plain,
         listsSeveralSources(options) ? frontend::SourceColumn::Shown : frontend::SourceColumn::Hidden,
-        options.resources};
+        options.resources,
+        options.repeats,
+        options.members};
     const ResultLimits limits{options.limit, shares.files, kQueuedLineBytes};
     OrderedResults results(style, limits, console, folder ? &*folder : nullptr);
     UnitFeed feed(options, {static_cast<int>(jobs), kUnitsAheadPerThread * shares.threads + 1}, results,

@@ -7,6 +7,7 @@
 
 #include "cli/failure_text.h"
 #include "engine/image_bytes.h"
+#include "frontend/picture_digest.h"
 
 namespace cli {
 
@@ -68,16 +69,24 @@ bool ScanHost::stopRequested() const {
 
 void ScanHost::imageFound(const engine::FoundImage& image) {
     if (stopRequested()) return;
-    if (m_folder == nullptr) {
-        frontend::appendListingLine(m_lines.text, m_style, frontend::summaryOf(image), m_source.path,
-                                    nullptr);
+    if (m_style.members == frontend::GroupMembers::Hidden && image.groupMember) return;
+    frontend::ImageSummary summary = frontend::summaryOf(image);
+    if (m_style.takesDigests()) summary.digest = frontend::pictureDigest(m_file, image);
+    // Repeats are told in the listing's order, image by image, as files are.
+    if (m_folder == nullptr && m_style.repeats == frontend::Repeats::Listed) {
+        frontend::appendListingLine(m_lines.text, m_style, summary, m_source.path, nullptr);
         m_lines.lineEnds.push_back(m_lines.text.size());
         ++m_found;
         if (m_lines.text.size() >= kLinesHandedOver) handOverLines();
         return;
     }
-    PendingImage pending{frontend::summaryOf(image), {}};
+    PendingImage pending{std::move(summary), {}};
     m_results.reserveFile(m_unit);
+    if (m_folder == nullptr) {
+        ++m_found;
+        m_results.add(m_unit, std::move(pending));
+        return;
+    }
     if (image.unwritable != nullptr) {
         pending.refusal = image.unwritable;
         ++m_found;

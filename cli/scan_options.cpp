@@ -11,7 +11,7 @@
 namespace cli {
 namespace {
 
-enum LongOnly : int { kValidate = 256, kJson, kLimit, kRange, kVersion, kResources };
+enum LongOnly : int { kValidate = 256, kJson, kLimit, kRange, kVersion, kResources, kDistinct, kIcons };
 
 constexpr const char* kShortOptions = ":m:o:qrj:h";
 
@@ -28,6 +28,8 @@ const option kLongOptions[] = {
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, kVersion},
     {"resources", no_argument, nullptr, kResources},
+    {"distinct", no_argument, nullptr, kDistinct},
+    {"icons", no_argument, nullptr, kIcons},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -125,6 +127,16 @@ ParsedOptions parseScanOptions(const std::vector<std::string>& args) {
                 break;
             case kJson:
                 options.format = ListingFormat::JsonLines;
+                break;
+            case kDistinct:
+                options.repeats = frontend::Repeats::Hidden;
+                break;
+            case kIcons:
+                // A program's icons as it has them: the validated information search finds them.
+                options.method = engine::SearchMethod::InfoHeader;
+                options.validation = engine::Validation::On;
+                options.repeats = frontend::Repeats::Hidden;
+                options.members = frontend::GroupMembers::Hidden;
                 break;
             case kResources:
                 options.resources = frontend::ResourceColumns::Shown;

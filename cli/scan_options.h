@@ -25,6 +25,8 @@ struct ScanOptions {
     Progress progress = Progress::WhenTerminal;
     ListingFormat format = ListingFormat::Tabs;
     frontend::ResourceColumns resources = frontend::ResourceColumns::Hidden;
+    frontend::Repeats repeats = frontend::Repeats::Listed;
+    frontend::GroupMembers members = frontend::GroupMembers::Listed;
     Recursion recursion = Recursion::Off;
     int jobs = 0;  // 0: one per usable processor, at most 8
     std::optional<std::int64_t> limit;

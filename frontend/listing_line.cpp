@@ -158,6 +158,15 @@ void appendJsonLine(std::string& out, const ImageSummary& image, const std::stri
         line.text(R"(,"resource_language":)");
         line.number(image.resource->language);
     }
+    if (image.members > 0) {
+        line.text(R"(,"members":)");
+        line.number(image.members);
+    }
+    if (!image.digest.empty()) {
+        line.text(R"(,"sha256":")");
+        line.text(image.digest);
+        line.character('"');
+    }
     if (saved != nullptr) {
         line.text(R"(,"saved":)");
         line.text(jsonString(*saved));
@@ -169,8 +178,17 @@ void appendJsonLine(std::string& out, const ImageSummary& image, const std::stri
 }  // namespace
 
 ImageSummary summaryOf(const engine::FoundImage& image) {
-    return {image.candidate, image.size,   image.kind,     image.extent,  image.headerSize,
-            image.width,     image.height, image.bitCount, image.resource};
+    return {image.candidate,
+            image.size,
+            image.kind,
+            image.extent,
+            image.headerSize,
+            image.width,
+            image.height,
+            image.bitCount,
+            image.resource,
+            image.members,
+            {}};
 }
 
 void appendListingLine(std::string& out, const ListingStyle& style, const ImageSummary& image,

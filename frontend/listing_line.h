@@ -23,6 +23,8 @@ struct ImageSummary {
     std::int32_t height = 0;
     std::int16_t bitCount = 0;
     std::optional<engine::ResourceRef> resource;
+    std::int32_t members = 0;  // of a group or a stored icon file
+    std::string digest;        // SHA-256 of the made bytes, hex; empty when not taken
 };
 
 // Plain: position, size, width, height, bitcount. Validated: offset in place of position, then
@@ -35,11 +37,22 @@ enum class SourceColumn { Hidden, Shown };
 // a picture that is no resource's data). JSON lines always name it.
 enum class ResourceColumns { Hidden, Shown };
 
+// Whether a picture whose made bytes were already listed for the same source is listed again.
+enum class Repeats { Listed, Hidden };
+// Whether the pictures that are members of a program's icon or cursor groups are listed one by
+// one, or only within their groups.
+enum class GroupMembers { Listed, Hidden };
+
 struct ListingStyle {
     ListingFormat format = ListingFormat::Tabs;
     Columns columns = Columns::Plain;
     SourceColumn source = SourceColumn::Hidden;
     ResourceColumns resources = ResourceColumns::Hidden;
+    Repeats repeats = Repeats::Listed;
+    GroupMembers members = GroupMembers::Listed;
+
+    // Whether each picture's digest is taken: JSON lines carry it, and repeats are told by it.
+    bool takesDigests() const { return format == ListingFormat::JsonLines || repeats == Repeats::Hidden; }
 };
 
 // The summary of `image`.

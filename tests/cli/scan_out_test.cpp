@@ -2,6 +2,7 @@
 // a full disk that leaves nothing partial, and JSON Lines that parse back to the listing.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -258,7 +259,15 @@ TEST(ScanOut, JsonLinesCarryEveryFieldByNameAndParseBack) {
     EXPECT_EQ(first["kind"], "bitmap");
     EXPECT_EQ(first["header"], 40);
     EXPECT_GT(first["extent"].get<std::int64_t>(), 0);
-    EXPECT_EQ(first.size(), 11u);
+    EXPECT_EQ(first.size(), 12u);
+    // The digest is sha256sum's of the file the picture was saved as.
+    const std::string savedFile = first["saved"].get<std::string>();
+    std::FILE* sum = ::popen(("sha256sum '" + savedFile + "'").c_str(), "r");
+    ASSERT_NE(sum, nullptr);
+    char hex[65] = {};
+    ASSERT_EQ(std::fread(hex, 1, 64, sum), 64u);
+    ::pclose(sum);
+    EXPECT_EQ(first["sha256"], std::string(hex));
     for (const nlohmann::json& line : parsed) {
         EXPECT_TRUE(std::filesystem::exists(line["saved"].get<std::string>()) || line["source"] != quoted)
             << line.dump();

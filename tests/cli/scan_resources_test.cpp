@@ -1,6 +1,7 @@
 // imsift-scan on Windows programs: each picture that is a resource's data is named by it.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -95,6 +96,58 @@ TEST(ScanResources, TellsOfAGroupLeftOutOnStandardError) {
     EXPECT_NE(o.err.find("app.exe: icon group #1 left out: icon #1 named by the group is not in the file"),
               std::string::npos)
         << o.err;
+}
+
+// The same icon under two groups, a bitmap resource, and the same bitmap again appended.
+samples::MadePe repeatingProgram(const Bytes& icon) {
+    std::vector<samples::MadeResource> resources = samples::iconResources(icon, {1, {}}, 1);
+    for (samples::MadeResource& r : samples::iconResources(icon, {2, {}}, 3))
+        resources.push_back(std::move(r));
+    const Bytes logo = samples::makeDib(4, 4, 8);
+    resources.push_back({{2, {}}, {0, u"LOGO"}, 1041, logo});
+    Bytes payload = samples::filler(100, 3);
+    samples::append(payload, logo);
+    return samples::makePe(samples::PeFormat::Pe32, resources, payload);
+}
+
+std::vector<std::string> kindsOf(const std::string& listing) {
+    std::vector<std::string> kinds;
+    for (const std::string& line : linesOf(listing))
+        kinds.push_back(nlohmann::json::parse(line)["kind"].get<std::string>());
+    return kinds;
+}
+
+TEST(ScanResources, DistinctListsEachPictureOnceAtItsFirstPlace) {
+    const Program p;
+    TempFolder dir;
+    const std::string source = dir.write("app.exe", repeatingProgram(p.icon).bytes);
+    const Outcome all = scan({"--validate", "-m", "info", "--json", source});
+    ASSERT_EQ(all.status, kExitFinished) << all.err;
+    // The made program lays each resource's data out in the order given.
+    EXPECT_EQ(kindsOf(all.out), (std::vector<std::string>{"icon", "png", "icon-group", "icon", "png",
+                                                          "icon-group", "bitmap", "bitmap"}));
+    for (const char* jobs : {"1", "3"}) {
+        const Outcome distinct =
+            scan({"--validate", "-m", "info", "--json", "--distinct", "-j", jobs, source});
+        ASSERT_EQ(distinct.status, kExitFinished) << distinct.err;
+        EXPECT_EQ(kindsOf(distinct.out), (std::vector<std::string>{"icon", "png", "icon-group", "bitmap"}));
+        EXPECT_EQ(linesOf(distinct.out)[0], linesOf(all.out)[0]);
+    }
+}
+
+TEST(ScanResources, IconsSavesTheProgramsIconsAsItHasThemNothingTwice) {
+    const Program p;
+    TempFolder dir;
+    const std::string source = dir.write("app.exe", repeatingProgram(p.icon).bytes);
+    const std::string out = (dir.path() / "out").string();
+    const Outcome o = scan({"--icons", "--json", "--out", out, source});
+    ASSERT_EQ(o.status, kExitFinished) << o.err;
+    EXPECT_EQ(kindsOf(o.out), (std::vector<std::string>{"icon-group", "bitmap"}));
+    const std::vector<std::string> lines = linesOf(o.out);
+    ASSERT_EQ(lines.size(), 2U);
+    EXPECT_EQ(testsupport::readAll(nlohmann::json::parse(lines[0])["saved"].get<std::string>()), p.icon);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(out), std::filesystem::directory_iterator{}),
+              2);
 }
 
 }  // namespace

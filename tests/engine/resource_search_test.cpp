@@ -74,6 +74,32 @@ TEST(ResourceSearch, CoreHeaderBitmapsAreFoundInBitmapResourcesAlone) {
     }
 }
 
+TEST(ResourceSearch, RangesOfAProgramFindWhatTheWholeFinds) {
+    // Each range reads the whole resource table, so a core header is confirmed in any of them.
+    const samples::MadePe pe =
+        samples::makePe(samples::PeFormat::Pe32Plus, {resource(kRtBitmap, 1, samples::makeCoreDib(9, 5, 1)),
+                                                      resource(kRtBitmap, 2, samples::makeCoreDib(3, 3, 8))});
+    const auto offsets = [&](std::optional<ScanRange> range) {
+        TempFolder dir;
+        SearchRun run;
+        testsupport::runSearchOver(dir, pe.bytes,
+                                   SearchOptions{SearchMethod::InfoHeader, Validation::On, range}, run);
+        std::vector<std::int64_t> found;
+        for (const FoundImage& image : run.host.images) found.push_back(image.offset());
+        return found;
+    };
+    const std::vector<std::int64_t> whole = offsets(std::nullopt);
+    ASSERT_EQ(whole, (std::vector<std::int64_t>{static_cast<std::int64_t>(pe.dataAt[0]),
+                                                static_cast<std::int64_t>(pe.dataAt[1])}));
+    const auto length = static_cast<std::int64_t>(pe.bytes.size());
+    for (const std::int64_t cut : {whole[0], whole[0] + 1, whole[1], whole[1] + 1}) {
+        std::vector<std::int64_t> joined = offsets(ScanRange{0, cut});
+        const std::vector<std::int64_t> rest = offsets(ScanRange{cut, length - cut});
+        joined.insert(joined.end(), rest.begin(), rest.end());
+        EXPECT_EQ(joined, whole) << "cut at offset " << cut;
+    }
+}
+
 TEST(ResourceSearch, AResourcesSizeSettlesAnIconsMaskAndABitmapsKind) {
     // A 4-bit 16 x 32 bitmap with biSizeImage 0, which alone looks like an icon of double height;
     // then a 32-bit 16 x 16 icon without an AND mask, the last resource, followed by zeros.

@@ -48,6 +48,7 @@ TEST_F(GallerySave, SaveAllWritesWhatImsiftScanOutWritesUnderTheSameNames) {
     const std::filesystem::path out = makeFolder("kept");
     answerDialogs({QString::fromStdString(out.string())});
     gallery.saveAll_Click();
+    ASSERT_TRUE(settle(gallery));
     ASSERT_EQ(dialogs.size(), 1u);
     EXPECT_EQ(dialogs[0].action, platform::DialogAction::Folder);
     const std::filesystem::path expected = scanOut();
@@ -68,6 +69,7 @@ TEST_F(GallerySave, SaveSelectedWritesOnlyTheSelectedNumberedFromOne) {
     const std::filesystem::path out = makeFolder("kept");
     answerDialogs({QString::fromStdString(out.string())});
     gallery.saveSelected_Click();
+    ASSERT_TRUE(settle(gallery));
     const std::filesystem::path all = scanOut();
     const std::vector<std::string> names = namesIn(all);
     // The second and fourth images, in the order found, as BMP01 and BMP02 (or the ending of their kind).
@@ -87,6 +89,7 @@ TEST_F(GallerySave, ANameAlreadyThereIsPassedOverAndKept) {
     const std::string taken = folder.write("kept/tool.exe BMP01.bmp", {7, 7, 7});
     answerDialogs({QString::fromStdString(out.string())});
     gallery.saveAll_Click();
+    ASSERT_TRUE(settle(gallery));
     EXPECT_EQ(readAll(taken), (samples::Bytes{7, 7, 7}));
     EXPECT_EQ(namesIn(out).size(), static_cast<std::size_t>(kMixedImages + 1));
     EXPECT_TRUE(std::filesystem::exists(out / "tool.exe BMP05.bmp"));
@@ -103,6 +106,7 @@ TEST_F(GallerySave, AFullDiskStopsAtTheFirstFailureAndLeavesOnlyWholeFiles) {
         // The first three images are small; the fourth (48 x 48, 32-bit) is over 9 KiB.
         const testsupport::FileSizeLimit limit(8192);
         gallery.saveAll_Click();
+        ASSERT_TRUE(settle(gallery));
     }
     const std::vector<std::string> saved = namesIn(out);
     ASSERT_EQ(saved.size(), 3u);
@@ -117,8 +121,10 @@ TEST_F(GallerySave, AFolderThatIsGoneSaysSoAndACancelSavesNothing) {
     frmGallery& gallery = openGallery(kValidatedInfo);
     answerDialogs({std::nullopt, QString::fromStdString((folder.path() / "missing").string())});
     gallery.saveAll_Click();
+    ASSERT_TRUE(settle(gallery));
     EXPECT_TRUE(boxes.empty());
     gallery.saveAll_Click();
+    ASSERT_TRUE(settle(gallery));
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_TRUE(lastBox().startsWith(QStringLiteral("画像を保存できません: ")));
     EXPECT_FALSE(std::filesystem::exists(folder.path() / "missing"));
@@ -131,6 +137,7 @@ TEST_F(GallerySave, ASourceChangedSinceTheSearchGivesTheUsualMessage) {
     const std::filesystem::path out = makeFolder("kept");
     answerDialogs({QString::fromStdString(out.string())});
     gallery.saveAll_Click();
+    ASSERT_TRUE(settle(gallery));
     EXPECT_EQ(lastBox().section(u'\n', 0, 0),
               QStringLiteral("読み込み中にファイルが変更されました: ") + QString::fromStdString(sourcePath));
     EXPECT_TRUE(namesIn(out).empty());
@@ -144,9 +151,10 @@ TEST_F(GallerySave, StopEndsTheSavingWithWholeFilesAndSaysHowMany) {
     frmGallery& gallery = openGallery({});
     const std::filesystem::path out = makeFolder("kept");
     answerDialogs({QString::fromStdString(out.string())});
-    // Runs at the saving's first Yield.
-    QTimer::singleShot(0, &gallery, [&] { gallery.stop_Click(); });
     gallery.saveAll_Click();
+    // Before the saving's thread has saved more than its first.
+    gallery.stop_Click();
+    ASSERT_TRUE(settle(gallery));
     const std::size_t saved = namesIn(out).size();
     EXPECT_GT(saved, 0u);
     EXPECT_LT(saved, 400u);

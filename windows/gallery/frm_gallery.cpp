@@ -20,6 +20,7 @@
 #include "platform/gui/local_path.h"
 #include "platform/gui/menu.h"
 #include "platform/gui/msg_box.h"
+#include "platform/gui/twips.h"
 #include "resources/icons.h"
 #include "windows/gallery/gallery_cell.h"
 #include "windows/gallery/gallery_filter.h"
@@ -31,6 +32,11 @@
 #include "windows/viewer/frm_bmp.h"
 
 namespace {
+
+// How far each viewer opened from the gallery lies from the one before, and how many go down before the
+// next starts again at the grid's corner.
+constexpr int kCascadeStepPx = 28;
+constexpr int kCascadeDepth = 8;
 
 // Sizes the filter takes, in pixels; a header may claim more, but no picture worth a look has it.
 constexpr int kLargestFilterSide = 1 << 16;
@@ -183,16 +189,16 @@ void frmGallery::buildControls() {
     connect(m_session, &gallery::GallerySession::imagesAdded, this, &frmGallery::updateCount);
     connect(m_session, &gallery::GallerySession::activityChanged, this, &frmGallery::updateActions);
     connect(m_session, &gallery::GallerySession::searchEnded, this, &frmGallery::searchEnded);
+    connect(m_session, &gallery::GallerySession::savingEnded, this, &frmGallery::tell);
     connect(m_session, &gallery::GallerySession::finished, this, &frmGallery::finished);
 
     setTabOrder({m_view, m_kind, m_minWidth, m_minHeight, m_stop, m_close});
 }
 
-void frmGallery::runSearch(std::function<bool()> outsideStop) {
-    const gallery::GallerySession::Busy busy(*m_session);
+void frmGallery::startSearch(std::function<bool()> outsideStop) {
     Show(platform::ShowMode::Modeless);
     m_view->setFocus();
-    m_session->runSearch(std::move(outsideStop));
+    m_session->startSearch(std::move(outsideStop));
 }
 
 void frmGallery::showStatus(const QString& text) {
@@ -242,16 +248,13 @@ void frmGallery::updateActions() {
 }
 
 void frmGallery::stop_Click() {
-    if (!m_session->requestStop()) return;
-    // The search (or saving) sees the request once a viewer shown from here is gone.
-    unloadOwnedForms();
+    // The viewers stay: the search never waits for them.
+    (void)m_session->requestStop();
 }
 
 void frmGallery::openViewer(int row) {
     if (m_session->isSaving() || m_session->isClosed() || row < 0 || row >= shown().rowCount()) return;
-    const gallery::GallerySession::Busy busy(*m_session);
-    // A copy: the viewer keeps it while the search may add images.
-    const engine::FoundImage image = shown().imageOfRow(row);
+    const engine::FoundImage& image = shown().imageOfRow(row);
     try {
         engine::writeWorkFile(state(), m_session->source(), image, {});
     } catch (const platform::FileError& error) {
@@ -260,8 +263,16 @@ void frmGallery::openViewer(int row) {
     }
     viewer::ViewerSetup setup =
         m_viewerSetup ? m_viewerSetup() : viewer::ViewerSetup{{}, m_services, nullptr};
-    frmBMP::ShowBMP(
-        *this, state(), image, m_session->source(), [this] { stop_Click(); }, std::move(setup));
+    // Cascaded from the grid's corner, so none covers the menu and the filters.
+    int open = 0;
+    for (const frmBMP* shownViewer : findChildren<frmBMP*>(Qt::FindDirectChildrenOnly)) {
+        if (shownViewer->isLoaded()) ++open;
+    }
+    const QPoint corner =
+        m_view->mapToGlobal(QPoint(0, 0)) + QPoint(1, 1) * (kCascadeStepPx * (open % kCascadeDepth));
+    frmBMP::showOneOfMany(
+        *this, state(), image, m_session->source(), platform::toTwips(corner.x()),
+        platform::toTwips(corner.y()), [this] { stop_Click(); }, std::move(setup));
 }
 
 void frmGallery::saveSelected_Click() { saveImages(selectedImages()); }
@@ -288,7 +299,7 @@ void frmGallery::saveImages(const std::vector<const engine::FoundImage*>& images
     } catch (const platform::DialogCancelled&) {
         return;  // a cancel saves nothing and needs no words
     }
-    tell(m_session->saveImages(images, CMDialog1.FileName()));
+    m_session->startSaving(images, CMDialog1.FileName());
 }
 
 void frmGallery::exportList_Click() {

@@ -49,9 +49,10 @@ class frmGallery : public platform::Form {
                platform::WindowServices services = {}, std::function<viewer::ViewerSetup()> viewerSetup = {});
     ~frmGallery() override;
 
-    // Shows the gallery, searches its source while filling the grid, and returns once the search has
-    // ended: finished, stopped (Stop, Esc, closing the gallery, or `outsideStop` saying so) or failed.
-    void runSearch(std::function<bool()> outsideStop = {});
+    // Shows the gallery and starts searching its source, filling the grid as images come, and returns at
+    // once; searchEnded says when the search has ended: finished, stopped (Stop, Esc, closing the
+    // gallery, or `outsideStop` saying so) or failed.
+    void startSearch(std::function<bool()> outsideStop = {});
 
     // Tells whether the search runs.
     bool isSearching() const;
@@ -69,7 +70,7 @@ class frmGallery : public platform::Form {
     void saveAll_Click();
     void exportList_Click();
     void close_Click();
-    // Opens the viewer on the image in `row` and returns when it is closed.
+    // Opens a viewer on the image in `row`, beside those already open, and returns at once.
     void openViewer(int row);
 
     // What the window shows and works with.
@@ -106,7 +107,7 @@ class frmGallery : public platform::Form {
     void applyFilter();
     void updateActions();
     void updateCount();
-    // Asks once for a folder and saves `images` into it, with progress and a final message.
+    // Asks once for a folder and starts saving `images` into it, with progress and a final message.
     void saveImages(const std::vector<const engine::FoundImage*>& images);
     // Shows how saving or writing the list went.
     void tell(const gallery::GalleryNotice& notice);

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "frontend/picture_digest.h"
+#include "platform/binary_file.h"
 #include "platform/file_services.h"
 
 namespace gallery {
@@ -35,8 +37,13 @@ frontend::ListingStyle listingStyleFor(engine::Validation validation, frontend::
 std::string listingText(std::span<const engine::FoundImage* const> images,
                         const frontend::ListingStyle& style, const std::string& sourcePath) {
     std::string text;
+    // JSON lines carry each picture's digest, as imsift-scan's do: its bytes are read again.
+    platform::BinaryFile source;
+    if (style.takesDigests() && !images.empty()) source = platform::BinaryFile::openForReading(sourcePath);
     for (const engine::FoundImage* image : images) {
-        frontend::appendListingLine(text, style, frontend::summaryOf(*image), sourcePath, nullptr);
+        frontend::ImageSummary summary = frontend::summaryOf(*image);
+        if (source.isOpen()) summary.digest = frontend::pictureDigest(source, *image);
+        frontend::appendListingLine(text, style, summary, sourcePath, nullptr);
     }
     return text;
 }

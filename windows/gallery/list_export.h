@@ -17,7 +17,8 @@ frontend::ListingFormat listingFormatFor(const std::string& path);
 // imsift-scan's style for a search of one source with `validation`, in `format`.
 frontend::ListingStyle listingStyleFor(engine::Validation validation, frontend::ListingFormat format);
 
-// The lines for `images` of `sourcePath`, in `style`.
+// The lines for `images` of `sourcePath`, in `style`; for JSON lines the source is read again for
+// each picture's digest. Throws platform::FileError when it cannot be.
 std::string listingText(std::span<const engine::FoundImage* const> images,
                         const frontend::ListingStyle& style, const std::string& sourcePath);
 

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QKeySequence>
+#include <QPointer>
 #include <QSettings>
 #include <optional>
 #include <utility>
@@ -295,9 +296,7 @@ void frmImsift::view_list_Click() {
     storeOptions();
 }
 
-void frmImsift::setShowGallery(std::function<void(const engine::SearchOptions&)> showGallery) {
-    m_showGallery = std::move(showGallery);
-}
+void frmImsift::setShowGallery(ShowGallery showGallery) { m_showGallery = std::move(showGallery); }
 
 void frmImsift::mokuji_Click() {
     m_services.WinHelpA(hWnd(), m_helpFile.c_str(), platform::HELP_CONTENTS, 0);
@@ -320,19 +319,31 @@ void frmImsift::cmdGO_Click() {
     // While it runs, the focus rests on the status line, where no key does anything: Start is greyed
     // and Close would be next, so a stray Return between two pictures would end the program.
     pnlMESG.setFocus(Qt::OtherFocusReason);
+    if (view_list.isChecked() && m_showGallery) {
+        // The gallery runs its own search and shows it in its own window; this one stays as it was,
+        // holding Start until that search ends.
+        m_searching = true;
+        updateActions();
+        const QPointer<frmImsift> self(this);
+        m_showGallery(options, [self] {
+            if (self) self->searchEnded();
+        });
+        return;
+    }
     {
         const RaisedFlag searching(m_searching, [this] { updateActions(); });
-        if (view_list.isChecked() && m_showGallery) {
-            // The gallery runs its own search and shows it in its own window; this one stays as it was.
-            m_showGallery(options);
-        } else {
-            mainwindow::WindowSearchHost host(*this);
-            // A failure is already in pnlMESG, as the host words the Failed report: file and reason.
-            (void)engine::openAndSearch(m_state.SourcePath, m_state.SourceFileNo, m_state.SourceLength,
-                                        options, host);
-        }
+        mainwindow::WindowSearchHost host(*this);
+        // A failure is already in pnlMESG, as the host words the Failed report: file and reason.
+        (void)engine::openAndSearch(m_state.SourcePath, m_state.SourceFileNo, m_state.SourceLength, options,
+                                    host);
     }
     // Finished or stopped, the next Return starts again rather than ending the program.
+    focusNextStep();
+}
+
+void frmImsift::searchEnded() {
+    m_searching = false;
+    updateActions();
     focusNextStep();
 }
 
