@@ -215,6 +215,27 @@ void onPair(void* context, std::size_t index) {
     chunk.scan.test(index);
 }
 
+// Reads from the chunk loaded where it holds the bytes, else from `direct`.
+class LoadedOrDirect : public SourceView {
+  public:
+    LoadedOrDirect(const SourceChunks& chunks, const SourceView& direct)
+        : m_chunks(chunks), m_direct(direct) {}
+    std::int64_t length() const override { return m_direct.length(); }
+    void read(std::int64_t offset, std::span<std::uint8_t> out) const override {
+        const std::int64_t from = offset - (m_chunks.start() - 1);
+        if (m_chunks.start() > 0 && from >= 0 &&
+            from + static_cast<std::int64_t>(out.size()) <= static_cast<std::int64_t>(m_chunks.size())) {
+            m_chunks.read(offset, out);
+        } else {
+            m_direct.read(offset, out);
+        }
+    }
+
+  private:
+    const SourceChunks& m_chunks;
+    const SourceView& m_direct;
+};
+
 // Ends a search that could not read its source or write an image: the host drops what it holds of
 // an image not seen to the end, then is told why.
 platform::FileError failed(SearchMethod method, SearchHost& host, const platform::FileError& error) {
@@ -248,28 +269,35 @@ std::optional<platform::FileError> runSearch(platform::BinaryFile& source, std::
         const std::int64_t stride = row.stride;
         const std::int64_t blocksPerChunk = chunkBlocks(stride);
         SourceChunks chunks(source, length, static_cast<std::size_t>(blocksPerChunk * stride), kLookahead);
+        const CandidateSpan span = candidateSpan(options, length);
+        BlockWalk walk(host, stride, length, span);
+        // The first chunk is read first: a program's headers and, in most programs, its resource
+        // table are in it, so reading the table costs no read of its own there.
+        if (walk.more()) chunks.load(walk.scanPos());
         // A program's resource table names what validation finds, and tells the information
-        // method's rule what holds each candidate; the plain methods stay as they are. Read
-        // straight from the file: its few small reads would each fill the read-ahead window.
-        const ResourceMap resources = options.validation == Validation::On
-                                          ? readResourceMap(DirectSource(source, length))
-                                          : ResourceMap{};
+        // method's rule what holds each candidate; the plain methods stay as they are. Outside the
+        // chunk it is read straight from the file: its few small reads would each fill the
+        // read-ahead window.
+        const DirectSource direct(source, length);
+        const LoadedOrDirect tableSource(chunks, direct);
+        const ResourceMap resources =
+            options.validation == Validation::On && options.resources == ProgramResources::Read
+                ? readResourceMap(tableSource)
+                : ResourceMap{};
         const bool validatedInfo =
             options.validation == Validation::On && options.method == SearchMethod::InfoHeader;
         const PairFilter filter(validatedInfo && holdsBitmapResources(resources) ? kHeaderlessSizesWithCore
                                 : options.validation == Validation::On           ? row.validatedPattern
                                                                                  : row.plainPattern);
-        const CandidateSpan span = candidateSpan(options, length);
         std::vector<std::string> notes;
-        ProgramGroups groups(chunks, resources, span.first, span.last, notes);
+        ProgramGroups groups(tableSource, resources, span.first, span.last, notes);
         for (const std::string& note : notes) host.note(note);
         Scan scan(options, length, host, chunks, resources, groups);
-        BlockWalk walk(host, stride, length, span);
         bool stopped = false;
         try {
             // One filter pass over each chunk's blocks; the blocks between its hits end as it goes.
             while (walk.more()) {
-                chunks.load(walk.scanPos());
+                if (chunks.start() != walk.scanPos()) chunks.load(walk.scanPos());
                 const std::int64_t nextChunk = walk.block() + blocksPerChunk;
                 const Position from = walk.from();
                 const Position to = walk.lastPositionBefore(nextChunk);
