@@ -89,8 +89,10 @@ int main(int argc, char** argv) {
             window, state, image, state.SourceFileNo, [&] { window.stop_Click(); }, viewerSetup());
     });
     gallery::GalleryWindows galleries(services, viewerSetup);
-    window.setShowGallery([&](const engine::SearchOptions& options) {
-        (void)galleries.open(state, options, [&] { return window.isStopRequested(); });
+    window.setShowGallery([&](const engine::SearchOptions& options, std::function<void()> ended) {
+        frmGallery* gallery = galleries.open(state, options, [&] { return window.isStopRequested(); });
+        QObject::connect(gallery, &frmGallery::searchEnded, gallery, std::move(ended),
+                         Qt::SingleShotConnection);
     });
     if (line.file) window.setStartupSource(*line.file);
     // Load shows the window and stays in its drop loop until the program ends.

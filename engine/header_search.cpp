@@ -11,7 +11,6 @@
 #include <span>
 
 #include "engine/block_walk.h"
-#include "engine/direct_source.h"
 #include "engine/header_rule.h"
 #include "engine/image_layout.h"
 #include "engine/paced_source.h"
@@ -215,27 +214,6 @@ void onPair(void* context, std::size_t index) {
     chunk.scan.test(index);
 }
 
-// Reads from the chunk loaded where it holds the bytes, else from `direct`.
-class LoadedOrDirect : public SourceView {
-  public:
-    LoadedOrDirect(const SourceChunks& chunks, const SourceView& direct)
-        : m_chunks(chunks), m_direct(direct) {}
-    std::int64_t length() const override { return m_direct.length(); }
-    void read(std::int64_t offset, std::span<std::uint8_t> out) const override {
-        const std::int64_t from = offset - (m_chunks.start() - 1);
-        if (m_chunks.start() > 0 && from >= 0 &&
-            from + static_cast<std::int64_t>(out.size()) <= static_cast<std::int64_t>(m_chunks.size())) {
-            m_chunks.read(offset, out);
-        } else {
-            m_direct.read(offset, out);
-        }
-    }
-
-  private:
-    const SourceChunks& m_chunks;
-    const SourceView& m_direct;
-};
-
 // Ends a search that could not read its source or write an image: the host drops what it holds of
 // an image not seen to the end, then is told why.
 platform::FileError failed(SearchMethod method, SearchHost& host, const platform::FileError& error) {
@@ -275,14 +253,11 @@ std::optional<platform::FileError> runSearch(platform::BinaryFile& source, std::
         // table are in it, so reading the table costs no read of its own there.
         if (walk.more()) chunks.load(walk.scanPos());
         // A program's resource table names what validation finds, and tells the information
-        // method's rule what holds each candidate; the plain methods stay as they are. Outside the
-        // chunk it is read straight from the file: its few small reads would each fill the
-        // read-ahead window.
-        const DirectSource direct(source, length);
-        const LoadedOrDirect tableSource(chunks, direct);
+        // method's rule what holds each candidate; the plain methods stay as they are. Its
+        // directories, read a block at a time, come from the chunk or the file's read-ahead window.
         const ResourceMap resources =
             options.validation == Validation::On && options.resources == ProgramResources::Read
-                ? readResourceMap(tableSource)
+                ? readResourceMap(chunks)
                 : ResourceMap{};
         const bool validatedInfo =
             options.validation == Validation::On && options.method == SearchMethod::InfoHeader;
@@ -290,7 +265,7 @@ std::optional<platform::FileError> runSearch(platform::BinaryFile& source, std::
                                 : options.validation == Validation::On           ? row.validatedPattern
                                                                                  : row.plainPattern);
         std::vector<std::string> notes;
-        ProgramGroups groups(tableSource, resources, span.first, span.last, notes);
+        ProgramGroups groups(chunks, resources, span.first, span.last, notes);
         for (const std::string& note : notes) host.note(note);
         Scan scan(options, length, host, chunks, resources, groups);
         bool stopped = false;

@@ -7,10 +7,10 @@
 #include <cstdio>
 #include <optional>
 
-#include "engine/direct_source.h"
 #include "engine/header_search.h"
 #include "engine/image_bytes.h"
 #include "engine/resources/program_icon.h"
+#include "engine/source_chunks.h"
 #include "platform/binary_file.h"
 #include "platform/file_error.h"
 #include "platform/file_services.h"
@@ -21,6 +21,7 @@ namespace thumbnailer {
 namespace {
 
 constexpr int kLargestSize = 1024;
+constexpr std::size_t kSmallChunk = 4096;
 
 // Keeps the largest icon, cursor or icon file the search finds.
 class LargestIcon : public engine::SearchHost {
@@ -72,7 +73,8 @@ int runThumbnailer(const std::vector<std::string>& args) {
     try {
         const std::int64_t length = platform::fileLength(input);
         platform::BinaryFile file = platform::BinaryFile::openForReading(input);
-        const engine::DirectSource source(file, length);
+        // Read on demand, a few blocks of the table at a time; nothing of the file is loaded whole.
+        const engine::SourceChunks source(file, length, kSmallChunk, 0);
         const engine::ResourceMap map = engine::readResourceMap(source);
         std::optional<engine::FoundImage> icon = engine::programIcon(source, map);
         if (!icon && map.status() != engine::ResourceMapStatus::Read) {

@@ -28,6 +28,7 @@
 #include "tests/support/test_desktop.h"
 #include "windows/gallery/frm_gallery.h"
 #include "windows/gallery/gallery_model.h"
+#include "windows/gallery/gallery_session.h"
 
 namespace {
 
@@ -76,6 +77,14 @@ void processEventsFor(std::chrono::milliseconds span) {
     }
 }
 
+// Starts the gallery's search and runs the event loop until it has ended.
+void searchToEnd(frmGallery& gallery) {
+    QEventLoop loop;
+    QObject::connect(&gallery, &frmGallery::searchEnded, &loop, &QEventLoop::quit);
+    gallery.startSearch();
+    if (gallery.isSearching()) loop.exec();
+}
+
 // Scrolls through the whole grid in jumps and then page by page, letting thumbnails decode between.
 void scrollThrough(frmGallery& gallery) {
     QScrollBar& bar = *gallery.view().verticalScrollBar();
@@ -121,7 +130,7 @@ SearchResult timeSearch(const std::string& path, const engine::SearchOptions& op
         {
             const Poster poster(probe);
             start = Clock::now();
-            gallery->runSearch();
+            searchToEnd(*gallery);
             galleries.push_back(seconds(Clock::now() - start));
         }
         ratios.push_back(galleries.back() / scans.back());
@@ -193,8 +202,12 @@ SaveResult timeSaveAll(const std::filesystem::path& dir) {
         };
         start = Clock::now();
         auto* gallery = new frmGallery(program, options, desktop.services());
-        gallery->runSearch();
+        searchToEnd(*gallery);
+        QEventLoop saving;
+        QObject::connect(&gallery->session(), &gallery::GallerySession::savingEnded, &saving,
+                         &QEventLoop::quit);
         gallery->saveAll_Click();
+        if (gallery->session().isSaving()) saving.exec();
         galleries.push_back(seconds(Clock::now() - start));
         ratios.push_back(galleries.back() / scans.back());
         result.saved = static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(galleryOut),

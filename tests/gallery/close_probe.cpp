@@ -39,19 +39,23 @@ int main(int argc, char** argv) {
     frmImsift window(state);
     window.setDropLoop(DropLoop::Manual);
     gallery::GalleryWindows galleries;
-    window.setShowGallery([&](const engine::SearchOptions& options) {
+    window.setShowGallery([&](const engine::SearchOptions& options, const std::function<void()>&) {
         (void)galleries.open(state, options, [&] { return window.isStopRequested(); });
     });
     window.Show();
     if (!window.SelectSource(sourcePath)) return 3;
     window.view_list_Click();
-    // Runs at the gallery search's first Yield.
-    if (when == "during") QTimer::singleShot(0, &window, [&] { window.cmdCLOSE.click(); });
     window.cmdGO_Click();
     if (when == "during") {
-        std::printf("the search returned\n");
+        // The gallery searches on while the event loop runs; Close comes at its first turn.
+        QTimer::singleShot(0, &window, [&] { window.cmdCLOSE.click(); });
+        app.exec();
+        std::printf("the event loop returned\n");
         return 1;
     }
+    // Once the search has ended, the thumbnails decode as the grid scrolls.
+    while (galleries.windows().front()->isSearching())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
     frmGallery* shown = galleries.windows().front();
     shown->view().scrollToBottom();
     QTimer::singleShot(5, &window, [&] { window.close_.action()->trigger(); });

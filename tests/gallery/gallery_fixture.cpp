@@ -3,12 +3,15 @@
 
 #include <QItemSelectionModel>
 #include <QListView>
+#include <QPointer>
+#include <QTest>
 #include <cstdio>
 #include <filesystem>
 
 #include "tests/support/dib_builder.h"
 #include "tests/support/search_fixture.h"
 #include "windows/gallery/gallery_model.h"
+#include "windows/gallery/gallery_session.h"
 #include "windows/gallery/shown_images.h"
 
 namespace gallerytest {
@@ -84,7 +87,14 @@ std::string GalleryTest::chooseSource(const std::string& name, const samples::By
 frmGallery& GalleryTest::openGallery(const engine::SearchOptions& options) {
     frmGallery* gallery = galleries.open(program, options);
     EXPECT_NE(gallery, nullptr);
+    EXPECT_TRUE(settle(*gallery));
     return *gallery;
+}
+
+bool GalleryTest::settle(frmGallery& gallery) {
+    const QPointer<frmGallery> guard(&gallery);
+    return QTest::qWaitFor(
+        [&] { return guard.isNull() || (!gallery.isSearching() && !gallery.session().isSaving()); }, 60000);
 }
 
 void GalleryTest::answerDialogs(std::vector<std::optional<QString>> answers) {

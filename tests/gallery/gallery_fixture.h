@@ -53,6 +53,8 @@ class GalleryTest : public ::testing::Test {
     frmGallery& openGallery(const engine::SearchOptions& options);
     // Makes the next dialogs answer with these names in turn (nullopt = cancel).
     void answerDialogs(std::vector<std::optional<QString>> answers);
+    // Lets the event loop run until the gallery's search and saving have ended; false after 60 s.
+    static bool settle(frmGallery& gallery);
     // Selects these rows of the gallery, as Ctrl-clicks would.
     static void selectRows(frmGallery& gallery, const std::vector<int>& rows);
 

@@ -36,7 +36,9 @@ int main(int argc, char** argv) {
     frmGallery gallery(state, options);
     gallery.setLeft(0);
     gallery.setTop(0);
-    gallery.runSearch();
+    gallery.startSearch();
+    // The looks are taken once the search has ended.
+    while (gallery.isSearching()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
     if (scene == u"filtered") {
         gallery.kindBox().setCurrentIndex(3);
         gallery.minWidthBox().setValue(32);

@@ -4,7 +4,9 @@
 #include <QFile>
 #include <QTimer>
 #include <filesystem>
+#include <fstream>
 
+#include "platform/file_services.h"
 #include "tests/gallery/gallery_fixture.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/search_fixture.h"
@@ -48,6 +50,7 @@ TEST_F(GallerySave, SaveAllWritesWhatImsiftScanOutWritesUnderTheSameNames) {
     const std::filesystem::path out = makeFolder("kept");
     answerDialogs({QString::fromStdString(out.string())});
     gallery.saveAll_Click();
+    ASSERT_TRUE(settle(gallery));
     ASSERT_EQ(dialogs.size(), 1u);
     EXPECT_EQ(dialogs[0].action, platform::DialogAction::Folder);
     const std::filesystem::path expected = scanOut();
@@ -68,6 +71,7 @@ TEST_F(GallerySave, SaveSelectedWritesOnlyTheSelectedNumberedFromOne) {
     const std::filesystem::path out = makeFolder("kept");
     answerDialogs({QString::fromStdString(out.string())});
     gallery.saveSelected_Click();
+    ASSERT_TRUE(settle(gallery));
     const std::filesystem::path all = scanOut();
     const std::vector<std::string> names = namesIn(all);
     // The second and fourth images, in the order found, as BMP01 and BMP02 (or the ending of their kind).
@@ -87,6 +91,7 @@ TEST_F(GallerySave, ANameAlreadyThereIsPassedOverAndKept) {
     const std::string taken = folder.write("kept/tool.exe BMP01.bmp", {7, 7, 7});
     answerDialogs({QString::fromStdString(out.string())});
     gallery.saveAll_Click();
+    ASSERT_TRUE(settle(gallery));
     EXPECT_EQ(readAll(taken), (samples::Bytes{7, 7, 7}));
     EXPECT_EQ(namesIn(out).size(), static_cast<std::size_t>(kMixedImages + 1));
     EXPECT_TRUE(std::filesystem::exists(out / "tool.exe BMP05.bmp"));
@@ -103,6 +108,7 @@ TEST_F(GallerySave, AFullDiskStopsAtTheFirstFailureAndLeavesOnlyWholeFiles) {
         // The first three images are small; the fourth (48 x 48, 32-bit) is over 9 KiB.
         const testsupport::FileSizeLimit limit(8192);
         gallery.saveAll_Click();
+        ASSERT_TRUE(settle(gallery));
     }
     const std::vector<std::string> saved = namesIn(out);
     ASSERT_EQ(saved.size(), 3u);
@@ -112,16 +118,72 @@ TEST_F(GallerySave, AFullDiskStopsAtTheFirstFailureAndLeavesOnlyWholeFiles) {
     EXPECT_EQ(boxes.back().style, platform::MsgBoxStyle::Exclamation);
 }
 
-TEST_F(GallerySave, AFolderThatIsGoneSaysSoAndACancelSavesNothing) {
+TEST_F(GallerySave, AFolderThatIsNotThereIsMadeOnceTheUserAgreesAndACancelSavesNothing) {
     chooseSource("tool.exe", mixedSource());
     frmGallery& gallery = openGallery(kValidatedInfo);
-    answerDialogs({std::nullopt, QString::fromStdString((folder.path() / "missing").string())});
-    gallery.saveAll_Click();
+    const std::filesystem::path missing = folder.path() / "new" / "pictures";
+    std::vector<QString> questions;
+    std::vector<bool> answers = {false, true};
+    desktop.askYesNo = [&](const platform::MsgBoxRequest& box) {
+        questions.push_back(box.text);
+        const bool yes = answers.front();
+        answers.erase(answers.begin());
+        return yes;
+    };
+    const QString asked = QString::fromStdString(missing.string());
+    answerDialogs({std::nullopt, asked, asked});
+    gallery.saveAll_Click();  // cancelled
     EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(questions.empty());
+    gallery.saveAll_Click();  // "no": nothing made, nothing saved, no more words
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_EQ(questions[0],
+              QStringLiteral("フォルダがありません: ") + asked + QStringLiteral("\n作成しますか？"));
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "new"));
+    EXPECT_TRUE(boxes.empty());
+    gallery.saveAll_Click();  // "yes": made, as --out makes it, and saved as --out saves
+    ASSERT_TRUE(settle(gallery));
+    ASSERT_EQ(questions.size(), 2u);
+    const std::filesystem::path expected = scanOut();
+    ASSERT_EQ(namesIn(missing), namesIn(expected));
+    for (const std::string& name : namesIn(missing))
+        EXPECT_EQ(readAll(missing / name), readAll(expected / name)) << name;
+    EXPECT_TRUE(lastBox().startsWith(QStringLiteral("%1 件の画像を保存しました").arg(kMixedImages)));
+}
+
+TEST_F(GallerySave, TheThreeSavesProposeAFolderThatCanTakeFilesAsTheViewerDoes) {
+    // A source whose folder cannot take files: here it is gone once searched (as much as a program in
+    // /usr/lib, which may not be written, and this holds for the superuser too).
+    const std::filesystem::path gone = folder.path() / "gone";
+    std::filesystem::create_directories(gone);
+    const std::string path = (gone / "tool.exe").string();
+    {
+        std::ofstream out(path, std::ios::binary);
+        const samples::Bytes bytes = mixedSource();
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    program.SourcePath = path;
+    program.SourceLength = static_cast<std::int64_t>(std::filesystem::file_size(path));
+    frmGallery& gallery = openGallery(kValidatedInfo);
+    std::filesystem::rename(gone, folder.path() / "moved");
+    ASSERT_FALSE(platform::canCreateFilesIn(gone.string()));
+    const std::filesystem::path lastSaved = makeFolder("last saved");
+    desktop.saves.lastFolder = QString::fromStdString(lastSaved.string());
+    answerDialogs({std::nullopt, std::nullopt, std::nullopt});
+    selectRows(gallery, {0});
+    gallery.saveSelected_Click();
     gallery.saveAll_Click();
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_TRUE(lastBox().startsWith(QStringLiteral("画像を保存できません: ")));
-    EXPECT_FALSE(std::filesystem::exists(folder.path() / "missing"));
+    gallery.exportList_Click();
+    ASSERT_EQ(dialogs.size(), 3u);
+    EXPECT_EQ(dialogs[0].fileName, QString::fromStdString(lastSaved.string()));
+    EXPECT_EQ(dialogs[1].fileName, QString::fromStdString(lastSaved.string()));
+    EXPECT_EQ(dialogs[2].fileName, QString::fromStdString((lastSaved / "tool.exe.tsv").string()));
+    // What the gallery saves to becomes the run's folder last saved to, for the viewers too.
+    const std::filesystem::path chosen = makeFolder("chosen");
+    answerDialogs({QString::fromStdString(chosen.string())});
+    gallery.saveAll_Click();
+    ASSERT_TRUE(settle(gallery));
+    EXPECT_EQ(desktop.saves.lastFolder, QString::fromStdString(chosen.string()));
 }
 
 TEST_F(GallerySave, ASourceChangedSinceTheSearchGivesTheUsualMessage) {
@@ -131,6 +193,7 @@ TEST_F(GallerySave, ASourceChangedSinceTheSearchGivesTheUsualMessage) {
     const std::filesystem::path out = makeFolder("kept");
     answerDialogs({QString::fromStdString(out.string())});
     gallery.saveAll_Click();
+    ASSERT_TRUE(settle(gallery));
     EXPECT_EQ(lastBox().section(u'\n', 0, 0),
               QStringLiteral("読み込み中にファイルが変更されました: ") + QString::fromStdString(sourcePath));
     EXPECT_TRUE(namesIn(out).empty());
@@ -144,9 +207,10 @@ TEST_F(GallerySave, StopEndsTheSavingWithWholeFilesAndSaysHowMany) {
     frmGallery& gallery = openGallery({});
     const std::filesystem::path out = makeFolder("kept");
     answerDialogs({QString::fromStdString(out.string())});
-    // Runs at the saving's first Yield.
-    QTimer::singleShot(0, &gallery, [&] { gallery.stop_Click(); });
     gallery.saveAll_Click();
+    // Before the saving's thread has saved more than its first.
+    gallery.stop_Click();
+    ASSERT_TRUE(settle(gallery));
     const std::size_t saved = namesIn(out).size();
     EXPECT_GT(saved, 0u);
     EXPECT_LT(saved, 400u);

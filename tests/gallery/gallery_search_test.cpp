@@ -90,40 +90,47 @@ TEST_F(GalleryTest, EachWayOfStoppingEndsTheSearchEarly) {
     chooseSource("many.dll", manyPictures(2000));
     enum class How { StopButton, Escape, MainWindow, Close };
     for (const How how : {How::StopButton, How::Escape, How::MainWindow, How::Close}) {
-        bool outsideStop = false;
-        frmGallery* opened = nullptr;
-        // Runs at the search's first Yield, which always lets events through.
-        QTimer::singleShot(0, [&] {
-            opened = galleries.windows().back();
+        // Asked from the start, as the main window's Stop is asked at each hand-over.
+        bool outsideStop = how == How::MainWindow;
+        // Esc goes to the active window: this gallery is shown and active before its search starts.
+        std::unique_ptr<frmGallery> waiting;
+        if (how == How::Escape) {
+            waiting = std::make_unique<frmGallery>(program, engine::SearchOptions{}, desktop.services());
+            waiting->Show();
+            waiting->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(waiting.get()));
+        }
+        const QPointer<frmGallery> gallery =
+            waiting ? waiting.get() : galleries.open(program, {}, [&] { return outsideStop; });
+        frmGallery* opened = gallery.data();
+        // At once, while the search has just begun on its thread.
+        {
             switch (how) {
                 case How::StopButton:
                     opened->stop_Click();
                     break;
                 case How::Escape:
-                    opened->activateWindow();
-                    EXPECT_TRUE(QTest::qWaitForWindowActive(opened));
+                    opened->startSearch();
                     QTest::keyClick(&opened->view(), Qt::Key_Escape);
                     break;
                 case How::MainWindow:
-                    outsideStop = true;
                     break;
                 case How::Close:
                     opened->close();
                     break;
             }
-        });
-        const QPointer<frmGallery> gallery = galleries.open(program, {}, [&] { return outsideStop; });
+        }
+        ASSERT_TRUE(settle(*gallery));
         ASSERT_NE(opened, nullptr);
         if (how == How::Close) {
             // Gone once the event loop has run again, its search having ended.
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            EXPECT_TRUE(gallery.isNull());
+            QTRY_VERIFY(gallery.isNull());
             continue;
         }
         ASSERT_FALSE(gallery.isNull());
         EXPECT_EQ(gallery->statusText(), QString::fromUtf8(mainwindow::kSearchStopped))
             << static_cast<int>(how);
-        EXPECT_LT(gallery->model().foundCount(), 2000u);
+        EXPECT_LT(gallery->model().foundCount(), 2000u) << static_cast<int>(how);
         EXPECT_FALSE(gallery->isSearching());
         gallery->close_Click();
     }

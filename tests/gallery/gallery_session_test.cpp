@@ -20,8 +20,19 @@ class GallerySessionTest : public GalleryTest {
     GallerySession& searched() {
         chooseSource("tool.exe", mixedSource());
         m_session = std::make_unique<GallerySession>(program, kValidatedInfo, 32);
-        m_session->runSearch();
+        QSignalSpy ended(m_session.get(), &GallerySession::searchEnded);
+        m_session->startSearch();
+        EXPECT_TRUE(m_session->isSearching());
+        EXPECT_TRUE(ended.wait(60000));
         return *m_session;
+    }
+    // Saves on the session's thread and waits for what it says.
+    static GalleryNotice saved(GallerySession& session, std::vector<const engine::FoundImage*> images,
+                               const QString& folder) {
+        QSignalSpy ended(&session, &GallerySession::savingEnded);
+        session.startSaving(std::move(images), folder);
+        EXPECT_TRUE(ended.wait(60000));
+        return ended.isEmpty() ? GalleryNotice{} : ended.front().front().value<GalleryNotice>();
     }
 
   private:
@@ -39,22 +50,21 @@ TEST_F(GallerySessionTest, SearchesFiltersAndSavesWithoutAWindow) {
     const std::filesystem::path out = folder.path() / "kept";
     std::filesystem::create_directories(out);
     QSignalSpy status(&session, &GallerySession::statusChanged);
-    const GalleryNotice saved =
-        session.saveImages(session.shown().shownImages(), QString::fromStdString(out));
-    EXPECT_EQ(saved.tone, GalleryNotice::Tone::Information);
-    EXPECT_TRUE(saved.boxed);
-    EXPECT_EQ(saved.text, QStringLiteral("2 件の画像を保存しました: %1").arg(QString::fromStdString(out)));
+    const GalleryNotice notice = saved(session, session.shown().shownImages(), QString::fromStdString(out));
+    EXPECT_EQ(notice.tone, GalleryNotice::Tone::Information);
+    EXPECT_TRUE(notice.boxed);
+    EXPECT_EQ(notice.text, QStringLiteral("2 件の画像を保存しました: %1").arg(QString::fromStdString(out)));
     ASSERT_FALSE(status.isEmpty());
-    EXPECT_EQ(status.back().front().toString(), saved.text);
+    EXPECT_EQ(status.back().front().toString(), notice.text);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(out), {}), 2);
     // Saving again proposes the folder last saved to.
-    EXPECT_EQ(session.proposedFolder(), QString::fromStdString(out));
+    EXPECT_EQ(session.proposedFolder(viewer::SaveSession{}), QString::fromStdString(out));
 }
 
 TEST_F(GallerySessionTest, FailuresAreWarningsNamingTheFileAndTheReason) {
     GallerySession& session = searched();
     const QString missing = QString::fromStdString(folder.path() / "gone");
-    const GalleryNotice save = session.saveImages(session.shown().shownImages(), missing);
+    const GalleryNotice save = saved(session, session.shown().shownImages(), missing);
     EXPECT_EQ(save.tone, GalleryNotice::Tone::Warning);
     EXPECT_TRUE(save.text.startsWith(QStringLiteral("画像を保存できません: ") + missing))
         << save.text.toStdString();

@@ -17,10 +17,12 @@ TEST_F(GalleryTest, StartWithTheListCheckedOpensTheGalleryInstead) {
     window.setShowBMP([&](const engine::FoundImage&) { ++viewersShown; });
     std::vector<engine::SearchOptions> asked;
     bool searchingMeanwhile = false;
-    window.setShowGallery([&](const engine::SearchOptions& options) {
+    window.setShowGallery([&](const engine::SearchOptions& options, std::function<void()> ended) {
         asked.push_back(options);
         searchingMeanwhile = window.isSearching() && !window.cmdGO.isEnabled();
-        (void)galleries.open(state, options, [&] { return window.isStopRequested(); });
+        frmGallery* gallery = galleries.open(state, options, [&] { return window.isStopRequested(); });
+        QObject::connect(gallery, &frmGallery::searchEnded, gallery, std::move(ended),
+                         Qt::SingleShotConnection);
     });
     window.Show();
     ASSERT_TRUE(window.SelectSource(path));
@@ -32,6 +34,9 @@ TEST_F(GalleryTest, StartWithTheListCheckedOpensTheGalleryInstead) {
     const QString message = window.pnlMESG.caption();
     window.cmdGO_Click();
     ASSERT_EQ(asked.size(), 1u);
+    // The main window holds Start until the gallery's search has ended.
+    EXPECT_FALSE(window.cmdGO.isEnabled());
+    ASSERT_TRUE(settle(*galleries.windows().at(0)));
     EXPECT_EQ(asked[0].method, engine::SearchMethod::InfoHeader);
     EXPECT_EQ(asked[0].validation, engine::Validation::On);
     EXPECT_TRUE(searchingMeanwhile);

@@ -4,7 +4,9 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -17,9 +19,14 @@
 #include <QVBoxLayout>
 
 #include "engine/image_extraction.h"
+#include "platform/file_services.h"
+#include "platform/gui/elided_label.h"
 #include "platform/gui/local_path.h"
 #include "platform/gui/menu.h"
 #include "platform/gui/msg_box.h"
+#include "platform/gui/twips.h"
+#include "platform/japanese_reason.h"
+#include "platform/new_file.h"
 #include "resources/icons.h"
 #include "windows/gallery/gallery_cell.h"
 #include "windows/gallery/gallery_filter.h"
@@ -31,6 +38,11 @@
 #include "windows/viewer/frm_bmp.h"
 
 namespace {
+
+// How far each viewer opened from the gallery lies from the one before, and how many go down before the
+// next starts again at the grid's corner.
+constexpr int kCascadeStepPx = 28;
+constexpr int kCascadeDepth = 8;
 
 // Sizes the filter takes, in pixels; a header may claim more, but no picture worth a look has it.
 constexpr int kLargestFilterSide = 1 << 16;
@@ -136,9 +148,8 @@ void frmGallery::buildControls() {
     layout->addWidget(m_view, 1);
 
     auto* bottom = new QHBoxLayout;
-    m_status = new QLabel(client);
+    m_status = new platform::ElidedLabel(client);
     m_status->setObjectName(QStringLiteral("status"));
-    m_status->setTextFormat(Qt::PlainText);
     m_status->setMinimumWidth(80);
     m_count = new QLabel(client);
     m_count->setObjectName(QStringLiteral("count"));
@@ -183,24 +194,32 @@ void frmGallery::buildControls() {
     connect(m_session, &gallery::GallerySession::imagesAdded, this, &frmGallery::updateCount);
     connect(m_session, &gallery::GallerySession::activityChanged, this, &frmGallery::updateActions);
     connect(m_session, &gallery::GallerySession::searchEnded, this, &frmGallery::searchEnded);
+    connect(m_session, &gallery::GallerySession::savingEnded, this,
+            [this](const gallery::GalleryNotice& notice) {
+                if (notice.tone != gallery::GalleryNotice::Tone::Warning) keepSavedFolder(m_savingTo);
+                tell(notice);
+            });
     connect(m_session, &gallery::GallerySession::finished, this, &frmGallery::finished);
 
     setTabOrder({m_view, m_kind, m_minWidth, m_minHeight, m_stop, m_close});
 }
 
-void frmGallery::runSearch(std::function<bool()> outsideStop) {
-    const gallery::GallerySession::Busy busy(*m_session);
+void frmGallery::startSearch(std::function<bool()> outsideStop) {
     Show(platform::ShowMode::Modeless);
     m_view->setFocus();
-    m_session->runSearch(std::move(outsideStop));
+    m_session->startSearch(std::move(outsideStop));
 }
 
 void frmGallery::showStatus(const QString& text) {
-    m_status->setText(text);
-    m_status->setToolTip(text);
+    // Too long for the line, the source's path loses folders first, so the reason after it stays whole.
+    const QString source = platform::fromLocalPath(state().SourcePath);
+    const qsizetype at = source.isEmpty() ? -1 : text.indexOf(source);
+    m_status->setFullText(text, at >= 0 ? platform::TextSpan{at, source.size()} : platform::TextSpan{});
 }
 
-QString frmGallery::statusText() const { return m_status->text(); }
+QString frmGallery::statusText() const { return m_status->fullText(); }
+
+QString frmGallery::shownStatusText() const { return m_status->text(); }
 
 QString frmGallery::countText() const { return m_count->text(); }
 
@@ -242,16 +261,13 @@ void frmGallery::updateActions() {
 }
 
 void frmGallery::stop_Click() {
-    if (!m_session->requestStop()) return;
-    // The search (or saving) sees the request once a viewer shown from here is gone.
-    unloadOwnedForms();
+    // The viewers stay: the search never waits for them.
+    (void)m_session->requestStop();
 }
 
 void frmGallery::openViewer(int row) {
     if (m_session->isSaving() || m_session->isClosed() || row < 0 || row >= shown().rowCount()) return;
-    const gallery::GallerySession::Busy busy(*m_session);
-    // A copy: the viewer keeps it while the search may add images.
-    const engine::FoundImage image = shown().imageOfRow(row);
+    const engine::FoundImage& image = shown().imageOfRow(row);
     try {
         engine::writeWorkFile(state(), m_session->source(), image, {});
     } catch (const platform::FileError& error) {
@@ -260,8 +276,16 @@ void frmGallery::openViewer(int row) {
     }
     viewer::ViewerSetup setup =
         m_viewerSetup ? m_viewerSetup() : viewer::ViewerSetup{{}, m_services, nullptr};
-    frmBMP::ShowBMP(
-        *this, state(), image, m_session->source(), [this] { stop_Click(); }, std::move(setup));
+    // Cascaded from the grid's corner, so none covers the menu and the filters.
+    int open = 0;
+    for (const frmBMP* shownViewer : findChildren<frmBMP*>(Qt::FindDirectChildrenOnly)) {
+        if (shownViewer->isLoaded()) ++open;
+    }
+    const QPoint corner =
+        m_view->mapToGlobal(QPoint(0, 0)) + QPoint(1, 1) * (kCascadeStepPx * (open % kCascadeDepth));
+    frmBMP::showOneOfMany(
+        *this, state(), image, m_session->source(), platform::toTwips(corner.x()),
+        platform::toTwips(corner.y()), [this] { stop_Click(); }, std::move(setup));
 }
 
 void frmGallery::saveSelected_Click() { saveImages(selectedImages()); }
@@ -282,13 +306,50 @@ void frmGallery::saveImages(const std::vector<const engine::FoundImage*>& images
     CMDialog1.setFilter(QString());
     CMDialog1.setCancelError(true);
     CMDialog1.setDialogTitle(QStringLiteral("画像を保存するフォルダを選ぶ"));
-    CMDialog1.setFileName(m_session->proposedFolder());
+    CMDialog1.setFileName(m_session->proposedFolder(runSaves()));
     try {
         CMDialog1.setAction(platform::DialogAction::Folder);
     } catch (const platform::DialogCancelled&) {
         return;  // a cancel saves nothing and needs no words
     }
-    tell(m_session->saveImages(images, CMDialog1.FileName()));
+    const QString folder = CMDialog1.FileName();
+    if (!offerFolder(folder)) return;
+    m_savingTo = folder;
+    m_session->startSaving(images, folder);
+}
+
+viewer::SaveSession frmGallery::runSaves() const {
+    const viewer::SaveSession* shared = m_viewerSetup ? m_viewerSetup().saves : nullptr;
+    return shared != nullptr ? *shared : viewer::SaveSession{};
+}
+
+void frmGallery::keepSavedFolder(const QString& folder) const {
+    // The run's viewers propose it next where their source's folder cannot take files, as after their own.
+    if (viewer::SaveSession* shared = m_viewerSetup ? m_viewerSetup().saves : nullptr)
+        shared->lastFolder = folder;
+}
+
+bool frmGallery::offerFolder(const QString& folder) {
+    const std::string path = platform::toLocalPath(folder);
+    if (platform::isDirectory(path)) return true;
+    // As imsift-scan --out makes its folder, once the user says so.
+    if (!m_services.AskYesNo(this,
+                             QStringLiteral("フォルダがありません: ") + QDir::toNativeSeparators(folder) +
+                                 QStringLiteral("\n作成しますか？"),
+                             caption())) {
+        return false;
+    }
+    try {
+        (void)platform::OutputFolder::open(path, platform::CreateFolder::IfMissing);
+    } catch (const platform::FileError& error) {
+        m_services.MsgBox(this,
+                          QStringLiteral("フォルダを作成できません: ") + QDir::toNativeSeparators(folder) +
+                              QStringLiteral("\n(") +
+                              QString::fromStdString(platform::japaneseReason(error)) + u')',
+                          caption(), platform::MsgBoxStyle::Exclamation);
+        return false;
+    }
+    return true;
 }
 
 void frmGallery::exportList_Click() {
@@ -297,13 +358,15 @@ void frmGallery::exportList_Click() {
     CMDialog1.setFilter(QStringLiteral("TSV (*.tsv)|*.tsv|JSON Lines (*.jsonl)|*.jsonl|All Files(*.*)|*.*"));
     CMDialog1.setCancelError(true);
     CMDialog1.setDialogTitle(QStringLiteral("一覧を保存する"));
-    CMDialog1.setFileName(m_session->proposedListName());
+    CMDialog1.setFileName(m_session->proposedListName(runSaves()));
     try {
         CMDialog1.setAction(platform::DialogAction::SaveAs);
     } catch (const platform::DialogCancelled&) {
         return;
     }
-    tell(m_session->exportList(CMDialog1.FileName()));
+    const QString fileName = CMDialog1.FileName();
+    if (!offerFolder(QFileInfo(fileName).absolutePath())) return;
+    tell(m_session->exportList(fileName));
 }
 
 void frmGallery::leave() {

@@ -1,23 +1,26 @@
-// GallerySearchHost: batches for the model, the latest status text, a cheap Yield.
+// GallerySearchHost: batches, the latest status text and progress, queued to the session's thread.
 #include "windows/gallery/gallery_search_host.h"
 
-#include "platform/gui/event_loop.h"
+#include <QMetaObject>
+#include <QString>
+#include <memory>
+#include <optional>
+
 #include "windows/gallery/gallery_session.h"
 #include "windows/status_texts/search_messages.h"
 
 namespace gallery {
 
-// The first Yield always processes events, so the gallery shows at once that the search began.
-GallerySearchHost::GallerySearchHost(GallerySession& session, std::function<bool()> outsideStop)
+// The first Yield always hands over, so the gallery shows at once that the search began.
+GallerySearchHost::GallerySearchHost(GallerySession& session, const std::atomic<bool>& stop)
     : m_session(session),
-      m_outsideStop(std::move(outsideStop)),
+      m_stop(stop),
       m_lastYield(std::chrono::steady_clock::now() - platform::kYieldInterval),
       m_lastHandOver(m_lastYield - kHandOverInterval) {}
 
 GallerySearchHost::~GallerySearchHost() { flush(); }
 
 void GallerySearchHost::report(const engine::SearchReport& report) {
-    // Thousands of images a second need not each set a label; the last text is what is seen.
     m_stage = report.stage;
     m_method = report.method;
     if (report.stage == engine::SearchStage::ImageFound) {
@@ -39,25 +42,37 @@ void GallerySearchHost::setProgress(double percent) {
 void GallerySearchHost::imageFound(const engine::FoundImage& image) { m_images.push_back(image); }
 
 void GallerySearchHost::flush() {
-    if (!m_images.empty()) {
-        m_session.addImages(std::move(m_images));
-        m_images.clear();
-        m_lastHandOver = std::chrono::steady_clock::now();
-    }
-    showKept();
+    handOver(std::move(m_images));
+    m_images.clear();
+    m_lastHandOver = std::chrono::steady_clock::now();
 }
 
-void GallerySearchHost::showKept() {
+void GallerySearchHost::handOver(std::vector<engine::FoundImage> images) {
+    std::optional<QString> status;
     if (m_statusPending) {
         m_statusPending = false;
         const engine::SearchReport last{m_stage, m_method, &m_lastFound, nullptr};
-        m_session.setStatus(QString::fromStdString(
-            m_stage == engine::SearchStage::Failed ? m_failure : mainwindow::statusText(last)));
+        status = QString::fromStdString(
+            m_stage == engine::SearchStage::Failed ? m_failure : mainwindow::statusText(last));
     }
+    std::optional<double> progress;
     if (m_progressPending) {
         m_progressPending = false;
-        m_session.setProgress(m_progress);
+        progress = m_progress;
     }
+    if (images.empty() && !status && !progress) return;
+    // Shared, so the queued call can be copied; the session takes the images out once.
+    auto batch = std::make_shared<std::vector<engine::FoundImage>>(std::move(images));
+    // Run only while the session lives: Qt drops a queued call whose context has gone.
+    GallerySession* session = &m_session;
+    QMetaObject::invokeMethod(
+        session,
+        [session, batch, status, progress] {
+            if (!batch->empty()) session->addImages(std::move(*batch));
+            if (status) session->setStatus(*status);
+            if (progress) session->setProgress(*progress);
+        },
+        Qt::QueuedConnection);
 }
 
 void GallerySearchHost::Yield() {
@@ -66,14 +81,11 @@ void GallerySearchHost::Yield() {
     if (now - m_lastHandOver >= kHandOverInterval) {
         flush();
     } else {
-        showKept();
+        handOver({});
     }
-    platform::Yield();
     m_lastYield = std::chrono::steady_clock::now();
 }
 
-bool GallerySearchHost::stopRequested() const {
-    return m_session.isStopRequested() || (m_outsideStop && m_outsideStop());
-}
+bool GallerySearchHost::stopRequested() const { return m_stop.load(std::memory_order_relaxed); }
 
 }  // namespace gallery

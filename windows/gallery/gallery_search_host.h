@@ -1,10 +1,11 @@
-// The search host behind a gallery: each image found is kept as the value the search hands on and
-// added to the gallery in batches, the status text and progress go to the gallery's own line, and
-// Yield lets the windows run at most once per short interval, as the main window's search does.
+// The search host behind a gallery, on the search's own thread: each image found is kept as the value
+// the search hands on, and the images, the latest status text and the progress are handed to the
+// session on its own thread by queued calls, at most once per short interval, so the window's event
+// loop never waits for the search nor the search for the window.
 #pragma once
 
+#include <atomic>
 #include <chrono>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,37 +18,38 @@ namespace gallery {
 class GallerySession;
 
 // How often at most found images join the grid: each time the view lays out and paints its cells, which
-// need not happen for every Yield while thousands of images a second come in.
+// need not happen for every hand-over while thousands of images a second come in.
 inline constexpr std::chrono::milliseconds kHandOverInterval{100};
 
 class GallerySearchHost : public engine::SearchHost {
   public:
-    // Reports to `session`; `outsideStop` (may be empty) can stop the search too.
-    GallerySearchHost(GallerySession& session, std::function<bool()> outsideStop);
-    // Hands the gallery what it has not been given yet.
+    // Hands over to `session`; `stop` set (from any thread) stops the search.
+    GallerySearchHost(GallerySession& session, const std::atomic<bool>& stop);
+    // Hands the session what it has not been given yet.
     ~GallerySearchHost() override;
     GallerySearchHost(const GallerySearchHost&) = delete;
     GallerySearchHost& operator=(const GallerySearchHost&) = delete;
 
-    // Keeps the report's status text, shown when events are next processed (and at the end).
+    // Keeps the report's stage, worded only when it is handed over (and at the end).
     void report(const engine::SearchReport& report) override;
     void setProgress(double percent) override;
-    // Hands over the images, text and progress kept, and processes waiting window events, when the
-    // interval has passed since it last did; else returns at once.
+    // Hands over the text and progress kept, and the images once kHandOverInterval has passed, when
+    // kYieldInterval has passed since it last did; else returns at once.
     void Yield() override;
     // Keeps the image for the gallery.
     void imageFound(const engine::FoundImage& image) override;
-    // Whether the session (Stop, Esc, closing the gallery) or the outside asks the search to stop.
+    // Whether the session (Stop, Esc, closing the gallery, the main window's Stop) asks to stop.
     bool stopRequested() const override;
 
-    // Hands the gallery the images, text and progress kept.
+    // Hands the session the images, text and progress kept.
     void flush();
 
   private:
-    void showKept();
+    // Hands over the text and progress kept, and `images` (which may be empty).
+    void handOver(std::vector<engine::FoundImage> images);
 
-    GallerySession& m_session;
-    std::function<bool()> m_outsideStop;
+    GallerySession& m_session;  // joins the search before it goes
+    const std::atomic<bool>& m_stop;
     std::chrono::steady_clock::time_point m_lastYield;
     std::chrono::steady_clock::time_point m_lastHandOver;
     std::vector<engine::FoundImage> m_images;

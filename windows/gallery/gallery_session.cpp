@@ -4,11 +4,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMetaObject>
 #include <QThread>
 #include <algorithm>
 #include <chrono>
 
 #include "engine/header_search.h"
+#include "platform/file_services.h"
 #include "platform/gui/event_loop.h"
 #include "platform/gui/local_path.h"
 #include "platform/japanese_reason.h"
@@ -53,37 +55,77 @@ GallerySession::GallerySession(const engine::SearchState& program, const engine:
 }
 
 GallerySession::~GallerySession() {
+    joinWorkers();
     // The workers go before the model they report to.
     m_loader.reset();
 }
 
-void GallerySession::runSearch(std::function<bool()> outsideStop) {
-    const Busy busy(*this);
+void GallerySession::joinWorkers() {
+    m_stopFlag = true;
+    if (m_searcher.joinable()) m_searcher.join();
+    if (m_saver.joinable()) m_saver.join();
+}
+
+void GallerySession::startSearch(std::function<bool()> outsideStop) {
+    if (m_searching || m_saving || m_closed) return;
+    m_searchBusy = std::make_unique<Busy>(*this);
+    m_outsideStop = std::move(outsideStop);
     m_stopRequested = false;
+    m_stopFlag = false;
     m_searching = true;
     emit activityChanged();
     try {
+        // The window's own reading, for the viewers and saving, after the search as during it.
         m_source = platform::BinaryFile::openForReading(m_state.SourcePath);
-        GallerySearchHost host(*this, std::move(outsideStop));
-        // A failure reaches the status line as the host words its Failed report: the file and the reason.
-        (void)engine::runSearch(m_source, m_state.SourceLength, m_options, host);
     } catch (const platform::FileError& error) {
         setStatus(QString::fromStdString(mainwindow::fileFailureMessage(error)));
+        endSearch();
+        return;
     }
+    // The search reads through a handle of its own on the same open file.
+    auto searched = std::make_shared<platform::BinaryFile>();
+    try {
+        *searched = m_source.duplicate();
+    } catch (const platform::FileError& error) {
+        setStatus(QString::fromStdString(mainwindow::fileFailureMessage(error)));
+        endSearch();
+        return;
+    }
+    // A stop already asked from outside is seen at the search's first check.
+    if (m_outsideStop && m_outsideStop()) requestStop();
+    m_searcher = std::thread([this, searched, length = m_state.SourceLength] {
+        {
+            GallerySearchHost host(*this, m_stopFlag);
+            // A failure reaches the status line as the host words its Failed report: the file and the reason.
+            (void)engine::runSearch(*searched, length, m_options, host);
+        }
+        QMetaObject::invokeMethod(
+            this, [this] { endSearch(); }, Qt::QueuedConnection);
+    });
+}
+
+void GallerySession::endSearch() {
+    if (m_searcher.joinable()) m_searcher.join();
     m_searching = false;
     m_stopRequested = false;
+    m_outsideStop = {};
     emit activityChanged();
     emit searchEnded();
+    // Last: it may say the closed session is finished.
+    m_searchBusy.reset();
 }
 
 void GallerySession::addImages(std::vector<engine::FoundImage> images) {
     m_images->append(std::move(images));
     emit imagesAdded();
+    // The main window's Stop is asked here, on its thread, each time the search hands something over.
+    if (m_searching && m_outsideStop && m_outsideStop()) requestStop();
 }
 
 void GallerySession::setStatus(const QString& text) { emit statusChanged(text); }
 
 void GallerySession::setProgress(double percent) {
+    if (m_searching && m_outsideStop && m_outsideStop()) requestStop();
     emit progressChanged(static_cast<int>(std::clamp(percent, 0.0, 100.0) * kProgressSteps / 100.0),
                          kProgressSteps);
 }
@@ -92,6 +134,7 @@ bool GallerySession::requestStop() {
     if (!(m_searching || m_saving) || m_stopRequested) return false;
     // The search (or saving) sees the request at its next check.
     m_stopRequested = true;
+    m_stopFlag = true;
     emit activityChanged();
     return true;
 }
@@ -100,14 +143,19 @@ void GallerySession::close() {
     if (m_closed) return;
     m_closed = true;
     m_stopRequested = m_searching || m_saving;
+    if (m_stopRequested) m_stopFlag = true;
     m_loader->dropPending();
     emit activityChanged();
     if (isIdle()) emit finished();
 }
 
-QString GallerySession::proposedFolder() const {
-    return !m_lastFolder.isEmpty() ? m_lastFolder
-                                   : QFileInfo(platform::fromLocalPath(m_state.SourcePath)).absolutePath();
+QString GallerySession::proposedFolder(const viewer::SaveSession& saves) const {
+    const QString first = !m_lastFolder.isEmpty()
+                              ? m_lastFolder
+                              : QFileInfo(platform::fromLocalPath(m_state.SourcePath)).absolutePath();
+    return viewer::proposalFolder(first, saves, [](const QString& folder) {
+        return platform::canCreateFilesIn(platform::toLocalPath(folder));
+    });
 }
 
 QString GallerySession::failureText(const platform::FileError& error, const QString& what) const {
@@ -126,27 +174,50 @@ QString GallerySession::failureText(const platform::FileError& error, const QStr
            QString::fromStdString(platform::japaneseReason(error)) + u')';
 }
 
-GalleryNotice GallerySession::saveImages(const std::vector<const engine::FoundImage*>& images,
-                                         const QString& folder) {
+void GallerySession::startSaving(std::vector<const engine::FoundImage*> images, const QString& folder) {
+    if (!canSave() || m_closed || images.empty()) return;
     m_lastFolder = folder;
-    const Busy busy(*this);
+    m_saveBusy = std::make_unique<Busy>(*this);
     m_saving = true;
     m_stopRequested = false;
+    m_stopFlag = false;
     emit activityChanged();
     const auto total = static_cast<std::int64_t>(images.size());
     emit progressChanged(0, clampedCount(total));
-    auto lastYield = std::chrono::steady_clock::now() - platform::kYieldInterval;
-    const SaveManyResult result = saveImageFiles(
-        m_source, m_state.SourcePath, images, platform::toLocalPath(folder), [&](std::int64_t saved) {
-            const auto now = std::chrono::steady_clock::now();
-            if (now - lastYield >= platform::kYieldInterval) {
-                emit progressChanged(clampedCount(saved), clampedCount(total));
-                setStatus(QStringLiteral("保存中: %1 / %2").arg(saved).arg(total));
-                platform::Yield();
-                lastYield = std::chrono::steady_clock::now();
-            }
-            return !m_stopRequested;
-        });
+    // A reader of its own on the same open file, as the viewers read through the session's.
+    auto source = std::make_shared<platform::BinaryFile>();
+    try {
+        *source = m_source.duplicate();
+    } catch (const platform::FileError& error) {
+        SaveManyResult failed;
+        failed.failure = error;
+        endSaving(failed, total, folder);
+        return;
+    }
+    m_saver = std::thread([this, source, images = std::move(images), total, folder] {
+        auto lastHandOver = std::chrono::steady_clock::now() - platform::kYieldInterval;
+        const SaveManyResult result = saveImageFiles(
+            *source, m_state.SourcePath, images, platform::toLocalPath(folder), [&](std::int64_t saved) {
+                const auto now = std::chrono::steady_clock::now();
+                if (now - lastHandOver >= platform::kYieldInterval) {
+                    lastHandOver = now;
+                    QMetaObject::invokeMethod(
+                        this,
+                        [this, saved, total] {
+                            emit progressChanged(clampedCount(saved), clampedCount(total));
+                            setStatus(QStringLiteral("保存中: %1 / %2").arg(saved).arg(total));
+                        },
+                        Qt::QueuedConnection);
+                }
+                return !m_stopFlag.load(std::memory_order_relaxed);
+            });
+        QMetaObject::invokeMethod(
+            this, [this, result, total, folder] { endSaving(result, total, folder); }, Qt::QueuedConnection);
+    });
+}
+
+void GallerySession::endSaving(const SaveManyResult& result, std::int64_t total, const QString& folder) {
+    if (m_saver.joinable()) m_saver.join();
     emit progressChanged(clampedCount(result.saved), clampedCount(total));
     m_saving = false;
     m_stopRequested = false;
@@ -168,11 +239,15 @@ GalleryNotice GallerySession::saveImages(const std::vector<const engine::FoundIm
     setStatus(notice.text.section(u'\n', 0, 0));
     // Closed meanwhile: nobody is left to read a box.
     notice.boxed = !m_closed;
-    return notice;
+    emit savingEnded(notice);
+    // Last: it may say the closed session is finished.
+    m_saveBusy.reset();
 }
 
-QString GallerySession::proposedListName() const {
-    return platform::fromLocalPath(m_state.SourcePath) + QStringLiteral(".tsv");
+QString GallerySession::proposedListName(const viewer::SaveSession& saves) const {
+    const QString name =
+        QFileInfo(platform::fromLocalPath(m_state.SourcePath)).fileName() + QStringLiteral(".tsv");
+    return QDir(proposedFolder(saves)).filePath(name);
 }
 
 GalleryNotice GallerySession::exportList(const QString& fileName) {

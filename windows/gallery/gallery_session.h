@@ -1,14 +1,17 @@
 // A gallery's work, apart from its window: the search over its own copy of the chosen source, the images
 // found (all of them, and those the filter shows), saving many at once, the list as a file, and what
 // runs, what was asked to stop and what the user is told. It shows nothing and asks nothing: the window
-// chooses the folders and files, shows the texts and boxes, and lets this do the rest.
+// chooses the folders and files, shows the texts and boxes, and lets this do the rest. The search and
+// saving run on threads of their own and hand their results to this one's through its event loop.
 #pragma once
 
 #include <QObject>
 #include <QString>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/found_image.h"
@@ -16,12 +19,14 @@
 #include "engine/search_state.h"
 #include "platform/binary_file.h"
 #include "platform/file_error.h"
+#include "windows/viewer/save_image.h"
 
 namespace gallery {
 
 class GalleryModel;
 class ShownImages;
 class ThumbnailLoader;
+struct SaveManyResult;
 
 // The steps of the search's progress bar.
 inline constexpr int kProgressSteps = 1000;
@@ -70,9 +75,10 @@ class GallerySession : public QObject {
     ShownImages& shown() const { return *m_shown; }
     ThumbnailLoader& loader() const { return *m_loader; }
 
-    // Searches the source, handing images over as they come, and returns once the search has ended:
-    // finished, stopped (requestStop, close, or `outsideStop` saying so) or failed.
-    void runSearch(std::function<bool()> outsideStop = {});
+    // Starts searching the source and returns at once; images, status and progress come as the search
+    // goes, and searchEnded once it has ended: finished, stopped (requestStop, close, or `outsideStop`,
+    // asked on this thread, saying so) or failed.
+    void startSearch(std::function<bool()> outsideStop = {});
     // Adds found images (from the search).
     void addImages(std::vector<engine::FoundImage> images);
     // Sets the status line's text (from the search, the thumbnails, saving).
@@ -95,12 +101,15 @@ class GallerySession : public QObject {
     // emitted at once when nothing runs, else when the last of it ends.
     void close();
 
-    // The folder saving proposes: the one last saved to, else the source's.
-    QString proposedFolder() const;
-    // Saves `images` into `folder`, reporting progress, and says how it went.
-    GalleryNotice saveImages(const std::vector<const engine::FoundImage*>& images, const QString& folder);
-    // The name the list proposes: the source's, with .tsv.
-    QString proposedListName() const;
+    // The folder saving proposes, as the viewer's Save does: the one this gallery last saved to, else
+    // the source's; where files cannot be made there, the folder last saved to in `saves` (any window of
+    // the run), the pictures folder or home.
+    QString proposedFolder(const viewer::SaveSession& saves) const;
+    // Starts saving `images` (which must stay found) into `folder` and returns at once; progress comes
+    // as it goes, and savingEnded says how it went.
+    void startSaving(std::vector<const engine::FoundImage*> images, const QString& folder);
+    // The name the list proposes: the source's, with .tsv, in the folder saving would propose.
+    QString proposedListName(const viewer::SaveSession& saves) const;
     // Writes the shown images' list to `fileName` (its ending chooses the format) and says how it went.
     GalleryNotice exportList(const QString& fileName);
 
@@ -113,12 +122,19 @@ class GallerySession : public QObject {
     // The search or saving started or ended, or a stop was asked.
     void activityChanged();
     void searchEnded();
+    void savingEnded(const gallery::GalleryNotice& notice);
     // Emitted once the session has been closed and nothing of it runs any more.
     void finished();
 
   private:
     // The words for a file failure while saving or writing the list.
     QString failureText(const platform::FileError& error, const QString& what) const;
+    // On this thread, once the search's thread has ended.
+    void endSearch();
+    // On this thread, once the saving's thread has ended with `result`.
+    void endSaving(const SaveManyResult& result, std::int64_t total, const QString& folder);
+    // Asks the threads to stop and waits for them.
+    void joinWorkers();
 
     engine::SearchState m_state;
     engine::SearchOptions m_options;
@@ -127,6 +143,12 @@ class GallerySession : public QObject {
     GalleryModel* m_images = nullptr;
     ShownImages* m_shown = nullptr;
     QString m_lastFolder;
+    std::function<bool()> m_outsideStop;
+    std::atomic<bool> m_stopFlag{false};  // what the threads see of m_stopRequested
+    std::thread m_searcher;
+    std::thread m_saver;
+    std::unique_ptr<Busy> m_searchBusy;
+    std::unique_ptr<Busy> m_saveBusy;
     int m_busy = 0;
     bool m_searching = false;
     bool m_saving = false;

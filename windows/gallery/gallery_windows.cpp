@@ -18,9 +18,8 @@ frmGallery* GalleryWindows::open(const engine::SearchState& program, const engin
     // Deleted from the event loop, once the code that ran in it (its search, a viewer) has returned.
     QObject::connect(window, &frmGallery::finished, window, &QObject::deleteLater);
     m_windows.emplace_back(window);
-    const QPointer<frmGallery> guard(window);
-    window->runSearch(std::move(outsideStop));
-    return guard.data();
+    window->startSearch(std::move(outsideStop));
+    return window;
 }
 
 std::vector<frmGallery*> GalleryWindows::windows() const {

@@ -1,5 +1,5 @@
 // The galleries the program has open: Start with the list item checked opens a new one for the
-// chosen source and runs its search; each is deleted once it is closed and nothing of it runs.
+// chosen source and starts its search; each is deleted once it is closed and nothing of it runs.
 #pragma once
 
 #include <QPointer>
@@ -21,8 +21,8 @@ class GalleryWindows {
     GalleryWindows(const GalleryWindows&) = delete;
     GalleryWindows& operator=(const GalleryWindows&) = delete;
 
-    // Opens a gallery of the program's chosen source, searches it with `options`, and returns once
-    // the search has ended; `outsideStop` (may be empty) can stop it too. The gallery stays open.
+    // Opens a gallery of the program's chosen source, starts searching it with `options` and returns it
+    // at once (its searchEnded tells the end); `outsideStop` (may be empty) can stop it too.
     frmGallery* open(const engine::SearchState& program, const engine::SearchOptions& options,
                      std::function<bool()> outsideStop = {});
     // The galleries not yet deleted, oldest first.

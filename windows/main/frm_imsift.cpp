@@ -5,7 +5,9 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeySequence>
+#include <QPointer>
 #include <QSettings>
 #include <optional>
 #include <utility>
@@ -52,6 +54,15 @@ QString methodCaption(engine::Validation validation) {
     return validation == engine::Validation::On ? QStringLiteral("ｻｰﾁ方式 (ﾍｯﾀﾞ検証)")
                                                 : QStringLiteral("ｻｰﾁ方式");
 }
+
+// The Open dialog's entries: the two the window always had stay first (the first is the default), then
+// programs and libraries of every kind that holds pictures, and icon files.
+const QString kOpenFilter = QStringLiteral(
+    "Execute file(*.EXE)|*.EXE|All Files(*.*)|*.*|"
+    "プログラムとライブラリ "
+    "(*.EXE;*.DLL;*.OCX;*.CPL;*.SCR;*.ICL;*.SYS)|*.EXE;*.DLL;*.OCX;*.CPL;*.SCR;*.ICL;*.SYS|"
+    "アイコンとカーソル (*.ICO;*.CUR;*.ANI)|*.ICO;*.CUR;*.ANI");
+constexpr int kOpenFilterEntries = 4;
 
 // Where the first of the paths that occurs in the text stands in it (nothing when none does).
 platform::TextSpan pathSpanIn(const QString& text, std::initializer_list<QString> paths) {
@@ -214,14 +225,23 @@ void frmImsift::ShowBMP(const engine::FoundImage& image) {
 
 void frmImsift::open_Click() {
     CMDialog1.setFlags(platform::kFlagHideReadOnly);
-    CMDialog1.setFilter(QStringLiteral("Execute file(*.EXE)|*.EXE|All Files(*.*)|*.*"));
+    CMDialog1.setFilter(kOpenFilter);
     CMDialog1.setCancelError(true);
     CMDialog1.setDialogTitle(QStringLiteral("実行形式ファイルを開く"));
+    // At the current source, however it came (the command line, a drop); else where the last Open was left.
+    if (m_sourceTaken) {
+        CMDialog1.setFileName(platform::fromLocalPath(m_state.SourcePath));
+    } else if (CMDialog1.FileName().isEmpty() && !m_openPlace.folder.isEmpty()) {
+        CMDialog1.setFileName(m_openPlace.folder + u'/');
+    }
+    CMDialog1.setFilterIndex(m_openPlace.filterIndex);
     try {
         CMDialog1.setAction(platform::DialogAction::Open);
     } catch (const platform::DialogCancelled&) {
         return;  // a cancel changes nothing and needs no words
     }
+    m_openPlace = {QFileInfo(CMDialog1.FileName()).absolutePath(), CMDialog1.FilterIndex()};
+    if (m_settings != nullptr) mainwindow::saveOpenDialogPlace(*m_settings, m_openPlace);
     SelectSource(platform::toLocalPath(CMDialog1.FileName()));
 }
 
@@ -268,6 +288,7 @@ void frmImsift::useStoredOptions(std::unique_ptr<QSettings> settings) {
     validate.setChecked(kept.validation == engine::Validation::On);
     view_list.setChecked(kept.showList);
     keep_aspect.setChecked(kept.keepProportions);
+    m_openPlace = mainwindow::loadOpenDialogPlace(*settings, kOpenFilterEntries);
     updateActions();
     // Taken only now, so that restoring them writes nothing back.
     m_settings = std::move(settings);
@@ -295,9 +316,7 @@ void frmImsift::view_list_Click() {
     storeOptions();
 }
 
-void frmImsift::setShowGallery(std::function<void(const engine::SearchOptions&)> showGallery) {
-    m_showGallery = std::move(showGallery);
-}
+void frmImsift::setShowGallery(ShowGallery showGallery) { m_showGallery = std::move(showGallery); }
 
 void frmImsift::mokuji_Click() {
     m_services.WinHelpA(hWnd(), m_helpFile.c_str(), platform::HELP_CONTENTS, 0);
@@ -320,19 +339,31 @@ void frmImsift::cmdGO_Click() {
     // While it runs, the focus rests on the status line, where no key does anything: Start is greyed
     // and Close would be next, so a stray Return between two pictures would end the program.
     pnlMESG.setFocus(Qt::OtherFocusReason);
+    if (view_list.isChecked() && m_showGallery) {
+        // The gallery runs its own search and shows it in its own window; this one stays as it was,
+        // holding Start until that search ends.
+        m_searching = true;
+        updateActions();
+        const QPointer<frmImsift> self(this);
+        m_showGallery(options, [self] {
+            if (self) self->searchEnded();
+        });
+        return;
+    }
     {
         const RaisedFlag searching(m_searching, [this] { updateActions(); });
-        if (view_list.isChecked() && m_showGallery) {
-            // The gallery runs its own search and shows it in its own window; this one stays as it was.
-            m_showGallery(options);
-        } else {
-            mainwindow::WindowSearchHost host(*this);
-            // A failure is already in pnlMESG, as the host words the Failed report: file and reason.
-            (void)engine::openAndSearch(m_state.SourcePath, m_state.SourceFileNo, m_state.SourceLength,
-                                        options, host);
-        }
+        mainwindow::WindowSearchHost host(*this);
+        // A failure is already in pnlMESG, as the host words the Failed report: file and reason.
+        (void)engine::openAndSearch(m_state.SourcePath, m_state.SourceFileNo, m_state.SourceLength, options,
+                                    host);
     }
     // Finished or stopped, the next Return starts again rather than ending the program.
+    focusNextStep();
+}
+
+void frmImsift::searchEnded() {
+    m_searching = false;
+    updateActions();
     focusNextStep();
 }
 

@@ -49,10 +49,13 @@ class frmImsift : public platform::Form {
     void setShowBMP(std::function<void(const engine::FoundImage&)> showBMP) {
         m_showBMP = std::move(showBMP);
     }
-    // Sets what Start runs instead of the search here when the list item is checked: a gallery that
-    // searches with `options` and returns when its search has ended (by default Start searches here whatever
-    // the item says).
-    void setShowGallery(std::function<void(const engine::SearchOptions&)> showGallery);
+    // What Start runs instead of the search here when the list item is checked: it opens a gallery that
+    // searches with `options`, and runs `ended` once that search has ended.
+    using ShowGallery =
+        std::function<void(const engine::SearchOptions& options, std::function<void()> ended)>;
+    // Sets what Start runs when the list item is checked (by default Start searches here whatever the item
+    // says); until the gallery's search ends, this window holds Start as during its own search.
+    void setShowGallery(ShowGallery showGallery);
     // Takes the options kept in `settings` (the first run's where it holds none) and keeps every later
     // change of an option there; without it nothing is read or kept.
     void useStoredOptions(std::unique_ptr<QSettings> settings);
@@ -156,10 +159,13 @@ class frmImsift : public platform::Form {
     engine::SearchState& m_state;
     platform::WindowServices m_services;
     std::unique_ptr<QSettings> m_settings;
+    mainwindow::OpenDialogPlace m_openPlace;
     bool m_toldOptionsNotKept = false;
     std::string m_helpFile;
     std::function<void(const engine::FoundImage&)> m_showBMP;
-    std::function<void(const engine::SearchOptions&)> m_showGallery;
+    ShowGallery m_showGallery;
+    // Ends what cmdGO_Click began: Start is free again and takes the focus.
+    void searchEnded();
     DropLoop m_dropLoop = DropLoop::Run;
     std::optional<std::string> m_startupSource;
     bool m_sourceTaken = false;

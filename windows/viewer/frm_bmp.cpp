@@ -155,6 +155,20 @@ void frmBMP::keyPressEvent(QKeyEvent* event) {
     platform::swallowKeyUntilReleased(Qt::Key_Escape);
 }
 
+void frmBMP::placeAndTell(int left, int top) {
+    setTop(top);
+    setLeft(left);
+    keepOnScreen();
+    // Once framed, the window system tells the real frame; a frame taller than the owner's moves it
+    // again, so the title bar stays on the screen.
+    QMetaObject::invokeMethod(
+        this, [this] { keepOnScreen(); }, Qt::QueuedConnection);
+    if (const std::function<void(platform::Form&)> shown = m_setup.services.formShown) {
+        QMetaObject::invokeMethod(
+            this, [shown, this] { shown(*this); }, Qt::QueuedConnection);
+    }
+}
+
 void frmBMP::ShowBMP(platform::Form& owner, engine::SearchState& state, const engine::FoundImage& image,
                      platform::BinaryFile& source, std::function<void()> stopSearch,
                      viewer::ViewerSetup setup) {
@@ -163,18 +177,22 @@ void frmBMP::ShowBMP(platform::Form& owner, engine::SearchState& state, const en
     viewer.setOwner(owner);
     // Reaching the viewer loads it, so it is placed after Load has sized it.
     viewer.ensureLoaded();
-    viewer.setTop(owner.Top());
-    viewer.setLeft(owner.Left());
-    viewer.keepOnScreen();
-    // Once framed, the window system tells the real frame; a frame taller than the owner's moves it
-    // again, so the title bar stays on the screen.
-    QMetaObject::invokeMethod(
-        &viewer, [&viewer] { viewer.keepOnScreen(); }, Qt::QueuedConnection);
-    if (const std::function<void(platform::Form&)> shown = viewer.m_setup.services.formShown) {
-        QMetaObject::invokeMethod(
-            &viewer, [shown, &viewer] { shown(viewer); }, Qt::QueuedConnection);
-    }
+    viewer.placeAndTell(owner.Left(), owner.Top());
     viewer.Show(platform::ShowMode::Waiting);
+}
+
+frmBMP* frmBMP::showOneOfMany(platform::Form& owner, engine::SearchState& state,
+                              const engine::FoundImage& image, platform::BinaryFile& source, int left,
+                              int top, std::function<void()> stopSearch, viewer::ViewerSetup setup) {
+    auto* viewer = new frmBMP(state, image, source, std::move(setup));
+    viewer->m_stopSearch = std::move(stopSearch);
+    viewer->setOwner(owner);
+    connect(viewer, &platform::Form::unloaded, viewer, &QObject::deleteLater);
+    viewer->ensureLoaded();
+    viewer->setCaption(viewer->caption() + viewer::pictureTitle(image));
+    viewer->placeAndTell(left, top);
+    viewer->Show(platform::ShowMode::Modeless);
+    return viewer;
 }
 
 void frmBMP::keepOnScreen() {

@@ -6,6 +6,7 @@
 #include <QIcon>
 #include <functional>
 
+#include "engine/found_image.h"
 #include "platform/gui/common_dialog.h"
 #include "platform/gui/form.h"
 #include "platform/gui/screen_area.h"
@@ -14,7 +15,6 @@
 #include "windows/viewer/viewer_layout.h"
 
 namespace engine {
-struct FoundImage;
 struct SearchState;
 }  // namespace engine
 namespace platform {
@@ -46,7 +46,7 @@ class frmBMP : public platform::Form {
 
   public:
     // Builds the viewer of `image`, whose bytes Save reads from `source`, in its design layout;
-    // nothing is read until Load. Both, and `setup`'s save session, must outlive the viewer.
+    // nothing is read until Load. `state`, `source` and `setup`'s save session must outlive the viewer.
     frmBMP(engine::SearchState& state, const engine::FoundImage& image, platform::BinaryFile& source,
            viewer::ViewerSetup setup = {});
     ~frmBMP() override;
@@ -60,6 +60,14 @@ class frmBMP : public platform::Form {
                         platform::BinaryFile& source, std::function<void()> stopSearch = {},
                         viewer::ViewerSetup setup = {});
 
+    // Loads a viewer for `image`, in the work file now, titled with the picture's offset and size, places
+    // its corner at (left, top) in twips (moved back just enough to stay on the screen), shows it over the
+    // owner without waiting and returns it; it deletes itself once unloaded. Several can be open at once.
+    // Esc runs `stopSearch` and closes the viewer.
+    static frmBMP* showOneOfMany(platform::Form& owner, engine::SearchState& state,
+                                 const engine::FoundImage& image, platform::BinaryFile& source, int left,
+                                 int top, std::function<void()> stopSearch, viewer::ViewerSetup setup);
+
     platform::Image* const imgBMP;
     platform::CommandButton* const cmdSAVE;
     platform::CommandButton* const cmdCLOSE;
@@ -72,6 +80,8 @@ class frmBMP : public platform::Form {
     void keyPressEvent(QKeyEvent* event) override;
 
   private:
+    // Places the loaded viewer's corner at (left, top), on the screen, and tells formShown once it is up.
+    void placeAndTell(int left, int top);
     // The frame the window system gives this window: its own once framed, else its owner's.
     platform::FrameExtents expectedFrame() const;
     // Moves the placed window back onto the screen's available area where it would run past it.
@@ -80,7 +90,7 @@ class frmBMP : public platform::Form {
     void cmdCLOSE_Click();
 
     engine::SearchState& m_state;
-    const engine::FoundImage& m_image;
+    const engine::FoundImage m_image;  // a copy: a viewer may outlive the search that found it
     platform::BinaryFile& m_source;
     std::function<void()> m_stopSearch;
     viewer::ViewerSetup m_setup;

@@ -15,4 +15,8 @@ namespace viewer {
 // kind, and the 0-based offset the listing shows; then the program resource it is, if any.
 QString pictureDescription(const engine::FoundImage& image);
 
+// " - オフセット 1,234 (48 × 48)": what a viewer's caption adds when several may be open, so each
+// tells which picture it shows.
+QString pictureTitle(const engine::FoundImage& image);
+
 }  // namespace viewer
