@@ -246,7 +246,9 @@ std::optional<platform::FileError> runSearch(platform::BinaryFile& source, std::
     try {
         const std::int64_t stride = row.stride;
         const std::int64_t blocksPerChunk = chunkBlocks(stride);
-        SourceChunks chunks(source, length, static_cast<std::size_t>(blocksPerChunk * stride), kLookahead);
+        // A range is a part of a source that other threads scan beside it: copied (see SourceReading).
+        SourceChunks chunks(source, length, static_cast<std::size_t>(blocksPerChunk * stride), kLookahead,
+                            options.range ? SourceReading::Copied : SourceReading::InPlace);
         const CandidateSpan span = candidateSpan(options, length);
         BlockWalk walk(host, stride, length, span);
         // The first chunk is read first: a program's headers and, in most programs, its resource
