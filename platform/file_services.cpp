@@ -8,7 +8,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <vector>
 
 #include "platform/binary_file.h"
@@ -82,14 +81,14 @@ void writeWholeFile(const std::string& to, Overwrite overwrite,
     folder.syncNames();
 }
 
-std::string whyNotWritable(const std::string& path) {
+int whyNotWritable(const std::string& path) {
     struct stat st {};
-    if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return std::strerror(EISDIR);
+    if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return EISDIR;
     const std::string folder = folderOf(path);
-    if (::stat(folder.c_str(), &st) != 0) return std::strerror(errno);
-    if (!S_ISDIR(st.st_mode)) return std::strerror(ENOTDIR);
-    if (::access(folder.c_str(), W_OK) != 0) return std::strerror(errno);
-    return "cannot be written";
+    if (::stat(folder.c_str(), &st) != 0) return errno;
+    if (!S_ISDIR(st.st_mode)) return ENOTDIR;
+    if (::access(folder.c_str(), W_OK) != 0) return errno;
+    return 0;
 }
 
 }  // namespace platform

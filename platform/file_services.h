@@ -37,9 +37,9 @@ class BinaryFile;
 // whatever `fill` throws, leaving no trace of the new file.
 void writeWholeFile(const std::string& to, Overwrite overwrite, const std::function<void(BinaryFile&)>& fill);
 
-// Why a file cannot be written at `path` by replacing it through a new file beside it, in the
-// system's words ("Is a directory", "Permission denied", ...), for a writer that failed without
-// saying why; a plain "cannot be written" when nothing explains it.
-std::string whyNotWritable(const std::string& path);
+// Why a file cannot be written at `path` by replacing it through a new file beside it, as the
+// system's error number (EISDIR, EACCES, ...), for a writer that failed without saying why; 0 when
+// nothing explains it.
+int whyNotWritable(const std::string& path);
 
 }  // namespace platform

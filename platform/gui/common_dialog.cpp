@@ -63,12 +63,41 @@ QStringList qtNameFilters(const QString& filter) {
     return names;
 }
 
-std::optional<QString> runDialog(const DialogRequest& request, QWidget* owner) {
+// Qt's folder dialog refuses a folder that is not there yet; the window asks to make it instead, as the
+// command line's --out makes its folder.
+class FileDialog final : public QFileDialog {
+  public:
+    using QFileDialog::QFileDialog;
+
+  protected:
+    void accept() override {
+        const QStringList chosen = selectedFiles();
+        if (fileMode() == QFileDialog::Directory && !chosen.isEmpty() && !QFileInfo::exists(chosen.front())) {
+            QDialog::accept();
+            return;
+        }
+        QFileDialog::accept();
+    }
+};
+
+struct DialogChoice {
+    QString fileName;
+    int filterIndex = 0;
+};
+
+std::optional<DialogChoice> runDialog(const DialogRequest& request, QWidget* owner) {
     std::unique_ptr<QFileDialog> dialog = CommonDialog::buildDialog(request, owner);
     if (dialog->exec() != QDialog::Accepted) return std::nullopt;
     const QStringList chosen = dialog->selectedFiles();
     if (chosen.isEmpty()) return std::nullopt;
-    return chosen.front();
+    // Without its details shown, the chosen entry is its text alone.
+    const QString picked = dialog->selectedNameFilter();
+    const QStringList entries = dialog->nameFilters();
+    int filter = request.filterIndex;
+    for (int i = 0; i < entries.size(); ++i) {
+        if (entries[i] == picked || entries[i].startsWith(picked + QStringLiteral(" ("))) filter = i + 1;
+    }
+    return DialogChoice{chosen.front(), filter};
 }
 
 }  // namespace
@@ -97,21 +126,28 @@ bool filterAccepts(const FileFilter& filter, const QString& fileName) {
 }
 
 DialogRequest CommonDialog::request(DialogAction action) const {
-    return DialogRequest{action, m_title, m_filter, m_flags, m_fileName};
+    return DialogRequest{action, m_title, m_filter, m_flags, m_fileName, m_filterIndex};
 }
 
 void CommonDialog::setAction(DialogAction action) {
     const DialogRequest req = request(action);
-    const std::optional<QString> chosen = m_chooser ? m_chooser(req) : runDialog(req, m_owner);
-    if (!chosen || chosen->isEmpty()) {
+    std::optional<DialogChoice> chosen;
+    if (m_chooser) {
+        // A chooser answers with a name only; the filter stays as it was set.
+        if (const std::optional<QString> name = m_chooser(req)) chosen = DialogChoice{*name, req.filterIndex};
+    } else {
+        chosen = runDialog(req, m_owner);
+    }
+    if (!chosen || chosen->fileName.isEmpty()) {
         if (m_cancelError) throw DialogCancelled();
         return;
     }
-    m_fileName = *chosen;
+    m_fileName = chosen->fileName;
+    m_filterIndex = chosen->filterIndex;
 }
 
 std::unique_ptr<QFileDialog> CommonDialog::buildDialog(const DialogRequest& request, QWidget* owner) {
-    auto dialog = std::make_unique<QFileDialog>(owner, request.title);
+    std::unique_ptr<QFileDialog> dialog = std::make_unique<FileDialog>(owner, request.title);
     dialog->setOption(QFileDialog::DontUseNativeDialog, true);
     dialog->setWindowModality(owner != nullptr ? Qt::WindowModal : Qt::ApplicationModal);
     // Patterns like "*.EXE" must find app.exe too, as they do where these filters come from.
@@ -120,6 +156,10 @@ std::unique_ptr<QFileDialog> CommonDialog::buildDialog(const DialogRequest& requ
     if (!nameFilters.isEmpty()) dialog->setNameFilters(nameFilters);
     // The filter texts already name their patterns; Qt would show them a second time.
     dialog->setOption(QFileDialog::HideNameFilterDetails, true);
+    // Chosen once the texts are final: hiding the details sets the entries anew.
+    if (request.filterIndex >= 1 && request.filterIndex <= nameFilters.size()) {
+        dialog->selectNameFilter(nameFilters.at(request.filterIndex - 1));
+    }
     if (request.action == DialogAction::Folder) {
         dialog->setAcceptMode(QFileDialog::AcceptOpen);
         dialog->setFileMode(QFileDialog::Directory);

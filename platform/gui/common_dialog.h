@@ -35,7 +35,8 @@ struct DialogRequest {
     QString title;
     QString filter;  // "text|pattern|text|pattern"
     int flags = 0;
-    QString fileName;  // where the dialog starts
+    QString fileName;     // where the dialog starts
+    int filterIndex = 0;  // the filter entry shown at first, from 1 (0: the first)
 };
 
 // One entry of a filter: the text shown and its patterns ("*.EXE"; several are separated by ';').
@@ -68,6 +69,10 @@ class CommonDialog {
     QString DialogTitle() const { return m_title; }
     void setFileName(const QString& fileName) { m_fileName = fileName; }
     QString FileName() const { return m_fileName; }
+    // The filter entry the dialog shows at first, counted from 1 (0 means the first); after a choice, the
+    // entry the user had.
+    void setFilterIndex(int index) { m_filterIndex = index; }
+    int FilterIndex() const { return m_filterIndex; }
 
     // Shows the open, save-as or folder dialog and waits for it; the chosen path becomes FileName. A cancel
     // leaves FileName as it was and throws DialogCancelled when CancelError is set.
@@ -90,6 +95,7 @@ class CommonDialog {
     bool m_cancelError = false;
     QString m_title;
     QString m_fileName;
+    int m_filterIndex = 0;
 };
 
 }  // namespace platform

@@ -22,4 +22,7 @@ struct MsgBoxRequest {
 // Shows the text in a box with an OK button, modal to parent's window, and returns when it is closed.
 void MsgBox(QWidget* parent, const QString& text, const QString& caption, MsgBoxStyle style);
 
+// Asks the question in a box with Yes and No (No the default), modal to parent's window; returns Yes.
+bool AskYesNo(QWidget* parent, const QString& text, const QString& caption);
+
 }  // namespace platform

@@ -14,6 +14,11 @@ void WindowServices::MsgBox(QWidget* parent, const QString& text, const QString&
     platform::MsgBox(parent, text, caption, style);
 }
 
+bool WindowServices::AskYesNo(QWidget* parent, const QString& text, const QString& caption) const {
+    if (askYesNo) return askYesNo(MsgBoxRequest{parent, text, caption, MsgBoxStyle::Information});
+    return platform::AskYesNo(parent, text, caption);
+}
+
 void WindowServices::End(int status) const { platform::End(status, endProgram); }
 
 ScreenArea WindowServices::availableScreenArea(const QWidget* near) const {

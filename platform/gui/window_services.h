@@ -25,6 +25,8 @@ struct WindowServices {
     CommonDialog::Chooser chooseFile;
     // Takes each message box instead of showing it.
     std::function<void(const MsgBoxRequest&)> showMessage;
+    // Answers each yes-or-no question instead of asking it (true: yes).
+    std::function<bool(const MsgBoxRequest&)> askYesNo;
     // Ends the program instead of End(status).
     std::function<void(int status)> endProgram;
     // The free area of the screen a widget is on, instead of the real screen's.
@@ -40,6 +42,8 @@ struct WindowServices {
 
     // A message box, or the answer set for it.
     void MsgBox(QWidget* parent, const QString& text, const QString& caption, MsgBoxStyle style) const;
+    // Asks a yes-or-no question, or takes the answer set for it.
+    bool AskYesNo(QWidget* parent, const QString& text, const QString& caption) const;
     // Ends the program, or hands the status to endProgram.
     void End(int status) const;
     ScreenArea availableScreenArea(const QWidget* near) const;

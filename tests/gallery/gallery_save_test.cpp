@@ -4,7 +4,9 @@
 #include <QFile>
 #include <QTimer>
 #include <filesystem>
+#include <fstream>
 
+#include "platform/file_services.h"
 #include "tests/gallery/gallery_fixture.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/search_fixture.h"
@@ -116,18 +118,72 @@ TEST_F(GallerySave, AFullDiskStopsAtTheFirstFailureAndLeavesOnlyWholeFiles) {
     EXPECT_EQ(boxes.back().style, platform::MsgBoxStyle::Exclamation);
 }
 
-TEST_F(GallerySave, AFolderThatIsGoneSaysSoAndACancelSavesNothing) {
+TEST_F(GallerySave, AFolderThatIsNotThereIsMadeOnceTheUserAgreesAndACancelSavesNothing) {
     chooseSource("tool.exe", mixedSource());
     frmGallery& gallery = openGallery(kValidatedInfo);
-    answerDialogs({std::nullopt, QString::fromStdString((folder.path() / "missing").string())});
-    gallery.saveAll_Click();
-    ASSERT_TRUE(settle(gallery));
+    const std::filesystem::path missing = folder.path() / "new" / "pictures";
+    std::vector<QString> questions;
+    std::vector<bool> answers = {false, true};
+    desktop.askYesNo = [&](const platform::MsgBoxRequest& box) {
+        questions.push_back(box.text);
+        const bool yes = answers.front();
+        answers.erase(answers.begin());
+        return yes;
+    };
+    const QString asked = QString::fromStdString(missing.string());
+    answerDialogs({std::nullopt, asked, asked});
+    gallery.saveAll_Click();  // cancelled
     EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(questions.empty());
+    gallery.saveAll_Click();  // "no": nothing made, nothing saved, no more words
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_EQ(questions[0],
+              QStringLiteral("フォルダがありません: ") + asked + QStringLiteral("\n作成しますか？"));
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "new"));
+    EXPECT_TRUE(boxes.empty());
+    gallery.saveAll_Click();  // "yes": made, as --out makes it, and saved as --out saves
+    ASSERT_TRUE(settle(gallery));
+    ASSERT_EQ(questions.size(), 2u);
+    const std::filesystem::path expected = scanOut();
+    ASSERT_EQ(namesIn(missing), namesIn(expected));
+    for (const std::string& name : namesIn(missing))
+        EXPECT_EQ(readAll(missing / name), readAll(expected / name)) << name;
+    EXPECT_TRUE(lastBox().startsWith(QStringLiteral("%1 件の画像を保存しました").arg(kMixedImages)));
+}
+
+TEST_F(GallerySave, TheThreeSavesProposeAFolderThatCanTakeFilesAsTheViewerDoes) {
+    // A source whose folder cannot take files: here it is gone once searched (as much as a program in
+    // /usr/lib, which may not be written, and this holds for the superuser too).
+    const std::filesystem::path gone = folder.path() / "gone";
+    std::filesystem::create_directories(gone);
+    const std::string path = (gone / "tool.exe").string();
+    {
+        std::ofstream out(path, std::ios::binary);
+        const samples::Bytes bytes = mixedSource();
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    program.SourcePath = path;
+    program.SourceLength = static_cast<std::int64_t>(std::filesystem::file_size(path));
+    frmGallery& gallery = openGallery(kValidatedInfo);
+    std::filesystem::rename(gone, folder.path() / "moved");
+    ASSERT_FALSE(platform::canCreateFilesIn(gone.string()));
+    const std::filesystem::path lastSaved = makeFolder("last saved");
+    desktop.saves.lastFolder = QString::fromStdString(lastSaved.string());
+    answerDialogs({std::nullopt, std::nullopt, std::nullopt});
+    selectRows(gallery, {0});
+    gallery.saveSelected_Click();
+    gallery.saveAll_Click();
+    gallery.exportList_Click();
+    ASSERT_EQ(dialogs.size(), 3u);
+    EXPECT_EQ(dialogs[0].fileName, QString::fromStdString(lastSaved.string()));
+    EXPECT_EQ(dialogs[1].fileName, QString::fromStdString(lastSaved.string()));
+    EXPECT_EQ(dialogs[2].fileName, QString::fromStdString((lastSaved / "tool.exe.tsv").string()));
+    // What the gallery saves to becomes the run's folder last saved to, for the viewers too.
+    const std::filesystem::path chosen = makeFolder("chosen");
+    answerDialogs({QString::fromStdString(chosen.string())});
     gallery.saveAll_Click();
     ASSERT_TRUE(settle(gallery));
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_TRUE(lastBox().startsWith(QStringLiteral("画像を保存できません: ")));
-    EXPECT_FALSE(std::filesystem::exists(folder.path() / "missing"));
+    EXPECT_EQ(desktop.saves.lastFolder, QString::fromStdString(chosen.string()));
 }
 
 TEST_F(GallerySave, ASourceChangedSinceTheSearchGivesTheUsualMessage) {

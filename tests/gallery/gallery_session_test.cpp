@@ -58,7 +58,7 @@ TEST_F(GallerySessionTest, SearchesFiltersAndSavesWithoutAWindow) {
     EXPECT_EQ(status.back().front().toString(), notice.text);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(out), {}), 2);
     // Saving again proposes the folder last saved to.
-    EXPECT_EQ(session.proposedFolder(), QString::fromStdString(out));
+    EXPECT_EQ(session.proposedFolder(viewer::SaveSession{}), QString::fromStdString(out));
 }
 
 TEST_F(GallerySessionTest, FailuresAreWarningsNamingTheFileAndTheReason) {

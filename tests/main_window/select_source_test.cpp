@@ -100,7 +100,8 @@ TEST_F(ChoosingSource, OpenSetsUpTheDialogAndTakesTheChosenFile) {
     const platform::DialogRequest& request = dialogs[0];
     EXPECT_EQ(request.action, platform::DialogAction::Open);
     EXPECT_EQ(request.title, "実行形式ファイルを開く");
-    EXPECT_EQ(request.filter, "Execute file(*.EXE)|*.EXE|All Files(*.*)|*.*");
+    // The two entries the window always had come first (more follow, see open_dialog_test.cpp).
+    EXPECT_TRUE(request.filter.startsWith("Execute file(*.EXE)|*.EXE|All Files(*.*)|*.*|"));
     EXPECT_EQ(request.flags, platform::kFlagHideReadOnly);
     EXPECT_EQ(state.SourcePath, path);
     EXPECT_EQ(window.lblFileSize.caption(), "(2,048Bytes)");

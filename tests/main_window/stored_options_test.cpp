@@ -5,8 +5,10 @@
 
 #include <QSettings>
 #include <QTest>
+#include <cerrno>
 #include <filesystem>
 
+#include "platform/japanese_reason.h"
 #include "tests/main_window/window_fixture.h"
 
 namespace mainwindowtest {
@@ -75,8 +77,8 @@ TEST_F(StoredOptions, AFileThatCannotBeWrittenIsToldOnceAndTheOptionsStillWork) 
     window.keep_aspect.action()->trigger();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_TRUE(boxes[0].startsWith(QStringLiteral("オプションを保存できません: ") +
-                                    QString::fromStdString(settingsPath()) +
-                                    QStringLiteral("\n(Is a directory)")))
+                                    QString::fromStdString(settingsPath()) + QStringLiteral("\n(") +
+                                    QString::fromStdString(platform::japaneseSystemReason(EISDIR)) + u')'))
         << boxes[0].toStdString();
     EXPECT_TRUE(window.validate.isChecked());
     EXPECT_TRUE(window.keep_aspect.isChecked());

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -160,6 +161,22 @@ TEST(CommonDialog, AFolderChoiceListsFoldersOnlyStartingAtTheFolderGiven) {
     EXPECT_TRUE(dialog->testOption(QFileDialog::ShowDirsOnly));
     EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptOpen);
     EXPECT_EQ(QDir(dialog->directory()).canonicalPath(), QDir(QDir::tempPath()).canonicalPath());
+}
+
+TEST(CommonDialog, AFolderChoiceTakesAFolderThatIsNotThereYet) {
+    QTemporaryDir dir;
+    const QString wanted = dir.filePath(QStringLiteral("new pictures"));
+    DialogRequest request;
+    request.action = DialogAction::Folder;
+    request.fileName = dir.path();
+    const std::unique_ptr<QFileDialog> dialog = CommonDialog::buildDialog(request, nullptr);
+    dialog->show();
+    dialog->selectFile(wanted);
+    QMetaObject::invokeMethod(dialog.get(), "accept");
+    EXPECT_EQ(dialog->result(), QDialog::Accepted) << "the window offers to make it";
+    ASSERT_FALSE(dialog->selectedFiles().isEmpty());
+    EXPECT_EQ(dialog->selectedFiles().front(), wanted);
+    EXPECT_FALSE(QFileInfo::exists(wanted));
 }
 
 TEST(CommonDialog, FileNameIsKeptAndTheNextUseStartsAtIt) {

@@ -18,6 +18,7 @@ namespace testsupport {
 struct TestDesktop {
     platform::CommonDialog::Chooser chooseFile;
     std::function<void(const platform::MsgBoxRequest&)> showMessage;
+    std::function<bool(const platform::MsgBoxRequest&)> askYesNo;  // unanswered: no
     std::function<void(int status)> endProgram;
     std::optional<platform::ScreenArea> screen;
     std::optional<platform::FrameExtents> frame;
@@ -41,6 +42,7 @@ struct TestDesktop {
             }
         };
         // Unanswered, the program really ends, as End does after its cleanups.
+        s.askYesNo = [this](const platform::MsgBoxRequest& box) { return askYesNo ? askYesNo(box) : false; };
         s.endProgram = [this](int status) {
             if (!endProgram) {
                 std::fflush(nullptr);

@@ -4,7 +4,9 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -17,10 +19,14 @@
 #include <QVBoxLayout>
 
 #include "engine/image_extraction.h"
+#include "platform/file_services.h"
+#include "platform/gui/elided_label.h"
 #include "platform/gui/local_path.h"
 #include "platform/gui/menu.h"
 #include "platform/gui/msg_box.h"
 #include "platform/gui/twips.h"
+#include "platform/japanese_reason.h"
+#include "platform/new_file.h"
 #include "resources/icons.h"
 #include "windows/gallery/gallery_cell.h"
 #include "windows/gallery/gallery_filter.h"
@@ -143,9 +149,8 @@ void frmGallery::buildControls() {
     layout->addWidget(m_view, 1);
 
     auto* bottom = new QHBoxLayout;
-    m_status = new QLabel(client);
+    m_status = new platform::ElidedLabel(client);
     m_status->setObjectName(QStringLiteral("status"));
-    m_status->setTextFormat(Qt::PlainText);
     m_status->setMinimumWidth(80);
     m_count = new QLabel(client);
     m_count->setObjectName(QStringLiteral("count"));
@@ -195,7 +200,11 @@ void frmGallery::connectSession() {
     connect(m_session, &gallery::GallerySession::imagesAdded, this, &frmGallery::updateCount);
     connect(m_session, &gallery::GallerySession::activityChanged, this, &frmGallery::updateActions);
     connect(m_session, &gallery::GallerySession::searchEnded, this, &frmGallery::searchEnded);
-    connect(m_session, &gallery::GallerySession::savingEnded, this, &frmGallery::tell);
+    connect(m_session, &gallery::GallerySession::savingEnded, this,
+            [this](const gallery::GalleryNotice& notice) {
+                if (notice.tone != gallery::GalleryNotice::Tone::Warning) keepSavedFolder(m_savingTo);
+                tell(notice);
+            });
     connect(m_session, &gallery::GallerySession::finished, this, &frmGallery::finished);
 }
 
@@ -206,11 +215,15 @@ void frmGallery::startSearch(std::function<bool()> outsideStop) {
 }
 
 void frmGallery::showStatus(const QString& text) {
-    m_status->setText(text);
-    m_status->setToolTip(text);
+    // Too long for the line, the source's path loses folders first, so the reason after it stays whole.
+    const QString source = platform::fromLocalPath(state().SourcePath);
+    const qsizetype at = source.isEmpty() ? -1 : text.indexOf(source);
+    m_status->setFullText(text, at >= 0 ? platform::TextSpan{at, source.size()} : platform::TextSpan{});
 }
 
-QString frmGallery::statusText() const { return m_status->text(); }
+QString frmGallery::statusText() const { return m_status->fullText(); }
+
+QString frmGallery::shownStatusText() const { return m_status->text(); }
 
 QString frmGallery::countText() const { return m_count->text(); }
 
@@ -297,13 +310,50 @@ void frmGallery::saveImages(const std::vector<const engine::FoundImage*>& images
     CMDialog1.setFilter(QString());
     CMDialog1.setCancelError(true);
     CMDialog1.setDialogTitle(QStringLiteral("画像を保存するフォルダを選ぶ"));
-    CMDialog1.setFileName(m_session->proposedFolder());
+    CMDialog1.setFileName(m_session->proposedFolder(runSaves()));
     try {
         CMDialog1.setAction(platform::DialogAction::Folder);
     } catch (const platform::DialogCancelled&) {
         return;  // a cancel saves nothing and needs no words
     }
-    m_session->startSaving(images, CMDialog1.FileName());
+    const QString folder = CMDialog1.FileName();
+    if (!offerFolder(folder)) return;
+    m_savingTo = folder;
+    m_session->startSaving(images, folder);
+}
+
+viewer::SaveSession frmGallery::runSaves() const {
+    const viewer::SaveSession* shared = m_viewerSetup ? m_viewerSetup().saves : nullptr;
+    return shared != nullptr ? *shared : viewer::SaveSession{};
+}
+
+void frmGallery::keepSavedFolder(const QString& folder) const {
+    // The run's viewers propose it next where their source's folder cannot take files, as after their own.
+    if (viewer::SaveSession* shared = m_viewerSetup ? m_viewerSetup().saves : nullptr)
+        shared->lastFolder = folder;
+}
+
+bool frmGallery::offerFolder(const QString& folder) {
+    const std::string path = platform::toLocalPath(folder);
+    if (platform::isDirectory(path)) return true;
+    // As imsift-scan --out makes its folder, once the user says so.
+    if (!m_services.AskYesNo(this,
+                             QStringLiteral("フォルダがありません: ") + QDir::toNativeSeparators(folder) +
+                                 QStringLiteral("\n作成しますか？"),
+                             caption())) {
+        return false;
+    }
+    try {
+        (void)platform::OutputFolder::open(path, platform::CreateFolder::IfMissing);
+    } catch (const platform::FileError& error) {
+        m_services.MsgBox(this,
+                          QStringLiteral("フォルダを作成できません: ") + QDir::toNativeSeparators(folder) +
+                              QStringLiteral("\n(") +
+                              QString::fromStdString(platform::japaneseReason(error)) + u')',
+                          caption(), platform::MsgBoxStyle::Exclamation);
+        return false;
+    }
+    return true;
 }
 
 void frmGallery::exportList_Click() {
@@ -312,13 +362,15 @@ void frmGallery::exportList_Click() {
     CMDialog1.setFilter(QStringLiteral("TSV (*.tsv)|*.tsv|JSON Lines (*.jsonl)|*.jsonl|All Files(*.*)|*.*"));
     CMDialog1.setCancelError(true);
     CMDialog1.setDialogTitle(QStringLiteral("一覧を保存する"));
-    CMDialog1.setFileName(m_session->proposedListName());
+    CMDialog1.setFileName(m_session->proposedListName(runSaves()));
     try {
         CMDialog1.setAction(platform::DialogAction::SaveAs);
     } catch (const platform::DialogCancelled&) {
         return;
     }
-    tell(m_session->exportList(CMDialog1.FileName()));
+    const QString fileName = CMDialog1.FileName();
+    if (!offerFolder(QFileInfo(fileName).absolutePath())) return;
+    tell(m_session->exportList(fileName));
 }
 
 void frmGallery::leave() {

@@ -26,6 +26,7 @@ class QPushButton;
 class QSpinBox;
 
 namespace platform {
+class ElidedLabel;
 class Menu;
 }  // namespace platform
 
@@ -83,7 +84,9 @@ class frmGallery : public platform::Form {
     QComboBox& kindBox() const { return *m_kind; }
     QSpinBox& minWidthBox() const { return *m_minWidth; }
     QSpinBox& minHeightBox() const { return *m_minHeight; }
+    // The status line's whole text, and what of it the line shows (shortened with "…" when it is long).
     QString statusText() const;
+    QString shownStatusText() const;
     QString countText() const;
     // The state the viewer and saving use: the source, SaveCount and the work file.
     engine::SearchState& state();
@@ -111,19 +114,26 @@ class frmGallery : public platform::Form {
     void updateCount();
     // Asks once for a folder and starts saving `images` into it, with progress and a final message.
     void saveImages(const std::vector<const engine::FoundImage*>& images);
+    // The save session of the run (the folder last saved to by any window), as a copy.
+    viewer::SaveSession runSaves() const;
+    // Keeps `folder` as the run's folder last saved to.
+    void keepSavedFolder(const QString& folder) const;
+    // Tells whether `folder` is there to save into; one that is not is made once the user agrees.
+    bool offerFolder(const QString& folder);
     // Shows how saving or writing the list went.
     void tell(const gallery::GalleryNotice& notice);
     void leave();
 
     platform::WindowServices m_services;
     std::function<viewer::ViewerSetup()> m_viewerSetup;
+    QString m_savingTo;  // the folder being saved into
     gallery::GallerySession* m_session = nullptr;
     gallery::GalleryCell* m_cell = nullptr;
     QListView* m_view = nullptr;
     QComboBox* m_kind = nullptr;
     QSpinBox* m_minWidth = nullptr;
     QSpinBox* m_minHeight = nullptr;
-    QLabel* m_status = nullptr;
+    platform::ElidedLabel* m_status = nullptr;
     QLabel* m_count = nullptr;
     QProgressBar* m_progress = nullptr;
     QPushButton* m_stop = nullptr;

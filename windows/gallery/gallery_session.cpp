@@ -10,6 +10,7 @@
 #include <chrono>
 
 #include "engine/header_search.h"
+#include "platform/file_services.h"
 #include "platform/gui/event_loop.h"
 #include "platform/gui/local_path.h"
 #include "platform/japanese_reason.h"
@@ -148,9 +149,13 @@ void GallerySession::close() {
     if (isIdle()) emit finished();
 }
 
-QString GallerySession::proposedFolder() const {
-    return !m_lastFolder.isEmpty() ? m_lastFolder
-                                   : QFileInfo(platform::fromLocalPath(m_state.SourcePath)).absolutePath();
+QString GallerySession::proposedFolder(const viewer::SaveSession& saves) const {
+    const QString first = !m_lastFolder.isEmpty()
+                              ? m_lastFolder
+                              : QFileInfo(platform::fromLocalPath(m_state.SourcePath)).absolutePath();
+    return viewer::proposalFolder(first, saves, [](const QString& folder) {
+        return platform::canCreateFilesIn(platform::toLocalPath(folder));
+    });
 }
 
 QString GallerySession::failureText(const platform::FileError& error, const QString& what) const {
@@ -239,8 +244,10 @@ void GallerySession::endSaving(const SaveManyResult& result, std::int64_t total,
     m_saveBusy.reset();
 }
 
-QString GallerySession::proposedListName() const {
-    return platform::fromLocalPath(m_state.SourcePath) + QStringLiteral(".tsv");
+QString GallerySession::proposedListName(const viewer::SaveSession& saves) const {
+    const QString name =
+        QFileInfo(platform::fromLocalPath(m_state.SourcePath)).fileName() + QStringLiteral(".tsv");
+    return QDir(proposedFolder(saves)).filePath(name);
 }
 
 GalleryNotice GallerySession::exportList(const QString& fileName) {

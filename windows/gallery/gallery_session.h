@@ -19,6 +19,7 @@
 #include "engine/search_state.h"
 #include "platform/binary_file.h"
 #include "platform/file_error.h"
+#include "windows/viewer/save_image.h"
 
 namespace gallery {
 
@@ -100,13 +101,15 @@ class GallerySession : public QObject {
     // emitted at once when nothing runs, else when the last of it ends.
     void close();
 
-    // The folder saving proposes: the one last saved to, else the source's.
-    QString proposedFolder() const;
+    // The folder saving proposes, as the viewer's Save does: the one this gallery last saved to, else
+    // the source's; where files cannot be made there, the folder last saved to in `saves` (any window of
+    // the run), the pictures folder or home.
+    QString proposedFolder(const viewer::SaveSession& saves) const;
     // Starts saving `images` (which must stay found) into `folder` and returns at once; progress comes
     // as it goes, and savingEnded says how it went.
     void startSaving(std::vector<const engine::FoundImage*> images, const QString& folder);
-    // The name the list proposes: the source's, with .tsv.
-    QString proposedListName() const;
+    // The name the list proposes: the source's, with .tsv, in the folder saving would propose.
+    QString proposedListName(const viewer::SaveSession& saves) const;
     // Writes the shown images' list to `fileName` (its ending chooses the format) and says how it went.
     GalleryNotice exportList(const QString& fileName);
 

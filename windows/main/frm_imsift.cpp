@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeySequence>
 #include <QPointer>
 #include <QSettings>
@@ -53,6 +54,15 @@ QString methodCaption(engine::Validation validation) {
     return validation == engine::Validation::On ? QStringLiteral("ｻｰﾁ方式 (ﾍｯﾀﾞ検証)")
                                                 : QStringLiteral("ｻｰﾁ方式");
 }
+
+// The Open dialog's entries: the two the window always had stay first (the first is the default), then
+// programs and libraries of every kind that holds pictures, and icon files.
+const QString kOpenFilter = QStringLiteral(
+    "Execute file(*.EXE)|*.EXE|All Files(*.*)|*.*|"
+    "プログラムとライブラリ "
+    "(*.EXE;*.DLL;*.OCX;*.CPL;*.SCR;*.ICL;*.SYS)|*.EXE;*.DLL;*.OCX;*.CPL;*.SCR;*.ICL;*.SYS|"
+    "アイコンとカーソル (*.ICO;*.CUR;*.ANI)|*.ICO;*.CUR;*.ANI");
+constexpr int kOpenFilterEntries = 4;
 
 // Where the first of the paths that occurs in the text stands in it (nothing when none does).
 platform::TextSpan pathSpanIn(const QString& text, std::initializer_list<QString> paths) {
@@ -215,14 +225,23 @@ void frmImsift::ShowBMP(const engine::FoundImage& image) {
 
 void frmImsift::open_Click() {
     CMDialog1.setFlags(platform::kFlagHideReadOnly);
-    CMDialog1.setFilter(QStringLiteral("Execute file(*.EXE)|*.EXE|All Files(*.*)|*.*"));
+    CMDialog1.setFilter(kOpenFilter);
     CMDialog1.setCancelError(true);
     CMDialog1.setDialogTitle(QStringLiteral("実行形式ファイルを開く"));
+    // At the current source, however it came (the command line, a drop); else where the last Open was left.
+    if (m_sourceTaken) {
+        CMDialog1.setFileName(platform::fromLocalPath(m_state.SourcePath));
+    } else if (CMDialog1.FileName().isEmpty() && !m_openPlace.folder.isEmpty()) {
+        CMDialog1.setFileName(m_openPlace.folder + u'/');
+    }
+    CMDialog1.setFilterIndex(m_openPlace.filterIndex);
     try {
         CMDialog1.setAction(platform::DialogAction::Open);
     } catch (const platform::DialogCancelled&) {
         return;  // a cancel changes nothing and needs no words
     }
+    m_openPlace = {QFileInfo(CMDialog1.FileName()).absolutePath(), CMDialog1.FilterIndex()};
+    if (m_settings != nullptr) mainwindow::saveOpenDialogPlace(*m_settings, m_openPlace);
     SelectSource(platform::toLocalPath(CMDialog1.FileName()));
 }
 
@@ -269,6 +288,7 @@ void frmImsift::useStoredOptions(std::unique_ptr<QSettings> settings) {
     validate.setChecked(kept.validation == engine::Validation::On);
     view_list.setChecked(kept.showList);
     keep_aspect.setChecked(kept.keepProportions);
+    m_openPlace = mainwindow::loadOpenDialogPlace(*settings, kOpenFilterEntries);
     updateActions();
     // Taken only now, so that restoring them writes nothing back.
     m_settings = std::move(settings);

@@ -159,6 +159,7 @@ class frmImsift : public platform::Form {
     engine::SearchState& m_state;
     platform::WindowServices m_services;
     std::unique_ptr<QSettings> m_settings;
+    mainwindow::OpenDialogPlace m_openPlace;
     bool m_toldOptionsNotKept = false;
     std::string m_helpFile;
     std::function<void(const engine::FoundImage&)> m_showBMP;

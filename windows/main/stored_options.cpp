@@ -5,6 +5,7 @@
 #include <QSettings>
 
 #include "platform/file_services.h"
+#include "platform/japanese_reason.h"
 
 namespace mainwindow {
 namespace {
@@ -40,8 +41,24 @@ std::optional<QString> saveOptions(QSettings& settings, const WindowOptions& opt
     settings.setValue(QString::fromLatin1(kKeepProportionsKey), options.keepProportions);
     settings.sync();
     if (settings.status() == QSettings::NoError) return std::nullopt;
-    return QString::fromLocal8Bit(
-        platform::whyNotWritable(QFile::encodeName(settings.fileName()).toStdString()));
+    const int why = platform::whyNotWritable(QFile::encodeName(settings.fileName()).toStdString());
+    return why != 0 ? QString::fromStdString(platform::japaneseSystemReason(why))
+                    : QStringLiteral("書き込めません");
+}
+
+OpenDialogPlace loadOpenDialogPlace(const QSettings& settings, int filterCount) {
+    OpenDialogPlace place;
+    place.folder = settings.value(QString::fromLatin1(kOpenFolderKey)).toString();
+    bool number = false;
+    const int filter = settings.value(QString::fromLatin1(kOpenFilterKey)).toString().toInt(&number);
+    if (number && filter >= 1 && filter <= filterCount) place.filterIndex = filter;
+    return place;
+}
+
+void saveOpenDialogPlace(QSettings& settings, const OpenDialogPlace& place) {
+    settings.setValue(QString::fromLatin1(kOpenFolderKey), place.folder);
+    settings.setValue(QString::fromLatin1(kOpenFilterKey), place.filterIndex);
+    settings.sync();
 }
 
 std::unique_ptr<QSettings> programSettings() {

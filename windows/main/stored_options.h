@@ -29,6 +29,23 @@ inline constexpr const char* kValidateKey = "search/validate";
 inline constexpr const char* kShowListKey = "gallery/showList";
 inline constexpr const char* kKeepProportionsKey = "viewer/keepProportions";
 
+// Where the Open dialog was left: the folder of the file last chosen in it and the filter entry it showed
+// (from 1), so the next use, in this run or the next, starts there.
+struct OpenDialogPlace {
+    QString folder;
+    int filterIndex = 1;
+    friend bool operator==(const OpenDialogPlace&, const OpenDialogPlace&) = default;
+};
+inline constexpr const char* kOpenFolderKey = "open/folder";
+inline constexpr const char* kOpenFilterKey = "open/filter";
+
+// Returns the place kept in `settings`; the first run's (no folder, the first filter) where it holds none.
+// A filter entry outside 1 to `filterCount` is taken as the first.
+OpenDialogPlace loadOpenDialogPlace(const QSettings& settings, int filterCount);
+
+// Keeps `place` in `settings` and writes it out at once.
+void saveOpenDialogPlace(QSettings& settings, const OpenDialogPlace& place);
+
 // Returns the options kept in `settings`, the first run's for each one it lacks or cannot be read.
 WindowOptions loadOptions(const QSettings& settings);
 
