@@ -2,7 +2,8 @@
 # Times one imsift-scan command of two builds over the same files, interleaved round by round so
 # that the machine's load touches both alike; before each run the files are evicted from the page
 # cache (posix_fadvise on these files alone) and read back, the state of files just read from
-# disk. Prints each build's median time and the median of the rounds' ratios (second / first).
+# disk (with IMSIFT_BENCH_CACHE set to build/bench/imsift-bench-cache, its readback). Prints each
+# build's median time and the median of the rounds' ratios (second / first).
 # Usage: bench/run_two_builds_bench.sh SCAN_A SCAN_B ROUNDS "SCAN ARGUMENTS" FILE...
 # e.g. the validated information search over the corpus's programs with bitmap resources:
 #   bench/run_two_builds_bench.sh base/imsift-scan build/cli/imsift-scan 7 "--method info --validate -j 1" \
@@ -11,6 +12,10 @@ set -euo pipefail
 a=$1 b=$2 rounds=$3 args=$4
 shift 4
 readBack() {
+  if [ -n "${IMSIFT_BENCH_CACHE:-}" ]; then
+    "$IMSIFT_BENCH_CACHE" readback "$@" >/dev/null
+    return
+  fi
   /usr/bin/python3 -c '
 import os, sys
 for f in sys.argv[1:]:

@@ -360,7 +360,9 @@ std::optional<ValidatedImage> validateHeaderless(const SourceView& source, std::
     if (bs == kCoreHeader &&
         !(holder && holder->bytes >= d->ext && holder->bytes <= d->ext + kMaxHolderPadding))
         return std::nullopt;
-    if (isAviStreamFormat(source, q)) return std::nullopt;
+    // A stream format is taken for a bitmap, never for an icon: the check, which reads before
+    // the header, is made for bitmaps alone.
+    if (!d->icon && isAviStreamFormat(source, q)) return std::nullopt;
     if (isRle(d->f.comp) && !rleHolds(source, q, q + bs + d->mbytes + d->pal, *d)) return std::nullopt;
     return describe(*d, d->icon ? ImageKind::Icon : ImageKind::Bitmap);
 }

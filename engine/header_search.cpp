@@ -11,7 +11,6 @@
 #include <span>
 
 #include "engine/block_walk.h"
-#include "engine/direct_source.h"
 #include "engine/header_rule.h"
 #include "engine/image_layout.h"
 #include "engine/paced_source.h"
@@ -249,11 +248,10 @@ std::optional<platform::FileError> runSearch(platform::BinaryFile& source, std::
         const std::int64_t blocksPerChunk = chunkBlocks(stride);
         SourceChunks chunks(source, length, static_cast<std::size_t>(blocksPerChunk * stride), kLookahead);
         // A program's resource table names what validation finds, and tells the information
-        // method's rule what holds each candidate; the plain methods stay as they are. Read
-        // straight from the file: its few small reads would each fill the read-ahead window.
-        const ResourceMap resources = options.validation == Validation::On
-                                          ? readResourceMap(DirectSource(source, length))
-                                          : ResourceMap{};
+        // method's rule what holds each candidate; the plain methods stay as they are. Its
+        // directories, read a few bytes at a time, come from the file's read-ahead window.
+        const ResourceMap resources =
+            options.validation == Validation::On ? readResourceMap(chunks) : ResourceMap{};
         const bool validatedInfo =
             options.validation == Validation::On && options.method == SearchMethod::InfoHeader;
         const PairFilter filter(validatedInfo && holdsBitmapResources(resources) ? kHeaderlessSizesWithCore
