@@ -128,7 +128,7 @@ std::optional<Layout> readLayout(ImageFileReader& file) {
         const int entrySize = core ? 3 : 4;
         std::vector<std::uint8_t> table(static_cast<std::size_t>(entries * entrySize));
         if (!file.readAt(tableAt, table)) return std::nullopt;
-        layout.palette.assign(static_cast<std::size_t>(1 << bits), {0, 0, 0, 0xFF});
+        layout.palette.assign(std::size_t{1} << bits, {0, 0, 0, 0xFF});
         for (std::int64_t i = 0; i < entries; ++i) {
             const std::uint8_t* e = &table[static_cast<std::size_t>(i * entrySize)];
             layout.palette[static_cast<std::size_t>(i)] = {e[2], e[1], e[0], 0xFF};

@@ -48,7 +48,7 @@ class GalleryModel : public QAbstractListModel {
     const engine::FoundImage& found(std::size_t item) const { return m_found[item]; }
 
     // How many thumbnails (or words for pictures that cannot be shown) are kept.
-    int keptPictures() const { return m_pictures.count(); }
+    int keptPictures() const { return static_cast<int>(m_pictures.count()); }
 
     // The cell label's lines: the offset, then width x height and bit count, then the kind.
     static QString labelOf(const engine::FoundImage& image);
