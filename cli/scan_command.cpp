@@ -11,11 +11,14 @@
 #include "cli/ordered_results.h"
 #include "cli/scan_host.h"
 #include "cli/scan_options.h"
+#include "cli/scan_plan.h"
 #include "cli/unit_feed.h"
 #include "engine/header_search.h"
 #include "engine/pair_filter.h"
 #include "platform/descriptor_limit.h"
+#include "platform/file_services.h"
 #include "platform/processor_count.h"
+#include "platform/source_file.h"
 
 #ifndef IMSIFT_VERSION
 #define IMSIFT_VERSION "unknown"
@@ -105,6 +108,21 @@ struct Run {
     }
 };
 
+// Whether the run is one unit whatever the threads: one regular file, too small to be cut into
+// parts. Such a run takes no threads of its own, whose start would cost more than the scan.
+bool isOneUnit(const ScanOptions& options) {
+    if (options.sources.size() != 1 || options.sources.front() == platform::kStandardInputName) return false;
+    const std::string& source = options.sources.front();
+    try {
+        const std::int64_t length = platform::fileLength(source);
+        const std::int64_t scanned = options.range ? std::min(options.range->length, length) : length;
+        return scanned < 2 * kSmallestPart;
+    } catch (const platform::FileError&) {
+        // A folder (walked or refused), a device, a name that does not exist: as before.
+        return false;
+    }
+}
+
 }  // namespace
 
 int runScanCommand(const std::vector<std::string>& args, const CommandStreams& streams) {
@@ -153,7 +171,7 @@ int runScanCommand(const std::vector<std::string>& args, const CommandStreams& s
     UnitFeed feed(options, {static_cast<int>(jobs), kUnitsAheadPerThread * shares.threads + 1}, results,
                   console);
     Run run{options, feed, results, console, folder ? &*folder : nullptr, style};
-    if (shares.threads <= 1) {
+    if (shares.threads <= 1 || isOneUnit(options)) {
         run.work();
     } else {
         std::vector<std::jthread> workers;

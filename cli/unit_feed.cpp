@@ -1,5 +1,6 @@
-// UnitFeed: one lock over the operands, the walk and the parts of the source being cut. Sources
-// are opened under it, in order, so units are numbered in the order a single thread meets them.
+// UnitFeed: one thread at a time walks (the operands and the folder walk), outside the lock that
+// guards the queues, and starts the units of what it finds in order, so units are numbered in
+// the order a single thread meets them; the others meanwhile take what is queued.
 #include "cli/unit_feed.h"
 
 #include <algorithm>
@@ -44,8 +45,13 @@ std::int64_t walkedBytes(const ScanOptions& options) {
 UnitFeed::UnitFeed(const ScanOptions& options, FeedSettings settings, OrderedResults& results,
                    Console& console)
     : m_options(options), m_settings(settings), m_results(results), m_console(console) {
+    // Room for one more unit, made by a unit listed, wakes one thread waiting; under the lock, so
+    // that a thread between its look and its wait cannot miss it.
     m_results.onListed([this] {
-        if (m_waiting > 0) m_partsQueued.notify_all();
+        if (m_waiting > 0) {
+            { const std::lock_guard lock(m_lock); }
+            m_partsQueued.notify_one();
+        }
     });
 }
 
@@ -71,50 +77,92 @@ std::optional<TakenUnit> UnitFeed::take(Backlog& backlog) {
                 m_parts.erase(first);
                 --m_partCount;
                 lock.unlock();
-                TakenUnit taken{part.unit, part.source, part.range, {}, part.open->length};
-                try {
-                    taken.file = part.open->file.duplicate();
-                } catch (const platform::FileError& error) {
-                    // Out of descriptors for this part: it fails like an unreadable source would.
-                    taken.source = std::make_shared<SourceRecord>();
-                    taken.source->path = part.source->path;
-                    taken.source->error = error;
-                }
-                return taken;
+                return partTaken(part);
             }
             if (!backlog.empty()) break;
             if (m_results.stopping()) return std::nullopt;
-            // A few sources at once, so that the threads take the lock a few times less often.
-            while (backlog.size() < kSourcesTakenAtOnce && m_results.unitsAhead() < m_settings.window) {
-                std::optional<Pending> pending = nextSourceLocked();
-                if (!pending) break;
-                auto source = std::make_shared<SourceRecord>();
-                source->path = pending->path;
-                source->error = pending->error;
-                const OrderedResults::Unit unit = m_results.begin(source);
-                backlog.push_back({std::move(*pending), TakenUnit{unit, source, std::nullopt, {}, 0}});
-                ++m_opening;
+            if (!m_ready.empty()) {
+                // A few sources at once, so that the threads take the lock a few times less often.
+                while (!m_ready.empty() && backlog.size() < kSourcesTakenAtOnce) {
+                    backlog.push_back(std::move(m_ready.front()));
+                    m_ready.pop_front();
+                    ++m_opening;
+                }
+                break;
             }
-            if (!backlog.empty()) break;
-            // No source left, or no room: parts another thread is still cutting may yet come, and
-            // units listed free the room. The timeout covers a wake-up between the look and the wait.
-            if (m_opening == 0 && m_results.unitsAhead() < m_settings.window) return std::nullopt;
+            const bool room = m_results.unitsAhead() < m_settings.window;
+            if (!m_walking && !m_walked && room) {
+                walkLocked(lock, backlog);
+                continue;
+            }
+            // Nothing left to start and nothing being opened: no part can come any more.
+            if (m_walked && m_opening == 0) return std::nullopt;
+            // Waits for what another thread is walking or cutting, or for room; each of those
+            // wakes the waiters under the lock. The timeout is only a guard.
             ++m_waiting;
-            m_partsQueued.wait_for(lock, std::chrono::milliseconds(1));
+            m_partsQueued.wait_for(lock, std::chrono::milliseconds(50));
             --m_waiting;
         }
     }
     Reserved reserved = std::move(backlog.front());
     backlog.pop_front();
     openSource(reserved.pending, reserved.taken);
-    // Not under the lock: taking it once more for each source costs the threads more than the
-    // rare wake-up it would make sure of, which the waiters' timeout covers.
-    --m_opening;
-    if (m_waiting > 0) m_partsQueued.notify_all();
+    bool last = false;
+    {
+        const std::lock_guard lock(m_lock);
+        last = --m_opening == 0 && m_walked;
+    }
+    // The threads waiting for the run's end learn that no part can come any more.
+    if (last && m_waiting > 0) m_partsQueued.notify_all();
     return std::move(reserved.taken);
 }
 
-std::optional<UnitFeed::Pending> UnitFeed::nextSourceLocked() {
+TakenUnit UnitFeed::partTaken(const Part& part) {
+    TakenUnit taken{part.unit, part.source, part.range, {}, part.open->length};
+    try {
+        taken.file = part.open->file.duplicate();
+    } catch (const platform::FileError& error) {
+        // Out of descriptors for this part: it fails like an unreadable source would.
+        taken.source = std::make_shared<SourceRecord>();
+        taken.source->path = part.source->path;
+        taken.source->error = error;
+    }
+    return taken;
+}
+
+void UnitFeed::walkLocked(std::unique_lock<std::mutex>& lock, Backlog& backlog) {
+    m_walking = true;
+    lock.unlock();
+    // The walk (reading folders, opening them) runs without the lock: only this thread walks, and
+    // the others take parts and sources meanwhile.
+    std::deque<Reserved> found;
+    bool done = false;
+    while (found.size() < kSourcesWalkedAtOnce && m_results.unitsAhead() < m_settings.window &&
+           !m_results.stopping()) {
+        std::optional<Pending> pending = nextSource();
+        if (!pending) {
+            done = true;
+            break;
+        }
+        auto source = std::make_shared<SourceRecord>();
+        source->path = pending->path;
+        source->error = pending->error;
+        const OrderedResults::Unit unit = m_results.begin(source);
+        found.push_back({std::move(*pending), TakenUnit{unit, source, std::nullopt, {}, 0}});
+    }
+    lock.lock();
+    m_walking = false;
+    m_walked = done;
+    while (!found.empty() && backlog.size() < kSourcesTakenAtOnce) {
+        backlog.push_back(std::move(found.front()));
+        found.pop_front();
+        ++m_opening;
+    }
+    for (Reserved& r : found) m_ready.push_back(std::move(r));
+    if (m_waiting > 0 && (!m_ready.empty() || m_walked)) m_partsQueued.notify_all();
+}
+
+std::optional<UnitFeed::Pending> UnitFeed::nextSource() {
     for (;;) {
         if (m_walk) {
             std::optional<platform::WalkEntry> entry = m_walk->next();
@@ -162,11 +210,14 @@ void UnitFeed::openSource(const Pending& pending, TakenUnit& taken) {
         taken.source->error = error;
     }
     auto shared = std::make_shared<platform::SourceFile>(std::move(opened));
-    const std::lock_guard lock(m_lock);
-    for (std::size_t i = 0; i < units.size(); ++i) {
-        m_parts.push_back({units[i], taken.source, shared, *ranges[i + 1], i + 1});
+    {
+        const std::lock_guard lock(m_lock);
+        for (std::size_t i = 0; i < units.size(); ++i) {
+            m_parts.push_back({units[i], taken.source, shared, *ranges[i + 1], i + 1});
+        }
+        m_partCount += units.size();
     }
-    m_partCount += units.size();
+    if (m_waiting > 0) m_partsQueued.notify_all();
 }
 
 }  // namespace cli

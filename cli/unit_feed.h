@@ -50,8 +50,9 @@ class UnitFeed {
     UnitFeed(const ScanOptions& options, FeedSettings settings, OrderedResults& results, Console& console);
 
     // The next unit, started in `results`; nothing once every source is done or the run stops.
-    // Sources are opened by the threads that take them, outside the feed's lock; waits while the
-    // units started are too far ahead of the one being listed. Thread-safe.
+    // Sources are found by one thread at a time and opened by the threads that take them, both
+    // outside the feed's lock; waits while the units started are too far ahead of the one being
+    // listed. Thread-safe.
     std::optional<TakenUnit> take(Backlog& backlog);
 
   private:
@@ -74,9 +75,16 @@ class UnitFeed {
         TakenUnit taken;
     };
     static constexpr std::size_t kSourcesTakenAtOnce = 4;
+    // Sources one turn of the walk finds, at most: the others take them from m_ready.
+    static constexpr std::size_t kSourcesWalkedAtOnce = 32;
 
-    // Called with m_lock held: the next source to open, if any is left.
-    std::optional<Pending> nextSourceLocked();
+    // The next source to open, if any is left; only the walking thread calls it.
+    std::optional<Pending> nextSource();
+    // Called with `lock` held, which it lets go while it walks: this thread walks a turn, starts
+    // the units of what it finds, takes a few into `backlog` and queues the rest.
+    void walkLocked(std::unique_lock<std::mutex>& lock, Backlog& backlog);
+    // The unit of a queued part, with a descriptor of its own.
+    static TakenUnit partTaken(const Part& part);
     // Called with m_lock held: the queued part that comes first in the listing, if it comes before
     // `backlog`'s first source (or the backlog is empty); m_parts.end() otherwise.
     std::deque<Part>::iterator partBeforeLocked(const Backlog& backlog);
@@ -90,8 +98,13 @@ class UnitFeed {
 
     std::mutex m_lock;
     std::condition_variable m_partsQueued;
+    // The walking thread's alone: only the one that set m_walking walks.
     std::size_t m_nextOperand = 0;
     std::unique_ptr<platform::FolderWalk> m_walk;
+    // Under m_lock:
+    bool m_walking = false;        // a thread is walking
+    bool m_walked = false;         // every source has been found
+    std::deque<Reserved> m_ready;  // sources found and started, for any thread to open
     std::deque<Part> m_parts;
     std::atomic<std::size_t> m_partCount{0};  // m_parts.size(), for a look without the lock
     std::atomic<std::size_t> m_waiting{0};    // threads waiting for room or parts

@@ -246,7 +246,9 @@ std::optional<platform::FileError> runSearch(platform::BinaryFile& source, std::
     try {
         const std::int64_t stride = row.stride;
         const std::int64_t blocksPerChunk = chunkBlocks(stride);
-        SourceChunks chunks(source, length, static_cast<std::size_t>(blocksPerChunk * stride), kLookahead);
+        // A range is a part of a source that other threads scan beside it: copied (see SourceReading).
+        SourceChunks chunks(source, length, static_cast<std::size_t>(blocksPerChunk * stride), kLookahead,
+                            options.range ? SourceReading::Copied : SourceReading::InPlace);
         // A program's resource table names what validation finds, and tells the information
         // method's rule what holds each candidate; the plain methods stay as they are. Its
         // directories, read a few bytes at a time, come from the file's read-ahead window.

@@ -58,14 +58,15 @@ void SourceChunks::AlignedFree::operator()(std::uint8_t* p) const {
 }
 
 SourceChunks::SourceChunks(platform::BinaryFile& file, std::int64_t length, std::size_t chunkBytes,
-                           std::size_t lookahead)
+                           std::size_t lookahead, SourceReading reading)
     : m_file(file),
       m_length(length),
       // A source smaller than a chunk needs no more than itself and the lookahead.
       m_size((std::min<std::size_t>(chunkBytes, static_cast<std::size_t>(std::max<std::int64_t>(length, 0))) +
               lookahead + kPage - 1) /
              kPage * kPage),
-      m_buffer(nullptr, AlignedFree{}) {}
+      m_buffer(nullptr, AlignedFree{}),
+      m_mappingTried(reading == SourceReading::Copied) {}
 
 void SourceChunks::load(Position start) {
     checkUnchanged();

@@ -17,12 +17,17 @@ namespace engine {
 
 using platform::Position;
 
+// Whether a large regular file may be read in place. Measured: one thread reading a whole source
+// in place is faster than its copy; threads each reading a part of one source are not (each drop
+// behind the scan interrupts the others), so a part is copied.
+enum class SourceReading { InPlace, Copied };
+
 class SourceChunks : public SourceView {
   public:
     // Reads `file` as a source of `length` bytes (the length taken when it was chosen), in chunks
     // of `chunkBytes` (or the whole source, when smaller) with `lookahead` more bytes behind each.
     SourceChunks(platform::BinaryFile& file, std::int64_t length, std::size_t chunkBytes,
-                 std::size_t lookahead);
+                 std::size_t lookahead, SourceReading reading = SourceReading::InPlace);
 
     // Reads the chunk whose first byte is at `start`. Bytes past the source's end read as zero.
     // A source that gives fewer bytes than its length, or more, has changed: throws

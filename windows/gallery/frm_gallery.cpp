@@ -3,14 +3,18 @@
 #include "windows/gallery/frm_gallery.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QListView>
+#include <QMenu>
+#include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
@@ -32,6 +36,7 @@
 #include "windows/gallery/gallery_filter.h"
 #include "windows/gallery/gallery_model.h"
 #include "windows/gallery/gallery_session.h"
+#include "windows/gallery/gallery_view.h"
 #include "windows/gallery/shown_images.h"
 #include "windows/gallery/thumbnail_loader.h"
 #include "windows/status_texts/search_messages.h"
@@ -131,7 +136,10 @@ void frmGallery::buildControls() {
     layout->addLayout(filters);
 
     m_cell = new gallery::GalleryCell(this);
-    m_view = new QListView(client);
+    auto* grid = new gallery::GalleryView(client);
+    // Dragged out, the selected pictures arrive as files named as Save names them.
+    grid->setDragData([this]() -> std::unique_ptr<QMimeData> { return sharedPictures(selectedImages()); });
+    m_view = grid;
     m_view->setObjectName(QStringLiteral("images"));
     m_view->setAccessibleName(QStringLiteral("見つかった画像"));
     m_view->setViewMode(QListView::ListMode);
@@ -178,6 +186,14 @@ void frmGallery::buildControls() {
     connect(m_kind, &QComboBox::currentIndexChanged, this, &frmGallery::applyFilter);
     connect(m_minWidth, &QSpinBox::valueChanged, this, &frmGallery::applyFilter);
     connect(m_minHeight, &QSpinBox::valueChanged, this, &frmGallery::applyFilter);
+    // Ctrl+C and the context menu copy the selected pictures; the menu also opens, saves and selects.
+    m_copy = new QAction(QStringLiteral("コピー(&C)"), m_view);
+    m_copy->setShortcut(QKeySequence::Copy);
+    m_copy->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    m_view->addAction(m_copy);
+    connect(m_copy, &QAction::triggered, this, &frmGallery::copy_Click);
+    m_view->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_view, &QWidget::customContextMenuRequested, this, &frmGallery::showContextMenu);
     connect(m_view, &QListView::activated, this,
             [this](const QModelIndex& index) { openViewer(index.row()); });
     connect(m_view->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
@@ -267,6 +283,62 @@ void frmGallery::updateActions() {
 void frmGallery::stop_Click() {
     // The viewers stay: the search never waits for them.
     (void)m_session->requestStop();
+}
+
+std::unique_ptr<QMimeData> frmGallery::sharedPictures(const std::vector<const engine::FoundImage*>& images) {
+    if (images.empty()) return nullptr;
+    try {
+        return platform::pictureMimeData(m_session->filesToShare(images));
+    } catch (const platform::FileError& error) {
+        m_services.MsgBox(this, m_session->failureText(error, QStringLiteral("画像をコピーできません: ")),
+                          caption(), platform::MsgBoxStyle::Exclamation);
+    }
+    return nullptr;
+}
+
+void frmGallery::copy_Click() {
+    if (std::unique_ptr<QMimeData> data = sharedPictures(selectedImages()))
+        QGuiApplication::clipboard()->setMimeData(data.release());
+}
+
+void frmGallery::selectSameSize(int row) {
+    const std::vector<const engine::FoundImage*> images = shown().shownImages();
+    if (row < 0 || static_cast<std::size_t>(row) >= images.size()) return;
+    const engine::FoundImage& like = *images[static_cast<std::size_t>(row)];
+    QItemSelection same;
+    for (std::size_t i = 0; i < images.size(); ++i) {
+        if (images[i]->width == like.width && images[i]->height == like.height) {
+            const QModelIndex index = shown().index(static_cast<int>(i), 0);
+            same.select(index, index);
+        }
+    }
+    m_view->selectionModel()->select(same, QItemSelectionModel::ClearAndSelect);
+}
+
+QMenu* frmGallery::contextMenuAt(const QPoint& at) {
+    const QModelIndex index = m_view->indexAt(at);
+    if (index.isValid() && !m_view->selectionModel()->isSelected(index)) {
+        m_view->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect);
+        m_view->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+    }
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    const int row = index.isValid() ? index.row() : -1;
+    QAction* open = menu->addAction(QStringLiteral("表示(&O)"), this, [this, row] { openViewer(row); });
+    open->setEnabled(row >= 0 && m_session->canSave());
+    QAction* save =
+        menu->addAction(QStringLiteral("選択した画像を保存(&S)..."), this, &frmGallery::saveSelected_Click);
+    save->setEnabled(m_saveSelected->isEnabled());
+    menu->addAction(m_copy);
+    m_copy->setEnabled(m_view->selectionModel()->hasSelection());
+    QAction* same = menu->addAction(QStringLiteral("この大きさをすべて選択(&Z)"), this,
+                                    [this, row] { selectSameSize(row); });
+    same->setEnabled(row >= 0);
+    return menu;
+}
+
+void frmGallery::showContextMenu(const QPoint& at) {
+    contextMenuAt(at)->popup(m_view->viewport()->mapToGlobal(at));
 }
 
 void frmGallery::openViewer(int row) {

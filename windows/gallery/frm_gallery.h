@@ -17,7 +17,11 @@
 #include "platform/gui/window_services.h"
 #include "windows/viewer/frm_bmp.h"
 
+class QAction;
 class QComboBox;
+class QMenu;
+class QMimeData;
+class QPoint;
 class QLabel;
 class QListView;
 class QModelIndex;
@@ -71,6 +75,15 @@ class frmGallery : public platform::Form {
     void saveAll_Click();
     void exportList_Click();
     void close_Click();
+    // Copies the selected pictures: one as its picture and its file, several as files.
+    void copy_Click();
+    // Selects every shown image of the size of the one in `row`.
+    void selectSameSize(int row);
+    // The context menu for the point `at` of the grid (open, save, copy, select this size), not shown.
+    QMenu* contextMenuAt(const QPoint& at);
+    // What a copy or a drag of `images` carries, their files written as Save names them; nothing when
+    // they cannot be written (the user is told why).
+    std::unique_ptr<QMimeData> sharedPictures(const std::vector<const engine::FoundImage*>& images);
     // Opens a viewer on the image in `row`, beside those already open, and returns at once.
     void openViewer(int row);
 
@@ -105,6 +118,7 @@ class frmGallery : public platform::Form {
     void QueryUnload(bool& cancel) override;
 
   private:
+    void showContextMenu(const QPoint& at);
     void buildControls();
     void buildMenus();
     // What the session tells reaches the status line, the progress bar, the count and the actions.
@@ -130,6 +144,7 @@ class frmGallery : public platform::Form {
     gallery::GallerySession* m_session = nullptr;
     gallery::GalleryCell* m_cell = nullptr;
     QListView* m_view = nullptr;
+    QAction* m_copy = nullptr;
     QComboBox* m_kind = nullptr;
     QSpinBox* m_minWidth = nullptr;
     QSpinBox* m_minHeight = nullptr;

@@ -10,10 +10,13 @@
 #include <chrono>
 
 #include "engine/header_search.h"
+#include "engine/image_bytes.h"
 #include "platform/file_services.h"
 #include "platform/gui/event_loop.h"
 #include "platform/gui/local_path.h"
 #include "platform/japanese_reason.h"
+#include "platform/new_file.h"
+#include "platform/work_directory.h"
 #include "windows/gallery/gallery_model.h"
 #include "windows/gallery/gallery_search_host.h"
 #include "windows/gallery/list_export.h"
@@ -248,6 +251,23 @@ QString GallerySession::proposedListName(const viewer::SaveSession& saves) const
     const QString name =
         QFileInfo(platform::fromLocalPath(m_state.SourcePath)).fileName() + QStringLiteral(".tsv");
     return QDir(proposedFolder(saves)).filePath(name);
+}
+
+std::vector<platform::PictureFile> GallerySession::filesToShare(
+    const std::vector<const engine::FoundImage*>& images) {
+    // A folder of their own each time, so the names are exactly the ones saving into an empty folder gives.
+    const std::string folder = platform::workDirectory() + "/shared-" + std::to_string(++m_shared);
+    (void)platform::OutputFolder::open(folder, platform::CreateFolder::IfMissing);
+    const SaveManyResult result = saveImageFiles(m_source, m_state.SourcePath, images, folder, {});
+    if (result.failure) throw *result.failure;
+    std::vector<platform::PictureFile> files;
+    for (const std::string& path : result.savedPaths) files.push_back({platform::fromLocalPath(path), {}});
+    if (images.size() == 1 && files.size() == 1) {
+        const std::vector<std::uint8_t> bytes = engine::imageBytes(m_source, *images.front());
+        files.front().bytes =
+            QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+    }
+    return files;
 }
 
 GalleryNotice GallerySession::exportList(const QString& fileName) {

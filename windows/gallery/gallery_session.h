@@ -19,6 +19,7 @@
 #include "engine/search_state.h"
 #include "platform/binary_file.h"
 #include "platform/file_error.h"
+#include "platform/gui/picture_mime.h"
 #include "windows/viewer/save_image.h"
 
 namespace gallery {
@@ -110,6 +111,10 @@ class GallerySession : public QObject {
     void startSaving(std::vector<const engine::FoundImage*> images, const QString& folder);
     // The name the list proposes: the source's, with .tsv, in the folder saving would propose.
     QString proposedListName(const viewer::SaveSession& saves) const;
+    // Writes `images` as files for another program to take (a copy, a drag), named as saving names them,
+    // into a fresh folder of the work folder; a single picture's bytes come with it. Throws
+    // platform::FileError.
+    std::vector<platform::PictureFile> filesToShare(const std::vector<const engine::FoundImage*>& images);
     // Writes the shown images' list to `fileName` (its ending chooses the format) and says how it went.
     GalleryNotice exportList(const QString& fileName);
 
@@ -126,9 +131,11 @@ class GallerySession : public QObject {
     // Emitted once the session has been closed and nothing of it runs any more.
     void finished();
 
-  private:
-    // The words for a file failure while saving or writing the list.
+  public:
+    // The words for a file failure while saving, sharing or writing the list.
     QString failureText(const platform::FileError& error, const QString& what) const;
+
+  private:
     // On this thread, once the search's thread has ended.
     void endSearch();
     // On this thread, once the saving's thread has ended with `result`.
@@ -139,6 +146,7 @@ class GallerySession : public QObject {
     engine::SearchState m_state;
     engine::SearchOptions m_options;
     platform::BinaryFile m_source;
+    int m_shared = 0;  // folders written for copies and drags so far
     std::unique_ptr<ThumbnailLoader> m_loader;
     GalleryModel* m_images = nullptr;
     ShownImages* m_shown = nullptr;

@@ -20,7 +20,7 @@ SaveManyResult saveImageFiles(platform::BinaryFile& source, const std::string& s
                 platform::NewFile file = platform::NewFile::create(output, output.path());
                 engine::FileSink sink(file.file());
                 engine::writeImage(source, *image, sink);
-                (void)names.save(file, sourcePath, image->fileEnding());
+                result.savedPaths.push_back(names.save(file, sourcePath, image->fileEnding()));
                 ++result.saved;
                 if (goOn && !goOn(result.saved)) {
                     result.stopped = true;

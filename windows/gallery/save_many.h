@@ -8,6 +8,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "engine/found_image.h"
 #include "platform/binary_file.h"
@@ -19,6 +20,7 @@ struct SaveManyResult {
     std::int64_t saved = 0;
     bool stopped = false;
     std::optional<platform::FileError> failure;  // what stopped the saving, if anything did
+    std::vector<std::string> savedPaths;         // every image saved, in order
 };
 
 // Saves `images` of the source at `sourcePath` (read through `source`) into the existing folder
