@@ -19,3 +19,10 @@ install(PROGRAMS ${PROJECT_SOURCE_DIR}/scripts/scan-hosts.sh DESTINATION ${CMAKE
   RENAME imsift-scan-hosts COMPONENT scan)
 install(FILES ${PROJECT_SOURCE_DIR}/resources/imsift-scan-hosts.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1
   COMPONENT scan)
+# The thumbnailer of Windows programs, and the entry by which the desktop's thumbnail factories
+# find it, go with imsift-scan: neither needs Qt.
+install(TARGETS imsift-thumbnailer RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT scan)
+install(FILES ${PROJECT_SOURCE_DIR}/thumbnailer/imsift.thumbnailer DESTINATION ${CMAKE_INSTALL_DATADIR}/thumbnailers
+  COMPONENT scan)
+install(FILES ${PROJECT_SOURCE_DIR}/resources/imsift-thumbnailer.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1
+  COMPONENT scan)

@@ -249,27 +249,32 @@ std::optional<platform::FileError> runSearch(platform::BinaryFile& source, std::
         // A range is a part of a source that other threads scan beside it: copied (see SourceReading).
         SourceChunks chunks(source, length, static_cast<std::size_t>(blocksPerChunk * stride), kLookahead,
                             options.range ? SourceReading::Copied : SourceReading::InPlace);
+        const CandidateSpan span = candidateSpan(options, length);
+        BlockWalk walk(host, stride, length, span);
+        // The first chunk is read first: a program's headers and, in most programs, its resource
+        // table are in it, so reading the table costs no read of its own there.
+        if (walk.more()) chunks.load(walk.scanPos());
         // A program's resource table names what validation finds, and tells the information
         // method's rule what holds each candidate; the plain methods stay as they are. Its
-        // directories, read a few bytes at a time, come from the file's read-ahead window.
+        // directories, read a block at a time, come from the chunk or the file's read-ahead window.
         const ResourceMap resources =
-            options.validation == Validation::On ? readResourceMap(chunks) : ResourceMap{};
+            options.validation == Validation::On && options.resources == ProgramResources::Read
+                ? readResourceMap(chunks)
+                : ResourceMap{};
         const bool validatedInfo =
             options.validation == Validation::On && options.method == SearchMethod::InfoHeader;
         const PairFilter filter(validatedInfo && holdsBitmapResources(resources) ? kHeaderlessSizesWithCore
                                 : options.validation == Validation::On           ? row.validatedPattern
                                                                                  : row.plainPattern);
-        const CandidateSpan span = candidateSpan(options, length);
         std::vector<std::string> notes;
         ProgramGroups groups(chunks, resources, span.first, span.last, notes);
         for (const std::string& note : notes) host.note(note);
         Scan scan(options, length, host, chunks, resources, groups);
-        BlockWalk walk(host, stride, length, span);
         bool stopped = false;
         try {
             // One filter pass over each chunk's blocks; the blocks between its hits end as it goes.
             while (walk.more()) {
-                chunks.load(walk.scanPos());
+                if (chunks.start() != walk.scanPos()) chunks.load(walk.scanPos());
                 const std::int64_t nextChunk = walk.block() + blocksPerChunk;
                 const Position from = walk.from();
                 const Position to = walk.lastPositionBefore(nextChunk);

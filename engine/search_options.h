@@ -19,10 +19,15 @@ struct ScanRange {
     std::int64_t length = 0;
 };
 
+// Whether a validated search reads a program's resource table (to name its pictures and hand on
+// its icon groups); Ignored is there to measure what reading it costs.
+enum class ProgramResources { Read, Ignored };
+
 struct SearchOptions {
     SearchMethod method = SearchMethod::FileHeader;
     Validation validation = Validation::Off;
     std::optional<ScanRange> range;  // the whole source when empty
+    ProgramResources resources = ProgramResources::Read;
 };
 
 }  // namespace engine

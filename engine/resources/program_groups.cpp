@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/image_layout.h"
+#include "engine/resources/block_cache.h"
 #include "engine/resources/icon_group.h"
 
 namespace engine {
@@ -17,8 +18,10 @@ std::string groupName(const ResourceLeaf& leaf) {
 
 }  // namespace
 
-ProgramGroups::ProgramGroups(const SourceView& source, const ResourceMap& map, Position first, Position last,
+ProgramGroups::ProgramGroups(const SourceView& file, const ResourceMap& map, Position first, Position last,
                              std::vector<std::string>& notes) {
+    // Group directories and their members' headers lie close together.
+    const BlockCache source(file);
     for (const ResourceLeaf& leaf : map.leaves()) {
         if (leaf.type.named || (leaf.type.id != rt::kGroupIcon && leaf.type.id != rt::kGroupCursor)) continue;
         const IconGroupRead read = readIconGroup(source, map, leaf);

@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 #include "engine/little_endian.h"
+#include "engine/resources/block_cache.h"
 #include "engine/resources/pe_headers.h"
 
 namespace engine {
@@ -188,7 +189,9 @@ const ResourceLeaf* ResourceMap::find(std::uint16_t type, std::uint16_t id) cons
     return nullptr;
 }
 
-ResourceMap readResourceMap(const SourceView& source) {
+ResourceMap readResourceMap(const SourceView& file) {
+    // The headers and the directories lie close together: read them a block at a time.
+    const BlockCache source(file);
     const PeHeadersRead pe = readPeHeaders(source);
     if (pe.status == PeHeadersStatus::NotPe) return {};
     if (pe.status == PeHeadersStatus::Damaged) return {ResourceMapStatus::Damaged, {}, pe.problem};

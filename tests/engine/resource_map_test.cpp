@@ -83,7 +83,8 @@ TEST_P(ResourceMapFormats, ReadsTheTableAndNothingOfTheData) {
                                                    {{3, {}}, {2, {}}, 1033, Bytes(1 << 20, 2)}});
     const MemorySource source(pe.bytes);
     ASSERT_EQ(readResourceMap(source).leaves().size(), 2U);
-    EXPECT_LT(source.bytesRead(), 1024);
+    EXPECT_LT(source.bytesRead(), 64 * 1024)
+        << "the table is read a block at a time, its 2 MiB of data not at all";
 }
 
 INSTANTIATE_TEST_SUITE_P(Pe, ResourceMapFormats, ::testing::Values(PeFormat::Pe32, PeFormat::Pe32Plus));

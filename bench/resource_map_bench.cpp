@@ -1,0 +1,103 @@
+// What reading a program's resource table costs the validated search: over the FILEs given (the
+// programs of a wine installation, say), rounds interleave the whole validated information search
+// with the table read (its pictures named, its groups handed on) and
+// without it, from the files read back after they were evicted. The median ratio of the two is
+// printed against the limit of 1.03.
+//   imsift-bench-resource-map FILE...
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "engine/header_search.h"
+#include "platform/file_services.h"
+
+namespace {
+
+constexpr int kRounds = 7;
+constexpr double kLimit = 0.03;
+
+class QuietHost : public engine::SearchHost {
+  public:
+    void setProgress(double /*percent*/) override {}
+    void Yield() override {}
+    void imageFound(const engine::FoundImage& /*image*/) override { ++found; }
+    long found = 0;
+};
+
+// Drops this file's pages from the cache and reads it back, as a file just read from disk is.
+void readBack(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    if (fd < 0) std::exit(2);
+    (void)::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+    std::vector<char> buffer(1 << 20);
+    while (::read(fd, buffer.data(), buffer.size()) > 0) {
+    }
+    ::close(fd);
+}
+
+template <typename Work>
+double seconds(Work&& work) {
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double searchAll(const std::vector<std::string>& files, const std::vector<std::int64_t>& lengths,
+                 engine::ProgramResources resources, long& found) {
+    double total = 0;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        platform::BinaryFile file = platform::BinaryFile::openForReading(files[i]);
+        QuietHost host;
+        total += seconds([&] {
+            engine::runSearch(
+                file, lengths[i],
+                {engine::SearchMethod::InfoHeader, engine::Validation::On, std::nullopt, resources}, host);
+        });
+        found += host.found;
+    }
+    return total;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: imsift-bench-resource-map FILE...\n");
+        return 2;
+    }
+    const std::vector<std::string> files(argv + 1, argv + argc);
+    std::vector<std::int64_t> lengths;
+    for (const std::string& f : files) lengths.push_back(platform::fileLength(f));
+    std::vector<double> ratios;
+    long with = 0;
+    long without = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        for (const std::string& f : files) readBack(f);
+        // Alternate which goes first, so neither always meets the colder cache.
+        double read = 0;
+        double ignored = 0;
+        if (round % 2 == 0) {
+            read = searchAll(files, lengths, engine::ProgramResources::Read, with);
+            ignored = searchAll(files, lengths, engine::ProgramResources::Ignored, without);
+        } else {
+            ignored = searchAll(files, lengths, engine::ProgramResources::Ignored, without);
+            read = searchAll(files, lengths, engine::ProgramResources::Read, with);
+        }
+        ratios.push_back(read / ignored);
+        std::printf("round %d: with the table %.3f s, without %.3f s, ratio %.4f\n", round + 1, read, ignored,
+                    read / ignored);
+    }
+    std::sort(ratios.begin(), ratios.end());
+    const double median = ratios[ratios.size() / 2];
+    std::printf(
+        "%zu files; %ld items a round with the table (its groups too), %ld without; "
+        "median ratio %.4f (limit %.2f)\n",
+        files.size(), with / kRounds, without / kRounds, median, 1.0 + kLimit);
+    return median <= 1.0 + kLimit ? 0 : 1;
+}
