@@ -1,10 +1,12 @@
 // A manual tool for looking at the gallery as a person would (under xvfb-run, with a screenshot): the
 // gallery of SOURCE with validation by the information header (or the plain file-header method with
 // "plain"); "filtered" then keeps icons of at least 32 x 32 and selects three of them, Ctrl-clicked. The
-// gallery stays up until it is closed. Usage: gallery_preview SOURCE [all|filtered|plain]
+// gallery stays up until it is closed; "menu" sorts by size, hides what is larger than 48 x 48 and shows
+// one picture's context menu. Usage: gallery_preview SOURCE [all|filtered|plain|menu]
 #include <QApplication>
 #include <QComboBox>
 #include <QListView>
+#include <QMenu>
 #include <QSpinBox>
 #include <QTest>
 #include <cstdio>
@@ -49,6 +51,17 @@ int main(int argc, char** argv) {
             QTest::mouseClick(view.viewport(), Qt::LeftButton,
                               row == 1 ? Qt::NoModifier : Qt::ControlModifier, cell.center());
         }
+    }
+    if (scene == u"menu") {
+        // Sorted by size, none larger than 48 x 48, and the context menu of one picture.
+        gallery.orderBox().setCurrentIndex(1);
+        gallery.maxWidthBox().setValue(48);
+        gallery.maxHeightBox().setValue(48);
+        QListView& view = gallery.view();
+        view.doItemsLayout();
+        const QPoint at = view.visualRect(gallery.shown().index(7)).center();
+        QMenu* menu = gallery.contextMenuAt(at);
+        menu->popup(view.viewport()->mapToGlobal(view.visualRect(gallery.shown().index(7)).center()));
     }
     QObject::connect(&gallery, &frmGallery::finished, &app, &QApplication::quit);
     return app.exec();

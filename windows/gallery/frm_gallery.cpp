@@ -135,21 +135,26 @@ void frmGallery::buildControls() {
         box->setRange(0, kLargestFilterSide);
         box->setSuffix(QStringLiteral(" px"));
     }
-    const auto addLabelled = [&](const QString& caption, QWidget* field) {
+    // Two rows, so that no caption is cut in a window of the usual width.
+    auto* limits = new QHBoxLayout;
+    const auto addLabelled = [&](QHBoxLayout* row, const QString& caption, QWidget* field) {
         auto* label = new QLabel(caption, client);
         label->setBuddy(field);
-        filters->addWidget(label);
-        filters->addWidget(field);
-        filters->addSpacing(12);
+        label->setMinimumWidth(label->sizeHint().width());
+        row->addWidget(label);
+        row->addWidget(field);
+        row->addSpacing(12);
     };
-    addLabelled(QStringLiteral("種類(&K):"), m_kind);
-    addLabelled(QStringLiteral("最小の幅(&W):"), m_minWidth);
-    addLabelled(QStringLiteral("最小の高さ(&H):"), m_minHeight);
-    addLabelled(QStringLiteral("最大の幅(&X):"), m_maxWidth);
-    addLabelled(QStringLiteral("最大の高さ(&Y):"), m_maxHeight);
-    addLabelled(QStringLiteral("並べ替え(&R):"), m_order);
+    addLabelled(filters, QStringLiteral("種類(&K):"), m_kind);
+    addLabelled(filters, QStringLiteral("最小の幅(&W):"), m_minWidth);
+    addLabelled(filters, QStringLiteral("最小の高さ(&H):"), m_minHeight);
+    addLabelled(filters, QStringLiteral("並べ替え(&R):"), m_order);
+    addLabelled(limits, QStringLiteral("最大の幅(&X):"), m_maxWidth);
+    addLabelled(limits, QStringLiteral("最大の高さ(&Y):"), m_maxHeight);
     filters->addStretch(1);
+    limits->addStretch(1);
     layout->addLayout(filters);
+    layout->addLayout(limits);
 
     m_cell = new gallery::GalleryCell(this);
     auto* grid = new gallery::GalleryView(client);
