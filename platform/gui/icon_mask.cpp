@@ -5,24 +5,25 @@
 #include <cstdint>
 #include <optional>
 
+#include "engine/dib_layout.h"
+#include "engine/icon_file.h"
+#include "engine/little_endian.h"
 #include "platform/gui/decode_limit.h"
 
 namespace platform {
 namespace {
 
-constexpr qint64 kDirectoryBytes = 22;  // ICONDIR and the first ICONDIRENTRY
-constexpr qint64 kInfoHeaderBytes = 40;
+// ICONDIR and the first ICONDIRENTRY, whose last field is where the icon's DIB starts.
+constexpr auto kDirectoryBytes = static_cast<qint64>(engine::kIconFileHeaderSize);
+constexpr qsizetype kDibOffsetAt = static_cast<qsizetype>(engine::kIconFileHeaderSize) - 4;
 constexpr std::int64_t kLargestSide = 32768;
 
 std::uint32_t u32At(const QByteArray& bytes, qsizetype at) {
-    std::uint32_t value = 0;
-    for (int i = 3; i >= 0; --i) value = (value << 8) | static_cast<std::uint8_t>(bytes[at + i]);
-    return value;
+    return engine::le::u32(reinterpret_cast<const std::uint8_t*>(bytes.constData()) + at);
 }
 
 std::uint16_t u16At(const QByteArray& bytes, qsizetype at) {
-    return static_cast<std::uint16_t>(static_cast<std::uint8_t>(bytes[at]) |
-                                      (static_cast<std::uint8_t>(bytes[at + 1]) << 8));
+    return engine::le::u16(reinterpret_cast<const std::uint8_t*>(bytes.constData()) + at);
 }
 
 std::int64_t stride(std::int64_t width, std::int64_t bits) { return ((width * bits + 31) / 32) * 4; }
@@ -55,19 +56,23 @@ struct IconDib {
 
 std::optional<IconDib> iconDibOf(QIODevice& file) {
     const QByteArray directory = readAt(file, 0, kDirectoryBytes);
-    if (directory.isEmpty() || u16At(directory, 0) != 0 || u16At(directory, 2) != 1 ||
+    if (directory.isEmpty() || u16At(directory, 0) != 0 || u16At(directory, 2) != engine::kIconFileType ||
         u16At(directory, 4) < 1)
         return std::nullopt;
-    const qint64 dibAt = u32At(directory, 18);
-    const QByteArray header = readAt(file, dibAt, kInfoHeaderBytes);
+    const qint64 dibAt = u32At(directory, kDibOffsetAt);
+    const QByteArray header = readAt(file, dibAt, engine::dib::kInfoHeader);
     if (header.isEmpty()) return std::nullopt;
     const std::int64_t headerSize = u32At(header, 0);
-    const auto width = static_cast<std::int64_t>(static_cast<std::int32_t>(u32At(header, 4)));
-    const auto storedHeight = static_cast<std::int64_t>(static_cast<std::int32_t>(u32At(header, 8)));
-    const std::int64_t bits = u16At(header, 14);
-    const std::int64_t clrUsed = u32At(header, 32);
-    if (headerSize < kInfoHeaderBytes || u32At(header, 16) != 0 || width < 1 || width > kLargestSide ||
-        storedHeight < 2 || storedHeight % 2 != 0 || storedHeight > 2 * kLargestSide || bits < 1 || bits > 32)
+    const auto width =
+        static_cast<std::int64_t>(static_cast<std::int32_t>(u32At(header, engine::dib::kWidthAt)));
+    const auto storedHeight =
+        static_cast<std::int64_t>(static_cast<std::int32_t>(u32At(header, engine::dib::kHeightAt)));
+    const std::int64_t bits = u16At(header, engine::dib::kBitCountAt);
+    const std::int64_t clrUsed = u32At(header, engine::dib::kClrUsedAt);
+    if (headerSize < engine::dib::kInfoHeader ||
+        u32At(header, engine::dib::kCompressionAt) != engine::dib::kCompRgb || width < 1 ||
+        width > kLargestSide || storedHeight < 2 || storedHeight % 2 != 0 ||
+        storedHeight > 2 * kLargestSide || bits < 1 || bits > 32)
         return std::nullopt;
     IconDib dib;
     dib.width = width;
@@ -75,7 +80,7 @@ std::optional<IconDib> iconDibOf(QIODevice& file) {
     dib.bits = bits;
     const std::int64_t colours =
         bits <= 8 ? (clrUsed > 0 && clrUsed <= 256 ? clrUsed : std::int64_t{1} << bits) : 0;
-    dib.pixelsAt = dibAt + headerSize + colours * 4;
+    dib.pixelsAt = dibAt + headerSize + colours * engine::dib::kPaletteEntry;
     dib.maskAt = dib.pixelsAt + stride(width, bits) * dib.rows;
     dib.maskStride = stride(width, 1);
     return dib;

@@ -1,8 +1,9 @@
 // A manual tool for looking at the gallery as a person would (under xvfb-run, with a screenshot): the
 // gallery of SOURCE with validation by the information header (or the plain file-header method with
-// "plain"); "filtered" then keeps icons of at least 32 x 32 and selects three of them, Ctrl-clicked. The
-// gallery stays up until it is closed; "menu" sorts by size, hides what is larger than 48 x 48 and shows
-// one picture's context menu. Usage: gallery_preview SOURCE [all|filtered|plain|menu]
+// "plain"); "filtered" then keeps icons of at least 32 x 32 and selects three of them, Ctrl-clicked;
+// "viewers" opens viewers on the first three images; "menu" sorts by size, hides what is larger than
+// 48 x 48 and shows one picture's context menu. The gallery stays up until it is closed.
+// Usage: gallery_preview SOURCE [all|filtered|plain|viewers|menu]
 #include <QApplication>
 #include <QComboBox>
 #include <QListView>
@@ -22,7 +23,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     (void)platform::installJapaneseToolkitTexts();
     if (argc < 2) {
-        std::fprintf(stderr, "usage: gallery_preview SOURCE [all|filtered|plain]\n");
+        std::fprintf(stderr, "usage: gallery_preview SOURCE [all|filtered|plain|viewers]\n");
         return 2;
     }
     const QString scene = app.arguments().value(2, QStringLiteral("all"));
@@ -62,6 +63,9 @@ int main(int argc, char** argv) {
         const QPoint at = view.visualRect(gallery.shown().index(7)).center();
         QMenu* menu = gallery.contextMenuAt(at);
         menu->popup(view.viewport()->mapToGlobal(view.visualRect(gallery.shown().index(7)).center()));
+    }
+    if (scene == u"viewers") {
+        for (int row = 0; row < 3 && row < gallery.shown().rowCount(); ++row) gallery.openViewer(row);
     }
     QObject::connect(&gallery, &frmGallery::finished, &app, &QApplication::quit);
     return app.exec();

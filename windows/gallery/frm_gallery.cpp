@@ -70,6 +70,7 @@ frmGallery::frmGallery(const engine::SearchState& program, const engine::SearchO
     setMinimumSize(560, 320);
     buildMenus();
     buildControls();
+    connectSession();
     updateCount();
     updateActions();
 }
@@ -228,6 +229,11 @@ void frmGallery::buildControls() {
     // Thumbnails asked for cells that have scrolled away are not worth making; those in view ask again.
     connect(m_view->verticalScrollBar(), &QScrollBar::valueChanged, this,
             [this] { m_session->loader().dropPending(); });
+
+    setTabOrder({m_view, m_kind, m_minWidth, m_minHeight, m_order, m_maxWidth, m_maxHeight, m_stop, m_close});
+}
+
+void frmGallery::connectSession() {
     connect(m_session, &gallery::GallerySession::statusChanged, this, &frmGallery::showStatus);
     connect(m_session, &gallery::GallerySession::progressChanged, this, [this](int value, int maximum) {
         m_progress->setRange(0, maximum);
@@ -242,8 +248,6 @@ void frmGallery::buildControls() {
                 tell(notice);
             });
     connect(m_session, &gallery::GallerySession::finished, this, &frmGallery::finished);
-
-    setTabOrder({m_view, m_kind, m_minWidth, m_minHeight, m_maxWidth, m_maxHeight, m_order, m_stop, m_close});
 }
 
 void frmGallery::startSearch(std::function<bool()> outsideStop) {

@@ -124,6 +124,8 @@ class frmGallery : public platform::Form {
     void showContextMenu(const QPoint& at);
     void buildControls();
     void buildMenus();
+    // What the session tells reaches the status line, the progress bar, the count and the actions.
+    void connectSession();
     void applyFilter();
     void updateActions();
     void updateCount();
