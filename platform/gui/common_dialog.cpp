@@ -73,7 +73,8 @@ class FileDialog final : public QFileDialog {
     void accept() override {
         const QStringList chosen = selectedFiles();
         if (fileMode() == QFileDialog::Directory && !chosen.isEmpty() && !QFileInfo::exists(chosen.front())) {
-            QDialog::accept();
+            // Past QFileDialog's own check, which refuses a folder that is not there yet.
+            QDialog::accept();  // NOLINT(bugprone-parent-virtual-call)
             return;
         }
         QFileDialog::accept();
