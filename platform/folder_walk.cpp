@@ -81,20 +81,43 @@ std::optional<WalkEntry> FolderWalk::enter(int fd) {
               [](const Listed& a, const Listed& b) { return a.name < b.name; });
     m_stack.push_back(std::move(frame));
     // The folder kOpenFolders above this one lets its descriptor go: the walk comes back to it
-    // only after this one is done.
-    if (m_stack.size() > kOpenFolders) m_stack[m_stack.size() - kOpenFolders - 1].folder.reset();
+    // only after this one is done. The root's stays, for opening any of them again by name.
+    if (m_stack.size() > kOpenFolders + 1) m_stack[m_stack.size() - kOpenFolders - 1].folder.reset();
     return failure;
 }
 
 bool FolderWalk::reopenTop(int below) {
     Frame& top = m_stack.back();
+    const auto same = [&top](int fd) {
+        struct stat st {};
+        return ::fstat(fd, &st) == 0 && st.st_dev == top.device && st.st_ino == top.inode;
+    };
     // ".." is never a link; the folder found there must be the one left, not one moved in its place.
-    const int fd = ::openat(below, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return false;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || st.st_dev != top.device || st.st_ino != top.inode) {
+    int fd = below < 0 ? -1 : ::openat(below, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0 && !same(fd)) {
         ::close(fd);
-        return false;
+        fd = -1;
+    }
+    if (fd < 0) {
+        // The folder below was moved out of it: down from the nearest folder still open, by the
+        // names the walk took, never through a link, to the very folder it left.
+        std::size_t open = m_stack.size() - 1;
+        while (open > 0 && !m_stack[open].folder) --open;
+        if (!m_stack[open].folder) return false;
+        fd = ::fcntl(m_stack[open].folder->descriptor(), F_DUPFD_CLOEXEC, 0);
+        for (std::size_t k = open + 1; k < m_stack.size() && fd >= 0; ++k) {
+            const std::size_t parent = m_stack[k - 1].pathLength;
+            const std::size_t start = parent > 0 && m_path[parent - 1] == '/' ? parent : parent + 1;
+            const std::string name = m_path.substr(start, m_stack[k].pathLength - start);
+            const int next = ::openat(fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            ::close(fd);
+            fd = next;
+        }
+        if (fd < 0) return false;
+        if (!same(fd)) {
+            ::close(fd);
+            return false;
+        }
     }
     top.folder = std::make_shared<const WalkedFolder>(fd);
     return true;
@@ -109,7 +132,7 @@ std::optional<WalkEntry> FolderWalk::next() {
             m_stack.pop_back();
             if (m_stack.empty()) break;
             m_path.resize(m_stack.back().pathLength);
-            if (!m_stack.back().folder && !reopenTop(done->descriptor())) {
+            if (!m_stack.back().folder && !reopenTop(done ? done->descriptor() : -1)) {
                 // Moved away during the walk: what is left of it cannot be reached as it was.
                 m_stack.back().names.clear();
                 return WalkEntry{m_path,

@@ -1,11 +1,13 @@
 // A manual tool for looking at the gallery as a person would (under xvfb-run, with a screenshot): the
 // gallery of SOURCE with validation by the information header (or the plain file-header method with
 // "plain"); "filtered" then keeps icons of at least 32 x 32 and selects three of them, Ctrl-clicked;
-// "viewers" opens viewers on the first three images. The gallery stays up until it is closed.
-// Usage: gallery_preview SOURCE [all|filtered|plain|viewers]
+// "viewers" opens viewers on the first three images; "menu" sorts by size, hides what is larger than
+// 48 x 48 and shows one picture's context menu. The gallery stays up until it is closed.
+// Usage: gallery_preview SOURCE [all|filtered|plain|viewers|menu]
 #include <QApplication>
 #include <QComboBox>
 #include <QListView>
+#include <QMenu>
 #include <QSpinBox>
 #include <QTest>
 #include <cstdio>
@@ -50,6 +52,17 @@ int main(int argc, char** argv) {
             QTest::mouseClick(view.viewport(), Qt::LeftButton,
                               row == 1 ? Qt::NoModifier : Qt::ControlModifier, cell.center());
         }
+    }
+    if (scene == u"menu") {
+        // Sorted by size, none larger than 48 x 48, and the context menu of one picture.
+        gallery.orderBox().setCurrentIndex(1);
+        gallery.maxWidthBox().setValue(48);
+        gallery.maxHeightBox().setValue(48);
+        QListView& view = gallery.view();
+        view.doItemsLayout();
+        const QPoint at = view.visualRect(gallery.shown().index(7)).center();
+        QMenu* menu = gallery.contextMenuAt(at);
+        menu->popup(view.viewport()->mapToGlobal(view.visualRect(gallery.shown().index(7)).center()));
     }
     if (scene == u"viewers") {
         for (int row = 0; row < 3 && row < gallery.shown().rowCount(); ++row) gallery.openViewer(row);

@@ -176,5 +176,31 @@ TEST(FolderWalk, WalksATreeDeeperThanTheDescriptorsItMayHold) {
     ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &limit), 0);
 }
 
+TEST(FolderWalk, AFolderMovedOutFromUnderAClosedOneIsFollowedByNameNotByWhereItWent) {
+    // a/b/c/d0/.../d9 is deeper than the folders the walk keeps open, so c is closed while d9 is
+    // walked; d0 is then moved out of c into x. Coming back, ".." of d0 is x, not c: the walk must
+    // find c again by its names and go on with it, and list nothing of x as c's.
+    TempFolder dir;
+    const auto root = dir.path() / "root";
+    std::filesystem::path deep = root / "a" / "b" / "c";
+    for (int k = 0; k < 10; ++k) deep /= "d" + std::to_string(k);
+    std::filesystem::create_directories(deep);
+    std::filesystem::create_directories(root / "x");
+    dir.write((deep / "f.bin").lexically_relative(dir.path()).string(), {1});
+    dir.write("root/a/b/c/z.bin", {1});
+    dir.write("root/x/w.bin", {1});
+    FolderWalk walk(root.string(), "", WalkOpening::Files);
+    std::vector<std::string> paths;
+    while (std::optional<WalkEntry> entry = walk.next()) {
+        ASSERT_FALSE(entry->error) << entry->error->reason();
+        paths.push_back(entry->path);
+        if (entry->name == "f.bin") std::filesystem::rename(root / "a" / "b" / "c" / "d0", root / "x" / "d0");
+    }
+    const std::string r = root.string();
+    // x/d0 was walked already, as c/d0.
+    EXPECT_EQ(paths,
+              (std::vector<std::string>{(deep / "f.bin").string(), r + "/a/b/c/z.bin", r + "/x/w.bin"}));
+}
+
 }  // namespace
 }  // namespace platform

@@ -118,22 +118,44 @@ void frmGallery::buildControls() {
     m_minHeight = new QSpinBox(client);
     m_minHeight->setObjectName(QStringLiteral("minHeight"));
     m_minHeight->setAccessibleName(QStringLiteral("最小の高さ"));
-    for (QSpinBox* box : {m_minWidth, m_minHeight}) {
+    m_maxWidth = new QSpinBox(client);
+    m_maxWidth->setObjectName(QStringLiteral("maxWidth"));
+    m_maxWidth->setAccessibleName(QStringLiteral("最大の幅"));
+    m_maxHeight = new QSpinBox(client);
+    m_maxHeight->setObjectName(QStringLiteral("maxHeight"));
+    m_maxHeight->setAccessibleName(QStringLiteral("最大の高さ"));
+    // 0 at the start of each: no upper limit, as the gallery has always shown.
+    m_maxWidth->setSpecialValueText(QStringLiteral("制限なし"));
+    m_maxHeight->setSpecialValueText(QStringLiteral("制限なし"));
+    m_order = new QComboBox(client);
+    m_order->setObjectName(QStringLiteral("order"));
+    m_order->setAccessibleName(QStringLiteral("並べ替え"));
+    for (const char* caption : {"見つかった順", "大きさ順", "種類順", "ビット数順"})
+        m_order->addItem(QString::fromUtf8(caption));
+    for (QSpinBox* box : {m_minWidth, m_minHeight, m_maxWidth, m_maxHeight}) {
         box->setRange(0, kLargestFilterSide);
         box->setSuffix(QStringLiteral(" px"));
     }
-    const auto addLabelled = [&](const QString& caption, QWidget* field) {
+    // Two rows, so that no caption is cut in a window of the usual width.
+    auto* limits = new QHBoxLayout;
+    const auto addLabelled = [&](QHBoxLayout* row, const QString& caption, QWidget* field) {
         auto* label = new QLabel(caption, client);
         label->setBuddy(field);
-        filters->addWidget(label);
-        filters->addWidget(field);
-        filters->addSpacing(12);
+        label->setMinimumWidth(label->sizeHint().width());
+        row->addWidget(label);
+        row->addWidget(field);
+        row->addSpacing(12);
     };
-    addLabelled(QStringLiteral("種類(&K):"), m_kind);
-    addLabelled(QStringLiteral("最小の幅(&W):"), m_minWidth);
-    addLabelled(QStringLiteral("最小の高さ(&H):"), m_minHeight);
+    addLabelled(filters, QStringLiteral("種類(&K):"), m_kind);
+    addLabelled(filters, QStringLiteral("最小の幅(&W):"), m_minWidth);
+    addLabelled(filters, QStringLiteral("最小の高さ(&H):"), m_minHeight);
+    addLabelled(filters, QStringLiteral("並べ替え(&R):"), m_order);
+    addLabelled(limits, QStringLiteral("最大の幅(&X):"), m_maxWidth);
+    addLabelled(limits, QStringLiteral("最大の高さ(&Y):"), m_maxHeight);
     filters->addStretch(1);
+    limits->addStretch(1);
     layout->addLayout(filters);
+    layout->addLayout(limits);
 
     m_cell = new gallery::GalleryCell(this);
     auto* grid = new gallery::GalleryView(client);
@@ -186,6 +208,10 @@ void frmGallery::buildControls() {
     connect(m_kind, &QComboBox::currentIndexChanged, this, &frmGallery::applyFilter);
     connect(m_minWidth, &QSpinBox::valueChanged, this, &frmGallery::applyFilter);
     connect(m_minHeight, &QSpinBox::valueChanged, this, &frmGallery::applyFilter);
+    connect(m_maxWidth, &QSpinBox::valueChanged, this, &frmGallery::applyFilter);
+    connect(m_maxHeight, &QSpinBox::valueChanged, this, &frmGallery::applyFilter);
+    connect(m_order, &QComboBox::currentIndexChanged, this,
+            [this](int at) { shown().setOrder(static_cast<gallery::SortOrder>(at)); });
     // Ctrl+C and the context menu copy the selected pictures; the menu also opens, saves and selects.
     m_copy = new QAction(QStringLiteral("コピー(&C)"), m_view);
     m_copy->setShortcut(QKeySequence::Copy);
@@ -204,7 +230,7 @@ void frmGallery::buildControls() {
     connect(m_view->verticalScrollBar(), &QScrollBar::valueChanged, this,
             [this] { m_session->loader().dropPending(); });
 
-    setTabOrder({m_view, m_kind, m_minWidth, m_minHeight, m_stop, m_close});
+    setTabOrder({m_view, m_kind, m_minWidth, m_minHeight, m_order, m_maxWidth, m_maxHeight, m_stop, m_close});
 }
 
 void frmGallery::connectSession() {
@@ -251,6 +277,8 @@ void frmGallery::applyFilter() {
     }
     filter.minWidth = m_minWidth->value();
     filter.minHeight = m_minHeight->value();
+    filter.maxWidth = m_maxWidth->value();
+    filter.maxHeight = m_maxHeight->value();
     m_session->loader().dropPending();
     // The selection stays on the images that stay shown: the proxy tells the view which rows went.
     shown().setFilter(filter);

@@ -97,6 +97,9 @@ class frmGallery : public platform::Form {
     QComboBox& kindBox() const { return *m_kind; }
     QSpinBox& minWidthBox() const { return *m_minWidth; }
     QSpinBox& minHeightBox() const { return *m_minHeight; }
+    QSpinBox& maxWidthBox() const { return *m_maxWidth; }
+    QSpinBox& maxHeightBox() const { return *m_maxHeight; }
+    QComboBox& orderBox() const { return *m_order; }
     // The status line's whole text, and what of it the line shows (shortened with "…" when it is long).
     QString statusText() const;
     QString shownStatusText() const;
@@ -148,6 +151,9 @@ class frmGallery : public platform::Form {
     QComboBox* m_kind = nullptr;
     QSpinBox* m_minWidth = nullptr;
     QSpinBox* m_minHeight = nullptr;
+    QSpinBox* m_maxWidth = nullptr;
+    QSpinBox* m_maxHeight = nullptr;
+    QComboBox* m_order = nullptr;
     platform::ElidedLabel* m_status = nullptr;
     QLabel* m_count = nullptr;
     QProgressBar* m_progress = nullptr;

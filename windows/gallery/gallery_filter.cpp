@@ -26,7 +26,11 @@ std::span<const KindChoice> kindChoices() { return kChoices; }
 
 bool GalleryFilter::accepts(const engine::FoundImage& image) const {
     if (kind && image.kind != *kind) return false;
-    return magnitude(image.width) >= minWidth && magnitude(image.height) >= minHeight;
+    const auto width = magnitude(image.width);
+    const auto height = magnitude(image.height);
+    if (maxWidth > 0 && width > maxWidth) return false;
+    if (maxHeight > 0 && height > maxHeight) return false;
+    return width >= minWidth && height >= minHeight;
 }
 
 }  // namespace gallery

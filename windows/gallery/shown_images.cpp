@@ -22,6 +22,37 @@ bool ShownImages::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParen
     return m_filter.accepts(m_images.found(static_cast<std::size_t>(sourceRow)));
 }
 
+void ShownImages::setOrder(SortOrder order) {
+    m_order = order;
+    // As found needs no sorting: the model's own order is the order found. Another order on the same
+    // column is a sort Qt thinks it has done, so the rows are put in order again.
+    sort(order == SortOrder::Found ? -1 : 0);
+    if (order != SortOrder::Found) invalidate();
+}
+
+bool ShownImages::lessThan(const QModelIndex& left, const QModelIndex& right) const {
+    const engine::FoundImage& a = m_images.found(static_cast<std::size_t>(left.row()));
+    const engine::FoundImage& b = m_images.found(static_cast<std::size_t>(right.row()));
+    const auto pixels = [](const engine::FoundImage& image) {
+        return static_cast<std::int64_t>(image.width < 0 ? -std::int64_t{image.width} : image.width) *
+               (image.height < 0 ? -std::int64_t{image.height} : image.height);
+    };
+    switch (m_order) {
+        case SortOrder::Size:
+            if (pixels(a) != pixels(b)) return pixels(a) < pixels(b);
+            break;
+        case SortOrder::Kind:
+            if (a.kind != b.kind) return a.kind < b.kind;
+            break;
+        case SortOrder::BitCount:
+            if (a.bitCount != b.bitCount) return a.bitCount < b.bitCount;
+            break;
+        case SortOrder::Found:
+            break;
+    }
+    return a.candidate < b.candidate;
+}
+
 std::size_t ShownImages::itemOfRow(int row) const {
     return static_cast<std::size_t>(mapToSource(index(row, 0)).row());
 }

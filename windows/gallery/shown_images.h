@@ -15,6 +15,10 @@ namespace gallery {
 
 class GalleryModel;
 
+// The order the images are shown in: as found (by offset, the first), or by size (pixels), kind or bit
+// count, the offset deciding between equals.
+enum class SortOrder { Found, Size, Kind, BitCount };
+
 class ShownImages : public QSortFilterProxyModel {
     Q_OBJECT
 
@@ -25,6 +29,9 @@ class ShownImages : public QSortFilterProxyModel {
     // Shows only the images `filter` passes.
     void setFilter(const GalleryFilter& filter);
     const GalleryFilter& filter() const { return m_filter; }
+    // Shows the images in `order`.
+    void setOrder(SortOrder order);
+    SortOrder order() const { return m_order; }
 
     using QSortFilterProxyModel::index;
     // The index of `row`, as a list model gives it.
@@ -43,10 +50,12 @@ class ShownImages : public QSortFilterProxyModel {
 
   protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
+    bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
 
   private:
     GalleryModel& m_images;
     GalleryFilter m_filter;
+    SortOrder m_order = SortOrder::Found;
 };
 
 }  // namespace gallery
