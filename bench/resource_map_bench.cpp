@@ -1,8 +1,8 @@
 // What reading a program's resource table costs the validated search: over the FILEs given (the
 // programs of a wine installation, say), rounds interleave the whole validated information search
 // with the table read (its pictures named, its groups handed on) and
-// without it, from the files read back after they were evicted. The median ratio of the two is
-// printed against the limit of 1.03.
+// without it, in the order A B B A, from the files read back after they were evicted. The median ratio of the
+// two is printed against the limit of 1.03.
 //   imsift-bench-resource-map FILE...
 #include <fcntl.h>
 #include <unistd.h>
@@ -79,16 +79,12 @@ int main(int argc, char** argv) {
     long without = 0;
     for (int round = 0; round < kRounds; ++round) {
         for (const std::string& f : files) readBack(f);
-        // Alternate which goes first, so neither always meets the colder cache.
-        double read = 0;
-        double ignored = 0;
-        if (round % 2 == 0) {
-            read = searchAll(files, lengths, engine::ProgramResources::Read, with);
-            ignored = searchAll(files, lengths, engine::ProgramResources::Ignored, without);
-        } else {
-            ignored = searchAll(files, lengths, engine::ProgramResources::Ignored, without);
-            read = searchAll(files, lengths, engine::ProgramResources::Read, with);
-        }
+        // A B B A: whichever runs first after the read-back meets a colder cache, and the order
+        // cancels out.
+        double read = searchAll(files, lengths, engine::ProgramResources::Read, with);
+        double ignored = searchAll(files, lengths, engine::ProgramResources::Ignored, without);
+        ignored += searchAll(files, lengths, engine::ProgramResources::Ignored, without);
+        read += searchAll(files, lengths, engine::ProgramResources::Read, with);
         ratios.push_back(read / ignored);
         std::printf("round %d: with the table %.3f s, without %.3f s, ratio %.4f\n", round + 1, read, ignored,
                     read / ignored);
@@ -98,6 +94,6 @@ int main(int argc, char** argv) {
     std::printf(
         "%zu files; %ld items a round with the table (its groups too), %ld without; "
         "median ratio %.4f (limit %.2f)\n",
-        files.size(), with / kRounds, without / kRounds, median, 1.0 + kLimit);
+        files.size(), with / (2 * kRounds), without / (2 * kRounds), median, 1.0 + kLimit);
     return median <= 1.0 + kLimit ? 0 : 1;
 }

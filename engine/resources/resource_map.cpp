@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <unordered_set>
+#include <utility>
 
 #include "engine/little_endian.h"
 #include "engine/resources/block_cache.h"
@@ -162,6 +163,13 @@ ResourceMap::ResourceMap(ResourceMapStatus status, std::vector<ResourceLeaf> lea
     : m_status(status), m_problem(problem), m_leaves(std::move(leaves)) {
     m_byOffset.resize(m_leaves.size());
     for (std::uint32_t i = 0; i < m_byOffset.size(); ++i) m_byOffset[i] = i;
+    for (std::uint32_t i = 0; i < m_leaves.size(); ++i)
+        if (!m_leaves[i].type.named && !m_leaves[i].name.named) m_byId.push_back(i);
+    // Stable: of one type and ID, the first language in table order comes first.
+    std::stable_sort(m_byId.begin(), m_byId.end(), [&](std::uint32_t a, std::uint32_t b) {
+        return std::pair(m_leaves[a].type.id, m_leaves[a].name.id) <
+               std::pair(m_leaves[b].type.id, m_leaves[b].name.id);
+    });
     std::stable_sort(m_byOffset.begin(), m_byOffset.end(), [&](std::uint32_t a, std::uint32_t b) {
         return m_leaves[a].offset < m_leaves[b].offset;
     });
@@ -183,10 +191,12 @@ const ResourceLeaf* ResourceMap::leafOfPictureAt(std::int64_t offset) const {
 }
 
 const ResourceLeaf* ResourceMap::find(std::uint16_t type, std::uint16_t id) const {
-    for (const ResourceLeaf& leaf : m_leaves) {
-        if (!leaf.type.named && leaf.type.id == type && !leaf.name.named && leaf.name.id == id) return &leaf;
-    }
-    return nullptr;
+    const auto key = std::pair(type, id);
+    const auto at = std::lower_bound(m_byId.begin(), m_byId.end(), key, [&](std::uint32_t i, const auto& k) {
+        return std::pair(m_leaves[i].type.id, m_leaves[i].name.id) < k;
+    });
+    if (at == m_byId.end() || std::pair(m_leaves[*at].type.id, m_leaves[*at].name.id) != key) return nullptr;
+    return &m_leaves[*at];
 }
 
 ResourceMap readResourceMap(const SourceView& file) {

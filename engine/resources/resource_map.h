@@ -89,6 +89,7 @@ class ResourceMap {
     const char* m_problem = "";
     std::vector<ResourceLeaf> m_leaves;
     std::vector<std::uint32_t> m_byOffset;  // indexes of m_leaves, ordered by offset then index
+    std::vector<std::uint32_t> m_byId;      // indexes of the leaves known by type and name IDs, by both
 };
 
 // The most leaves a table may hold: far above any real program's, low enough that a hostile

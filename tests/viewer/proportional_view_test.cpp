@@ -3,7 +3,10 @@
 // viewer tells of the picture in its tooltip and accessible description.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QTest>
+#include <QWheelEvent>
 
 #include "platform/gui/command_button.h"
 #include "platform/gui/image.h"
@@ -113,6 +116,51 @@ TEST_F(ProportionalView, ThePicturesTooltipAndDescriptionTellWhatIsShown) {
     EXPECT_EQ(viewer.imgBMP->toolTip(), viewer::pictureDescription(image));
     EXPECT_EQ(viewer.imgBMP->accessibleDescription(), viewer.imgBMP->toolTip());
     EXPECT_TRUE(viewer.imgBMP->toolTip().startsWith(QStringLiteral("64 × 48 ピクセル")));
+}
+
+TEST_F(ProportionalView, ZoomsWithTheKeysAndTheWheelByPowersOfTwoAndBackToFit) {
+    setPicture(48, 48);
+    frmBMP viewer(state, image, source, proportional());
+    viewer.Show();
+    const double fitted = viewer.shownScale();
+    const QPoint centre = viewer.imgBMP->pictureRect().center();
+    EXPECT_EQ(fitted, 2.0) << "a 48 px icon is drawn twice its size in the design window";
+    const auto press = [&](Qt::Key key, const QString& text) {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QApplication::sendEvent(viewer.cmdCLOSE, &event);
+    };
+    struct Step {
+        Qt::Key key;
+        const char* text;
+        double scale;
+    };
+    for (const Step& step :
+         {Step{Qt::Key_Plus, "+", 4.0}, Step{Qt::Key_Plus, "+", 8.0}, Step{Qt::Key_Minus, "-", 4.0},
+          Step{Qt::Key_1, "1", 1.0}, Step{Qt::Key_Minus, "-", 0.5}, Step{Qt::Key_0, "0", fitted}}) {
+        press(step.key, QString::fromLatin1(step.text));
+        EXPECT_DOUBLE_EQ(viewer.shownScale(), step.scale) << step.text;
+        // Centred on the picture area, whatever its size.
+        EXPECT_NEAR(viewer.imgBMP->pictureRect().center().x(), centre.x(), 1) << step.text;
+        EXPECT_NEAR(viewer.imgBMP->pictureRect().center().y(), centre.y(), 1) << step.text;
+    }
+    EXPECT_TRUE(viewer.isLoaded()) << "no key of the zoom closed the viewer";
+    // The wheel: away from the user zooms in, towards zooms out.
+    QWheelEvent in(QPointF(10, 10), viewer.mapToGlobal(QPointF(10, 10)), {}, {0, 120}, Qt::NoButton,
+                   Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&viewer, &in);
+    EXPECT_DOUBLE_EQ(viewer.shownScale(), 4.0);
+    QWheelEvent out(QPointF(10, 10), viewer.mapToGlobal(QPointF(10, 10)), {}, {0, -120}, Qt::NoButton,
+                    Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&viewer, &out);
+    EXPECT_DOUBLE_EQ(viewer.shownScale(), 2.0);
+    viewer.Unload();
+
+    // The stretched view, the default, keeps its one size.
+    frmBMP stretched(state, image, source);
+    stretched.ensureLoaded();
+    const QRect before = stretched.imgBMP->pictureRect();
+    EXPECT_FALSE(stretched.zoom(frmBMP::ZoomStep::In));
+    EXPECT_EQ(stretched.imgBMP->pictureRect(), before);
 }
 
 }  // namespace

@@ -34,7 +34,9 @@ class SourceImageFile final : public platform::ImageFileReader {
         }
         if (into.empty()) return true;
         // Short within the image's own extent: the source changed since it was searched.
-        if (m_source.readAt(m_image.sourceStart + (offset - made), into) != into.size()) {
+        // Past the read-ahead window: a thumbnail reads a few rows or a stream once, and each worker would
+        // otherwise keep a window of its own.
+        if (m_source.readDirect(m_image.sourceStart + (offset - made), into) != into.size()) {
             throw platform::FileError(platform::FileOp::Changed, m_source.path(),
                                       platform::kChangedWhileReading);
         }

@@ -3,7 +3,9 @@
 
 #include <QKeyEvent>
 #include <QMetaObject>
+#include <QWheelEvent>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "engine/found_image.h"
@@ -110,9 +112,9 @@ void frmBMP::Load() {
         const viewer::Extent area{
             std::min(platform::toPixels(imgBMP->Width()), platform::toPixels(clientWidth())),
             platform::toPixels(layout.buttonTop) - viewer::kGapAboveButtonsPx};
-        const viewer::PixelRect at = viewer::proportionalPicture(area, {picture.width(), picture.height()});
-        imgBMP->setPictureArea(platform::toTwips(at.left), platform::toTwips(at.top),
-                               platform::toTwips(at.width), platform::toTwips(at.height));
+        m_zoomArea = area;
+        m_pictureSize = {picture.width(), picture.height()};
+        showAtScale(std::nullopt);
     }
     // Told without changing the layout: in the picture's tooltip and to screen readers.
     const QString description =
@@ -143,7 +145,81 @@ void frmBMP::cmdSAVE_Click() {
 
 void frmBMP::cmdCLOSE_Click() { Unload(); }
 
+void frmBMP::showAtScale(std::optional<double> scale) {
+    if (m_pictureSize.width <= 0 || m_pictureSize.height <= 0) return;
+    viewer::PixelRect at = viewer::proportionalPicture(m_zoomArea, m_pictureSize);
+    if (scale) {
+        // Centred on the picture area; what runs past it is cut off at imgBMP's edges.
+        const int width = std::max(1, static_cast<int>(std::lround(m_pictureSize.width * *scale)));
+        const int height = std::max(1, static_cast<int>(std::lround(m_pictureSize.height * *scale)));
+        at = {(m_zoomArea.width - width) / 2, (m_zoomArea.height - height) / 2, width, height};
+    }
+    imgBMP->setPictureArea(platform::toTwips(at.left), platform::toTwips(at.top), platform::toTwips(at.width),
+                           platform::toTwips(at.height));
+}
+
+double frmBMP::shownScale() const {
+    if (m_pictureSize.width <= 0) return 0.0;
+    return static_cast<double>(imgBMP->pictureRect().width()) / m_pictureSize.width;
+}
+
+bool frmBMP::zoom(ZoomStep step) {
+    if (m_setup.options.fit != viewer::PictureFit::Proportional || m_pictureSize.width <= 0) return false;
+    // Powers of two, so every pixel stays a square of whole pixels when enlarged.
+    const double now = shownScale();
+    switch (step) {
+        case ZoomStep::In:
+            showAtScale(std::min(kLargestZoom, std::exp2(std::floor(std::log2(now) + 1e-9) + 1)));
+            break;
+        case ZoomStep::Out:
+            showAtScale(std::max(kSmallestZoom, std::exp2(std::ceil(std::log2(now) - 1e-9) - 1)));
+            break;
+        case ZoomStep::TrueSize:
+            showAtScale(1.0);
+            break;
+        case ZoomStep::Fit:
+            showAtScale(std::nullopt);
+            break;
+    }
+    return true;
+}
+
+void frmBMP::wheelEvent(QWheelEvent* event) {
+    const int turn = event->angleDelta().y();
+    if (turn != 0 && zoom(turn > 0 ? ZoomStep::In : ZoomStep::Out)) {
+        event->accept();
+        return;
+    }
+    platform::Form::wheelEvent(event);
+}
+
 void frmBMP::keyPressEvent(QKeyEvent* event) {
+    // With proportions kept: + and - zoom, 1 shows the picture at its true size, 0 fits it again.
+    const auto plain = event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
+    if (plain == Qt::NoModifier) {
+        std::optional<ZoomStep> step;
+        switch (event->key()) {
+            case Qt::Key_Plus:
+            case Qt::Key_Equal:
+                step = ZoomStep::In;
+                break;
+            case Qt::Key_Minus:
+                step = ZoomStep::Out;
+                break;
+            case Qt::Key_1:
+                step = ZoomStep::TrueSize;
+                break;
+            case Qt::Key_0:
+                step = ZoomStep::Fit;
+                break;
+            default:
+                break;
+        }
+        if (step && zoom(*step)) {
+            event->accept();
+            return;
+        }
+    }
     // The buttons pass Esc on to their window.
     if (event->key() != Qt::Key_Escape || event->modifiers() != Qt::NoModifier) {
         platform::Form::keyPressEvent(event);

@@ -5,6 +5,7 @@
 
 #include <QIcon>
 #include <functional>
+#include <optional>
 
 #include "engine/found_image.h"
 #include "platform/gui/common_dialog.h"
@@ -78,8 +79,23 @@ class frmBMP : public platform::Form {
     // buttons; a step that fails is skipped without a word.
     void Load() override;
     void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
+  public:
+    // The zoom of a picture shown at its proportions: one step larger or smaller (powers of two), its
+    // true size, or fitted to the window as at first.
+    enum class ZoomStep { In, Out, TrueSize, Fit };
+    // Takes the step and returns true, when the picture is shown at its proportions; the stretched view
+    // has no zoom.
+    bool zoom(ZoomStep step);
+    // How many screen pixels one picture pixel takes now, across.
+    double shownScale() const;
 
   private:
+    static constexpr double kSmallestZoom = 1.0 / 16;
+    static constexpr double kLargestZoom = 64.0;
+    // Draws the picture at `scale` (nothing: fitted) in the picture area.
+    void showAtScale(std::optional<double> scale);
     // Places the loaded viewer's corner at (left, top), on the screen, and tells formShown once it is up.
     void placeAndTell(int left, int top);
     // The frame the window system gives this window: its own once framed, else its owner's.
@@ -93,6 +109,8 @@ class frmBMP : public platform::Form {
     const engine::FoundImage m_image;  // a copy: a viewer may outlive the search that found it
     platform::BinaryFile& m_source;
     std::function<void()> m_stopSearch;
+    viewer::Extent m_zoomArea;
+    viewer::Extent m_pictureSize;
     viewer::ViewerSetup m_setup;
     viewer::SaveSession m_ownSaves;
 };
