@@ -39,7 +39,11 @@ void GallerySearchHost::setProgress(double percent) {
     m_progressPending = true;
 }
 
-void GallerySearchHost::imageFound(const engine::FoundImage& image) { m_images.push_back(image); }
+void GallerySearchHost::imageFound(const engine::FoundImage& image) {
+    if (m_images.empty()) m_images.reserve(kHandOverImages);
+    m_images.push_back(image);
+    if (m_images.size() >= kHandOverImages) flush();
+}
 
 void GallerySearchHost::flush() {
     handOver(std::move(m_images));

@@ -20,6 +20,10 @@ class GallerySession;
 // How often at most found images join the grid: each time the view lays out and paints its cells, which
 // need not happen for every hand-over while thousands of images a second come in.
 inline constexpr std::chrono::milliseconds kHandOverInterval{100};
+// Images are also handed over in batches of at most this many, each reserved whole: a batch that grew
+// by doubling for a whole interval left the search thread's heap with holes the size of the largest
+// one, and the gallery's memory nearly doubled over a large source.
+inline constexpr std::size_t kHandOverImages = 2048;
 
 class GallerySearchHost : public engine::SearchHost {
   public:
