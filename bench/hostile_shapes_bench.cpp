@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/quiet_host.h"
+#include "bench/support/read_back.h"
 #include "engine/header_search.h"
 #include "samples/hostile_shapes.h"
 
@@ -27,13 +29,6 @@ using samples::Bytes;
 constexpr int kRounds = 5;
 // Time per MiB may grow by this much from the smallest size to the largest before it is not flat.
 constexpr double kFlatLimit = 1.5;
-
-class QuietHost : public engine::SearchHost {
-  public:
-    void setProgress(double /*percent*/) override {}
-    void Yield() override {}
-    void imageFound(const engine::FoundImage& /*image*/) override {}
-};
 
 // Heads filling half the file, each announcing a chunk that runs to the end of the other half.
 Bytes pngHeads(std::size_t size) { return samples::pngHeads(size / 2 / 41, size - size / 2 / 41 * 41); }
@@ -71,19 +66,8 @@ void writeSource(const std::string& path, const Shape& shape, std::int64_t size)
     ::close(fd);
 }
 
-// Drops this file's pages from the cache and reads it back, as a file just read from disk is.
-void readBack(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY);
-    if (fd < 0) std::exit(2);
-    (void)::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
-    std::vector<char> buffer(1 << 20);
-    while (::read(fd, buffer.data(), buffer.size()) > 0) {
-    }
-    ::close(fd);
-}
-
 double secondsPerMiB(const std::string& path, std::int64_t size, const engine::SearchOptions& options) {
-    QuietHost host;
+    bench::QuietHost host;
     platform::BinaryFile source = platform::BinaryFile::openForReading(path);
     const auto start = std::chrono::steady_clock::now();
     if (engine::runSearch(source, size, options, host)) std::exit(2);
@@ -133,7 +117,7 @@ int main(int argc, char** argv) {
         for (std::size_t s = 0; s < std::size(shapes); ++s) {
             for (std::size_t k = 0; k < 3; ++k) {
                 const std::string path = pathOf(dir, shapes[s], shapes[s].sizes[k]);
-                readBack(path);
+                if (!bench::readBack(path.c_str())) std::exit(2);
                 times[s][k].push_back(secondsPerMiB(path, shapes[s].sizes[k], shapes[s].options));
             }
         }

@@ -12,33 +12,13 @@
 
 #include <cstdio>
 #include <cstring>
-#include <new>
 #include <vector>
+
+#include "bench/support/read_back.h"
 
 namespace {
 
-constexpr std::size_t kRead = 4 << 20;
 constexpr std::size_t kPage = 4096;
-
-bool readBack(const char* path) {
-    const int fd = ::open(path, O_RDONLY);
-    if (fd < 0) return false;
-    // fsync first: dirty pages are not dropped.
-    ::fsync(fd);
-    bool ok = ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED) == 0;
-    ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
-    auto* buffer = static_cast<char*>(::operator new[](kRead, std::align_val_t{kPage}));
-    for (;;) {
-        const ssize_t got = ::read(fd, buffer, kRead);
-        if (got <= 0) {
-            ok = ok && got == 0;
-            break;
-        }
-    }
-    ::operator delete[](buffer, std::align_val_t{kPage});
-    ::close(fd);
-    return ok;
-}
 
 // The share of the file's pages in the page cache, in percent; negative when it cannot be told.
 double resident(const char* path) {
@@ -75,7 +55,7 @@ int main(int argc, char** argv) {
     int status = 0;
     for (int i = 2; i < argc; ++i) {
         if (back) {
-            if (!readBack(argv[i])) {
+            if (!bench::readBack(argv[i])) {
                 std::perror(argv[i]);
                 status = 1;
             }

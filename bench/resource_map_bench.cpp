@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/quiet_host.h"
+#include "bench/support/read_back.h"
 #include "engine/header_search.h"
 #include "platform/file_services.h"
 
@@ -21,25 +23,6 @@ namespace {
 
 constexpr int kRounds = 7;
 constexpr double kLimit = 0.03;
-
-class QuietHost : public engine::SearchHost {
-  public:
-    void setProgress(double /*percent*/) override {}
-    void Yield() override {}
-    void imageFound(const engine::FoundImage& /*image*/) override { ++found; }
-    long found = 0;
-};
-
-// Drops this file's pages from the cache and reads it back, as a file just read from disk is.
-void readBack(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY);
-    if (fd < 0) std::exit(2);
-    (void)::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
-    std::vector<char> buffer(1 << 20);
-    while (::read(fd, buffer.data(), buffer.size()) > 0) {
-    }
-    ::close(fd);
-}
 
 template <typename Work>
 double seconds(Work&& work) {
@@ -53,7 +36,7 @@ double searchAll(const std::vector<std::string>& files, const std::vector<std::i
     double total = 0;
     for (std::size_t i = 0; i < files.size(); ++i) {
         platform::BinaryFile file = platform::BinaryFile::openForReading(files[i]);
-        QuietHost host;
+        bench::QuietHost host;
         total += seconds([&] {
             engine::runSearch(
                 file, lengths[i],
@@ -78,7 +61,8 @@ int main(int argc, char** argv) {
     long with = 0;
     long without = 0;
     for (int round = 0; round < kRounds; ++round) {
-        for (const std::string& f : files) readBack(f);
+        for (const std::string& f : files)
+            if (!bench::readBack(f.c_str())) std::exit(2);
         // A B B A: whichever runs first after the read-back meets a colder cache, and the order
         // cancels out.
         double read = searchAll(files, lengths, engine::ProgramResources::Read, with);

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/quiet_host.h"
+#include "bench/support/read_back.h"
 #include "engine/header_search.h"
 #include "samples/bmp_maker.h"
 
@@ -21,14 +23,6 @@ namespace {
 constexpr std::int64_t kSourceSize = std::int64_t{1} << 30;
 constexpr int kRounds = 5;
 constexpr double kLimit = 1.2;
-
-class QuietHost : public engine::SearchHost {
-  public:
-    void setProgress(double /*percent*/) override {}
-    void Yield() override {}
-    void imageFound(const engine::FoundImage& /*image*/) override { ++found; }
-    int found = 0;
-};
 
 void makeSource(const std::string& path) {
     const samples::Bytes bmp = samples::makeBmpFile(16, 16, 24);
@@ -41,19 +35,8 @@ void makeSource(const std::string& path) {
     ::close(fd);
 }
 
-// Drops this file's pages from the cache and reads it back, as a file just read from disk is.
-void readBack(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY);
-    if (fd < 0) std::exit(2);
-    (void)::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
-    std::vector<char> buffer(1 << 20);
-    while (::read(fd, buffer.data(), buffer.size()) > 0) {
-    }
-    ::close(fd);
-}
-
 double secondsOf(const std::string& path, engine::SearchMethod method, engine::Validation validation) {
-    QuietHost host;
+    bench::QuietHost host;
     platform::BinaryFile source = platform::BinaryFile::openForReading(path);
     const auto start = std::chrono::steady_clock::now();
     if (engine::runSearch(source, kSourceSize, {method, validation, std::nullopt}, host)) std::exit(2);
@@ -90,7 +73,7 @@ int main(int argc, char** argv) {
             double p = 0;
             double v = 0;
             for (const bool isPlain : {plainFirst, !plainFirst}) {
-                readBack(path);
+                if (!bench::readBack(path.c_str())) std::exit(2);
                 (isPlain ? p : v) =
                     secondsOf(path, method, isPlain ? engine::Validation::Off : engine::Validation::On);
             }
