@@ -89,6 +89,19 @@ BITMAPINFOHEADER viewedInfoHeader(const FoundImage& image,
     return h;
 }
 
+// Gives a picture that has no DIB header of its own (a PNG, an icon file) its size and the
+// information header the viewer sizes itself from.
+void describeBySize(FoundImage& image, std::int32_t width, std::int32_t height, std::int16_t bitCount) {
+    image.width = width;
+    image.height = height;
+    image.bitCount = bitCount;
+    image.header.biSize = static_cast<std::int32_t>(kInfoHeaderSize);
+    image.header.biWidth = width;
+    image.header.biHeight = height;
+    image.header.biPlanes = 1;
+    image.header.biBitCount = bitCount;
+}
+
 }  // namespace
 
 FoundImage plainFileImage(Position candidate, const BITMAPFILEHEADER& file, const BITMAPINFOHEADER& info,
@@ -114,15 +127,8 @@ FoundImage pngImage(Position candidate, const ValidatedPng& png) {
     image.size = png.extent;
     image.kind = ImageKind::Png;
     image.extent = png.extent;
-    image.width = png.width;
-    image.height = png.height;
-    image.bitCount = png.bitCount;
     // The viewer sizes a PNG like any picture of its width and height; no header size is listed.
-    image.header.biSize = static_cast<std::int32_t>(kInfoHeaderSize);
-    image.header.biWidth = png.width;
-    image.header.biHeight = png.height;
-    image.header.biPlanes = 1;
-    image.header.biBitCount = png.bitCount;
+    describeBySize(image, png.width, png.height, png.bitCount);
     layOut(image, image.header, 0);
     return image;
 }
@@ -156,16 +162,9 @@ FoundImage iconGroupImage(const IconGroup& group) {
     image.kind = group.cursor ? ImageKind::CursorGroup : ImageKind::IconGroup;
     image.extent = group.directory->size;
     image.size = iconGroupFileLength(group);
-    image.width = largest.width;
-    image.height = largest.height;
-    image.bitCount = largest.bitCount;
     image.members = static_cast<std::int32_t>(group.members.size());
     // The viewer sizes itself from the largest member, the picture it shows.
-    image.header.biSize = static_cast<std::int32_t>(kInfoHeaderSize);
-    image.header.biWidth = largest.width;
-    image.header.biHeight = largest.height;
-    image.header.biPlanes = 1;
-    image.header.biBitCount = largest.bitCount;
+    describeBySize(image, largest.width, largest.height, largest.bitCount);
     image.made = iconGroupFileHeader(group);
     image.sourceStart = group.members.front().offset + 1;
     image.sourceBytes = group.members.front().bytes;
@@ -180,15 +179,8 @@ FoundImage storedIconFileImage(const StoredIconFile& file) {
     image.kind = file.cursor ? ImageKind::CursorFile : ImageKind::IconFile;
     image.extent = file.extent;
     image.size = file.extent;
-    image.width = file.width;
-    image.height = file.height;
-    image.bitCount = file.bitCount;
     image.members = file.members;
-    image.header.biSize = static_cast<std::int32_t>(kInfoHeaderSize);
-    image.header.biWidth = file.width;
-    image.header.biHeight = file.height;
-    image.header.biPlanes = 1;
-    image.header.biBitCount = file.bitCount;
+    describeBySize(image, file.width, file.height, file.bitCount);
     layOut(image, image.header, 0);
     return image;
 }

@@ -7,6 +7,8 @@
 #include <map>
 #include <tuple>
 
+#include "engine/little_endian.h"
+
 namespace samples {
 namespace {
 
@@ -19,13 +21,9 @@ constexpr std::size_t kTextAt = 0x200;
 constexpr std::size_t kResourceAt = 0x400;
 
 void put16(Bytes& b, std::size_t at, std::uint32_t v) {
-    b[at] = static_cast<std::uint8_t>(v);
-    b[at + 1] = static_cast<std::uint8_t>(v >> 8);
+    engine::le::put16(b.data() + at, static_cast<std::uint16_t>(v));
 }
-void put32(Bytes& b, std::size_t at, std::uint32_t v) {
-    put16(b, at, v & 0xFFFF);
-    put16(b, at + 2, v >> 16);
-}
+void put32(Bytes& b, std::size_t at, std::uint32_t v) { engine::le::put32(b.data() + at, v); }
 std::size_t alignUp(std::size_t v, std::size_t a) { return (v + a - 1) / a * a; }
 
 // Names before IDs, names in code-unit order, IDs ascending: the order of a compiled table.

@@ -7,20 +7,15 @@
 #include "samples/pe_maker.h"
 #include "tests/cli/scan_fixture.h"
 #include "tests/support/search_fixture.h"
+#include "tests/support/text_lines.h"
 
 namespace cli {
 namespace {
 
 using samples::Bytes;
+using testsupport::linesOf;
 using testsupport::readAll;
 using testsupport::TempFolder;
-
-std::vector<std::string> linesOf(const std::string& text) {
-    std::istringstream in(text);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
 
 TEST(ScanCore, ListsCoreHeaderResourcesWithHeader12AndSavesThemAsBmpFiles) {
     const Bytes dib4 = samples::makeCoreDib(13, 7, 4);

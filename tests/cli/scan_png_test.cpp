@@ -9,11 +9,13 @@
 #include "tests/support/dib_builder.h"
 #include "tests/support/png_builder.h"
 #include "tests/support/search_fixture.h"
+#include "tests/support/text_lines.h"
 
 namespace cli {
 namespace {
 
 using samples::Bytes;
+using testsupport::linesOf;
 using testsupport::readAll;
 using testsupport::TempFolder;
 
@@ -28,13 +30,6 @@ struct Source {
         std::copy(png.begin(), png.end(), bytes.begin() + 5'000);
     }
 };
-
-std::vector<std::string> linesOf(const std::string& text) {
-    std::istringstream in(text);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
 
 TEST(ScanPng, ListsAPictureWithItsDimensionsAndSavesItsOwnBytes) {
     const Source s;

@@ -9,19 +9,14 @@
 #include "tests/cli/scan_fixture.h"
 #include "tests/support/png_builder.h"
 #include "tests/support/search_fixture.h"
+#include "tests/support/text_lines.h"
 
 namespace cli {
 namespace {
 
 using samples::Bytes;
+using testsupport::linesOf;
 using testsupport::TempFolder;
-
-std::vector<std::string> linesOf(const std::string& text) {
-    std::istringstream in(text);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
 
 // A program with one icon of two sizes (a BMP and a PNG member), a named bitmap, and a bitmap
 // appended after its sections (an installer's payload), which is no resource.

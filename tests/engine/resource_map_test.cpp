@@ -7,6 +7,7 @@
 
 #include <functional>
 
+#include "engine/little_endian.h"
 #include "samples/pe_maker.h"
 #include "tests/support/memory_source.h"
 
@@ -19,17 +20,9 @@ using samples::MadeResource;
 using samples::PeFormat;
 using testsupport::MemorySource;
 
-std::uint32_t u32(const Bytes& b, std::size_t at) {
-    return static_cast<std::uint32_t>(b[at] | b[at + 1] << 8 | b[at + 2] << 16) | std::uint32_t{b[at + 3]}
-                                                                                      << 24;
-}
-void put32(Bytes& b, std::size_t at, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) b[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v >> (8 * i));
-}
-void put16(Bytes& b, std::size_t at, std::uint16_t v) {
-    b[at] = static_cast<std::uint8_t>(v);
-    b[at + 1] = static_cast<std::uint8_t>(v >> 8);
-}
+std::uint32_t u32(const Bytes& b, std::size_t at) { return le::u32(b.data() + at); }
+void put32(Bytes& b, std::size_t at, std::uint32_t v) { le::put32(b.data() + at, v); }
+void put16(Bytes& b, std::size_t at, std::uint16_t v) { le::put16(b.data() + at, v); }
 
 // Given out of Windows' order on purpose: the reader must list names first, then IDs ascending.
 std::vector<MadeResource> someResources() {
