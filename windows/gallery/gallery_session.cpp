@@ -10,7 +10,7 @@
 #include <chrono>
 
 #include "engine/header_search.h"
-#include "engine/image_bytes.h"
+#include "frontend/save_many.h"
 #include "platform/file_services.h"
 #include "platform/gui/event_loop.h"
 #include "platform/gui/local_path.h"
@@ -20,10 +20,10 @@
 #include "windows/gallery/gallery_model.h"
 #include "windows/gallery/gallery_search_host.h"
 #include "windows/gallery/list_export.h"
-#include "windows/gallery/save_many.h"
 #include "windows/gallery/shown_images.h"
 #include "windows/gallery/thumbnail_loader.h"
 #include "windows/status_texts/search_messages.h"
+#include "windows/viewer/shared_pictures.h"
 
 namespace gallery {
 namespace {
@@ -192,15 +192,19 @@ void GallerySession::startSaving(std::vector<const engine::FoundImage*> images, 
     try {
         *source = m_source.duplicate();
     } catch (const platform::FileError& error) {
-        SaveManyResult failed;
+        frontend::SaveManyResult failed;
         failed.failure = error;
         endSaving(failed, total, folder);
         return;
     }
     m_saver = std::thread([this, source, images = std::move(images), total, folder] {
         auto lastHandOver = std::chrono::steady_clock::now() - platform::kYieldInterval;
-        const SaveManyResult result = saveImageFiles(
-            *source, m_state.SourcePath, images, platform::toLocalPath(folder), [&](std::int64_t saved) {
+        std::vector<frontend::SourcedImage> sourced;
+        sourced.reserve(images.size());
+        for (const engine::FoundImage* image : images)
+            sourced.push_back({source.get(), &m_state.SourcePath, image});
+        const frontend::SaveManyResult result =
+            frontend::saveImageFiles(sourced, platform::toLocalPath(folder), [&](std::int64_t saved) {
                 const auto now = std::chrono::steady_clock::now();
                 if (now - lastHandOver >= platform::kYieldInterval) {
                     lastHandOver = now;
@@ -219,7 +223,8 @@ void GallerySession::startSaving(std::vector<const engine::FoundImage*> images, 
     });
 }
 
-void GallerySession::endSaving(const SaveManyResult& result, std::int64_t total, const QString& folder) {
+void GallerySession::endSaving(const frontend::SaveManyResult& result, std::int64_t total,
+                               const QString& folder) {
     if (m_saver.joinable()) m_saver.join();
     emit progressChanged(clampedCount(result.saved), clampedCount(total));
     m_saving = false;
@@ -255,19 +260,10 @@ QString GallerySession::proposedListName(const viewer::SaveSession& saves) const
 
 std::vector<platform::PictureFile> GallerySession::filesToShare(
     const std::vector<const engine::FoundImage*>& images) {
-    // A folder of their own each time, so the names are exactly the ones saving into an empty folder gives.
-    const std::string folder = platform::workDirectory() + "/shared-" + std::to_string(++m_shared);
-    (void)platform::OutputFolder::open(folder, platform::CreateFolder::IfMissing);
-    const SaveManyResult result = saveImageFiles(m_source, m_state.SourcePath, images, folder, {});
-    if (result.failure) throw *result.failure;
-    std::vector<platform::PictureFile> files;
-    for (const std::string& path : result.savedPaths) files.push_back({platform::fromLocalPath(path), {}});
-    if (images.size() == 1 && files.size() == 1) {
-        const std::vector<std::uint8_t> bytes = engine::imageBytes(m_source, *images.front());
-        files.front().bytes =
-            QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
-    }
-    return files;
+    std::vector<frontend::SourcedImage> sourced;
+    sourced.reserve(images.size());
+    for (const engine::FoundImage* image : images) sourced.push_back({&m_source, &m_state.SourcePath, image});
+    return viewer::sharePictures(sourced);
 }
 
 GalleryNotice GallerySession::exportList(const QString& fileName) {

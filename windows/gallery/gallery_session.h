@@ -22,12 +22,15 @@
 #include "platform/picture/picture_mime.h"
 #include "windows/viewer/save_image.h"
 
+namespace frontend {
+struct SaveManyResult;
+}  // namespace frontend
+
 namespace gallery {
 
 class GalleryModel;
 class ShownImages;
 class ThumbnailLoader;
-struct SaveManyResult;
 
 // The steps of the search's progress bar.
 inline constexpr int kProgressSteps = 1000;
@@ -139,14 +142,13 @@ class GallerySession : public QObject {
     // On this thread, once the search's thread has ended.
     void endSearch();
     // On this thread, once the saving's thread has ended with `result`.
-    void endSaving(const SaveManyResult& result, std::int64_t total, const QString& folder);
+    void endSaving(const frontend::SaveManyResult& result, std::int64_t total, const QString& folder);
     // Asks the threads to stop and waits for them.
     void joinWorkers();
 
     engine::SearchState m_state;
     engine::SearchOptions m_options;
     platform::BinaryFile m_source;
-    int m_shared = 0;  // folders written for copies and drags so far
     std::unique_ptr<ThumbnailLoader> m_loader;
     GalleryModel* m_images = nullptr;
     ShownImages* m_shown = nullptr;

@@ -1,8 +1,12 @@
 // frmBMP: its design layout, Load, the two buttons and ShowBMP.
 #include "windows/viewer/frm_bmp.h"
 
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMetaObject>
+#include <QMimeData>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
@@ -15,14 +19,17 @@
 #include "platform/gui/command_button.h"
 #include "platform/gui/image.h"
 #include "platform/gui/key_guard.h"
+#include "platform/gui/local_path.h"
 #include "platform/gui/msg_box.h"
 #include "platform/gui/screen_area.h"
 #include "platform/gui/twips.h"
+#include "platform/japanese_reason.h"
 #include "platform/picture/decode_limit.h"
 #include "platform/picture/picture.h"
 #include "platform/work_directory.h"
 #include "windows/viewer/picture_description.h"
 #include "windows/viewer/save_image.h"
+#include "windows/viewer/shared_pictures.h"
 #include "windows/viewer/viewer_layout.h"
 
 frmBMP::frmBMP(engine::SearchState& state, const engine::FoundImage& image, platform::BinaryFile& source,
@@ -57,6 +64,15 @@ frmBMP::frmBMP(engine::SearchState& state, const engine::FoundImage& image, plat
 
     cmdSAVE->onClick([this] { cmdSAVE_Click(); });
     cmdCLOSE->onClick([this] { cmdCLOSE_Click(); });
+
+    // Ctrl+C anywhere in the window, and the picture's context menu, copy it as the gallery does.
+    auto* copy = new QAction(QStringLiteral("コピー(&C)"), this);
+    copy->setShortcut(QKeySequence::Copy);
+    copy->setShortcutContext(Qt::WindowShortcut);
+    addAction(copy);
+    imgBMP->addAction(copy);
+    imgBMP->setContextMenuPolicy(Qt::ActionsContextMenu);
+    connect(copy, &QAction::triggered, this, &frmBMP::copy_Click);
 }
 
 frmBMP::~frmBMP() = default;
@@ -144,6 +160,20 @@ void frmBMP::cmdSAVE_Click() {
 }
 
 void frmBMP::cmdCLOSE_Click() { Unload(); }
+
+void frmBMP::copy_Click() {
+    const frontend::SourcedImage image{&m_source, &m_state.SourcePath, &m_image};
+    try {
+        QGuiApplication::clipboard()->setMimeData(
+            platform::pictureMimeData(viewer::sharePictures({&image, 1})).release());
+    } catch (const platform::FileError& error) {
+        m_setup.services.MsgBox(this,
+                                QStringLiteral("画像をコピーできません: ") +
+                                    platform::fromLocalPath(error.path()) + QStringLiteral(" (") +
+                                    QString::fromStdString(platform::japaneseReason(error)) + u')',
+                                caption(), platform::MsgBoxStyle::Exclamation);
+    }
+}
 
 void frmBMP::showAtScale(std::optional<double> scale) {
     if (m_pictureSize.width <= 0 || m_pictureSize.height <= 0) return;

@@ -90,6 +90,9 @@ class frmBMP : public platform::Form {
     bool zoom(ZoomStep step);
     // How many screen pixels one picture pixel takes now, across.
     double shownScale() const;
+    // Copies the picture as the gallery's copy does: its image data (transparency kept), its file's bytes
+    // under its own type, and the file named as Save names it; Ctrl+C and the picture's context menu.
+    void copy_Click();
 
   private:
     static constexpr double kSmallestZoom = 1.0 / 16;
