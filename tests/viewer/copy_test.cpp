@@ -14,12 +14,12 @@
 #include "engine/image_bytes.h"
 #include "engine/work_file.h"
 #include "platform/gui/image.h"
+#include "platform/work_directory.h"
 #include "samples/bmp_maker.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_desktop.h"
 #include "tests/viewer/viewer_fixture.h"
 #include "windows/main/frm_imsift.h"
-#include "platform/work_directory.h"
 #include "windows/viewer/frm_bmp.h"
 
 namespace {
@@ -28,7 +28,9 @@ QByteArray asBytes(const std::vector<std::uint8_t>& bytes) {
     return {reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())};
 }
 
-QByteArray fileBytes(const QUrl& url) { return asBytes(testsupport::readAll(url.toLocalFile().toStdString())); }
+QByteArray fileBytes(const QUrl& url) {
+    return asBytes(testsupport::readAll(url.toLocalFile().toStdString()));
+}
 
 TEST(ViewerCopy, CtrlCCopiesAnIconWithItsTransparencyAndItsFileAsSaveNamesIt) {
     constexpr int kSide = 32;
@@ -67,13 +69,15 @@ TEST(ViewerCopy, CtrlCCopiesAnIconWithItsTransparencyAndItsFileAsSaveNamesIt) {
         }
         if (copied != nullptr && copied->hasUrls()) {
             const QUrl url = copied->urls().value(0);
-            EXPECT_EQ(std::filesystem::path(url.toLocalFile().toStdString()).filename(), "shell.dll BMP01.ico");
+            EXPECT_EQ(std::filesystem::path(url.toLocalFile().toStdString()).filename(),
+                      "shell.dll BMP01.ico");
             EXPECT_EQ(fileBytes(url), workFile);
             EXPECT_EQ(copied->data(QStringLiteral("image/vnd.microsoft.icon")), workFile);
             const QImage image = qvariant_cast<QImage>(copied->imageData());
             EXPECT_EQ(image.size(), QSize(kSide, kSide));
             ASSERT_TRUE(image.hasAlphaChannel());
-            EXPECT_EQ(qAlpha(image.convertToFormat(QImage::Format_ARGB32).pixel(0, 0)), 0) << "the clear corner";
+            EXPECT_EQ(qAlpha(image.convertToFormat(QImage::Format_ARGB32).pixel(0, 0)), 0)
+                << "the clear corner";
             EXPECT_EQ(qAlpha(image.convertToFormat(QImage::Format_ARGB32).pixel(kSide / 2, kSide / 2)), 255);
         }
         QTest::mouseClick(viewer.cmdCLOSE, Qt::LeftButton);
