@@ -19,7 +19,7 @@
 #include "engine/search_state.h"
 #include "platform/binary_file.h"
 #include "platform/file_error.h"
-#include "platform/gui/picture_mime.h"
+#include "platform/picture/picture_mime.h"
 #include "windows/gallery/gallery_look.h"
 #include "windows/viewer/save_image.h"
 

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "engine/found_image.h"
-#include "platform/gui/thumbnail.h"
+#include "platform/picture/thumbnail.h"
 #include "windows/gallery/gallery_look.h"
 
 namespace gallery {

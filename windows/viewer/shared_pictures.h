@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "frontend/save_many.h"
-#include "platform/gui/picture_mime.h"
+#include "platform/picture/picture_mime.h"
 
 namespace viewer {
 

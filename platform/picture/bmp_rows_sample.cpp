@@ -1,13 +1,13 @@
 // sampleBmpRows: the file and information headers read byte by byte, the colour table or the colour
 // masks they name, then one row of pixels per target row, each unpacked to RGBA and averaged across.
-#include "platform/gui/bmp_rows_sample.h"
+#include "platform/picture/bmp_rows_sample.h"
 
 #include <array>
 #include <bit>
 #include <optional>
 #include <vector>
 
-#include "platform/gui/area_average.h"
+#include "platform/picture/area_average.h"
 
 namespace platform {
 namespace {

@@ -1,5 +1,5 @@
 // withIconMask: the first directory entry's DIB, its mask rows bottom-up after the colour rows.
-#include "platform/gui/icon_mask.h"
+#include "platform/picture/icon_mask.h"
 
 #include <QIODevice>
 #include <cstdint>
@@ -8,7 +8,7 @@
 #include "engine/dib_layout.h"
 #include "engine/icon_file.h"
 #include "engine/little_endian.h"
-#include "platform/gui/decode_limit.h"
+#include "platform/picture/decode_limit.h"
 
 namespace platform {
 namespace {
