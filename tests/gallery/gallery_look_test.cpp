@@ -1,5 +1,7 @@
 // The thumbnails' size and 実寸 (true size): a first run looks as the gallery always has; a change remakes
 // only the thumbnails of the cells in view, even among 160,000 images, and is kept for the next gallery.
+#include "windows/gallery/gallery_look.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QListView>
@@ -10,7 +12,6 @@
 #include "tests/gallery/gallery_fixture.h"
 #include "tests/support/search_fixture.h"
 #include "windows/gallery/gallery_cell.h"
-#include "windows/gallery/gallery_look.h"
 #include "windows/gallery/gallery_model.h"
 #include "windows/gallery/gallery_session.h"
 #include "windows/gallery/shown_images.h"
@@ -27,12 +28,11 @@ TEST(GalleryLook, TheBoxIsTheSideOrThePicturesOwnSizeWithinIt) {
         int width, height;
         QSize box;
     } cases[] = {
-        {{96, false}, 16, 16, {96, 96}},      // enlarged to fit, as always
-        {{96, true}, 16, 16, {16, 16}},       // its own size
-        {{96, true}, 48, -32, {48, 32}},      // a bottom-up height counts as its size
-        {{48, true}, 256, 20, {48, 20}},      // too wide: reduced to fit the side
-        {{256, true}, 1920, 1200, {256, 256}},
-        {{64, true}, 0, 0, {1, 1}},
+        {{96, false}, 16, 16, {96, 96}},  // enlarged to fit, as always
+        {{96, true}, 16, 16, {16, 16}},   // its own size
+        {{96, true}, 48, -32, {48, 32}},  // a bottom-up height counts as its size
+        {{48, true}, 256, 20, {48, 20}},  // too wide: reduced to fit the side
+        {{256, true}, 1920, 1200, {256, 256}}, {{64, true}, 0, 0, {1, 1}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(gallery::thumbnailBox(c.look, c.width, c.height), c.box) << c.width << " x " << c.height;
@@ -123,7 +123,8 @@ TEST_F(GalleryLookWindow, TheLookIsKeptForTheNextGalleryAndNothingIsWrittenBefor
     chooseSource("tool.exe", mixedSource());
     frmGallery& first = openGallery(kValidatedInfo);
     EXPECT_EQ(first.look(), GalleryLook{});
-    EXPECT_FALSE(QSettings(file, QSettings::IniFormat).contains(QString::fromLatin1(gallery::kThumbnailSideKey)));
+    EXPECT_FALSE(
+        QSettings(file, QSettings::IniFormat).contains(QString::fromLatin1(gallery::kThumbnailSideKey)));
     first.thumbnailSizeBox().setCurrentIndex(first.thumbnailSizeBox().findText(QStringLiteral("128 px")));
     first.trueSizeBox().setChecked(true);
     QTRY_COMPARE(thumbnailSize(first, 2), QSize(16, 16));
