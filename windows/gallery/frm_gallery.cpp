@@ -81,8 +81,6 @@ gallery::GalleryModel& frmGallery::model() const { return m_session->images(); }
 
 gallery::ShownImages& frmGallery::shown() const { return m_session->shown(); }
 
-engine::SearchState& frmGallery::state() { return m_session->state(); }
-
 bool frmGallery::isSearching() const { return m_session->isSearching(); }
 
 bool frmGallery::isStopRequested() const { return m_session->isStopRequested(); }
@@ -258,7 +256,7 @@ void frmGallery::startSearch(std::function<bool()> outsideStop) {
 
 void frmGallery::showStatus(const QString& text) {
     // Too long for the line, the source's path loses folders first, so the reason after it stays whole.
-    const QString source = platform::fromLocalPath(state().SourcePath);
+    const QString source = platform::fromLocalPath(m_session->sourcePath());
     const qsizetype at = source.isEmpty() ? -1 : text.indexOf(source);
     m_status->setFullText(text, at >= 0 ? platform::TextSpan{at, source.size()} : platform::TextSpan{});
 }
@@ -373,7 +371,7 @@ void frmGallery::openViewer(int row) {
     if (m_session->isSaving() || m_session->isClosed() || row < 0 || row >= shown().rowCount()) return;
     const engine::FoundImage& image = shown().imageOfRow(row);
     try {
-        engine::writeWorkFile(state(), m_session->source(), image, {});
+        engine::writeWorkFile(m_session->source(), image);
     } catch (const platform::FileError& error) {
         showStatus(QString::fromStdString(mainwindow::fileFailureMessage(error)));
         return;
@@ -388,7 +386,7 @@ void frmGallery::openViewer(int row) {
     const QPoint corner =
         m_view->mapToGlobal(QPoint(0, 0)) + QPoint(1, 1) * (kCascadeStepPx * (open % kCascadeDepth));
     frmBMP::showOneOfMany(
-        *this, state(), image, m_session->source(), platform::toTwips(corner.x()),
+        *this, m_session->numbering(), image, m_session->source(), platform::toTwips(corner.x()),
         platform::toTwips(corner.y()), [this] { stop_Click(); }, std::move(setup));
 }
 

@@ -45,11 +45,12 @@ GallerySession::Busy::~Busy() {
 
 GallerySession::GallerySession(const engine::SearchState& program, const engine::SearchOptions& options,
                                int thumbnailSide, QObject* parent)
-    : QObject(parent), m_options(options) {
-    m_state.SourcePath = program.SourcePath;
-    m_state.SourceLength = program.SourceLength;
-    m_state.SaveCount = program.SaveCount;
-    m_loader = std::make_unique<ThumbnailLoader>(m_state.SourcePath, QSize(thumbnailSide, thumbnailSide),
+    : QObject(parent),
+      m_sourcePath(program.SourcePath),
+      m_sourceLength(program.SourceLength),
+      m_saveCount(program.SaveCount),
+      m_options(options) {
+    m_loader = std::make_unique<ThumbnailLoader>(m_sourcePath, QSize(thumbnailSide, thumbnailSide),
                                                  thumbnailWorkers());
     m_images = new GalleryModel(m_loader.get(), this);
     m_shown = new ShownImages(*m_images, this);
@@ -79,7 +80,7 @@ void GallerySession::startSearch(std::function<bool()> outsideStop) {
     emit activityChanged();
     try {
         // The window's own reading, for the viewers and saving, after the search as during it.
-        m_source = platform::BinaryFile::openForReading(m_state.SourcePath);
+        m_source = platform::BinaryFile::openForReading(m_sourcePath);
     } catch (const platform::FileError& error) {
         setStatus(QString::fromStdString(mainwindow::fileFailureMessage(error)));
         endSearch();
@@ -96,7 +97,7 @@ void GallerySession::startSearch(std::function<bool()> outsideStop) {
     }
     // A stop already asked from outside is seen at the search's first check.
     if (m_outsideStop && m_outsideStop()) requestStop();
-    m_searcher = std::thread([this, searched, length = m_state.SourceLength] {
+    m_searcher = std::thread([this, searched, length = m_sourceLength] {
         {
             GallerySearchHost host(*this, m_stopFlag);
             // A failure reaches the status line as the host words its Failed report: the file and the reason.
@@ -155,7 +156,7 @@ void GallerySession::close() {
 QString GallerySession::proposedFolder(const viewer::SaveSession& saves) const {
     const QString first = !m_lastFolder.isEmpty()
                               ? m_lastFolder
-                              : QFileInfo(platform::fromLocalPath(m_state.SourcePath)).absolutePath();
+                              : QFileInfo(platform::fromLocalPath(m_sourcePath)).absolutePath();
     return viewer::proposalFolder(first, saves, [](const QString& folder) {
         return platform::canCreateFilesIn(platform::toLocalPath(folder));
     });
@@ -202,7 +203,7 @@ void GallerySession::startSaving(std::vector<const engine::FoundImage*> images, 
         std::vector<frontend::SourcedImage> sourced;
         sourced.reserve(images.size());
         for (const engine::FoundImage* image : images)
-            sourced.push_back({source.get(), &m_state.SourcePath, image});
+            sourced.push_back({source.get(), &m_sourcePath, image});
         const frontend::SaveManyResult result =
             frontend::saveImageFiles(sourced, platform::toLocalPath(folder), [&](std::int64_t saved) {
                 const auto now = std::chrono::steady_clock::now();
@@ -253,8 +254,7 @@ void GallerySession::endSaving(const frontend::SaveManyResult& result, std::int6
 }
 
 QString GallerySession::proposedListName(const viewer::SaveSession& saves) const {
-    const QString name =
-        QFileInfo(platform::fromLocalPath(m_state.SourcePath)).fileName() + QStringLiteral(".tsv");
+    const QString name = QFileInfo(platform::fromLocalPath(m_sourcePath)).fileName() + QStringLiteral(".tsv");
     return QDir(proposedFolder(saves)).filePath(name);
 }
 
@@ -262,7 +262,7 @@ std::vector<platform::PictureFile> GallerySession::filesToShare(
     const std::vector<const engine::FoundImage*>& images) {
     std::vector<frontend::SourcedImage> sourced;
     sourced.reserve(images.size());
-    for (const engine::FoundImage* image : images) sourced.push_back({&m_source, &m_state.SourcePath, image});
+    for (const engine::FoundImage* image : images) sourced.push_back({&m_source, &m_sourcePath, image});
     return viewer::sharePictures(sourced);
 }
 
@@ -271,7 +271,7 @@ GalleryNotice GallerySession::exportList(const QString& fileName) {
     const std::vector<const engine::FoundImage*> images = m_shown->shownImages();
     const frontend::ListingStyle style = listingStyleFor(m_options.validation, listingFormatFor(path));
     try {
-        writeListing(path, listingText(images, style, m_state.SourcePath));
+        writeListing(path, listingText(images, style, m_sourcePath));
     } catch (const platform::FileError& error) {
         return {failureText(error, QStringLiteral("一覧を保存できません: ")), GalleryNotice::Tone::Warning,
                 true};

@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QString>
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -69,8 +70,10 @@ class GallerySession : public QObject {
         GallerySession& m_session;
     };
 
-    // The source's state: its path and length, SaveCount and the work file, for the viewer and saving.
-    engine::SearchState& state() { return m_state; }
+    // The source's path, and the numbering its viewers' Save proposes names by: the program's running
+    // number when the gallery opened, counted on here.
+    const std::string& sourcePath() const { return m_sourcePath; }
+    viewer::SaveNumbering numbering() { return {m_sourcePath, m_saveCount}; }
     const engine::SearchOptions& options() const { return m_options; }
     // The session's own reading of the source, open once the search has opened it.
     platform::BinaryFile& source() { return m_source; }
@@ -146,7 +149,9 @@ class GallerySession : public QObject {
     // Asks the threads to stop and waits for them.
     void joinWorkers();
 
-    engine::SearchState m_state;
+    std::string m_sourcePath;
+    std::int64_t m_sourceLength = 0;
+    std::int16_t m_saveCount = 0;
     engine::SearchOptions m_options;
     platform::BinaryFile m_source;
     std::unique_ptr<ThumbnailLoader> m_loader;
