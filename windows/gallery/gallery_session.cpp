@@ -44,14 +44,13 @@ GallerySession::Busy::~Busy() {
 }
 
 GallerySession::GallerySession(const engine::SearchState& program, const engine::SearchOptions& options,
-                               int thumbnailSide, QObject* parent)
+                               GalleryLook look, QObject* parent)
     : QObject(parent),
       m_sourcePath(program.SourcePath),
       m_sourceLength(program.SourceLength),
       m_saveCount(program.SaveCount),
       m_options(options) {
-    m_loader = std::make_unique<ThumbnailLoader>(m_sourcePath, QSize(thumbnailSide, thumbnailSide),
-                                                 thumbnailWorkers());
+    m_loader = std::make_unique<ThumbnailLoader>(m_sourcePath, look, thumbnailWorkers());
     m_images = new GalleryModel(m_loader.get(), this);
     m_shown = new ShownImages(*m_images, this);
     connect(m_loader.get(), &ThumbnailLoader::sourceFailed, this,
@@ -124,6 +123,12 @@ void GallerySession::addImages(std::vector<engine::FoundImage> images) {
     emit imagesAdded();
     // The main window's Stop is asked here, on its thread, each time the search hands something over.
     if (m_searching && m_outsideStop && m_outsideStop()) requestStop();
+}
+
+void GallerySession::setLook(const GalleryLook& look) {
+    if (look == m_loader->look()) return;
+    m_loader->setLook(look);
+    m_images->forgetPictures();
 }
 
 void GallerySession::setStatus(const QString& text) { emit statusChanged(text); }

@@ -21,6 +21,7 @@
 #include "platform/binary_file.h"
 #include "platform/file_error.h"
 #include "platform/picture/picture_mime.h"
+#include "windows/gallery/gallery_look.h"
 #include "windows/viewer/save_image.h"
 
 namespace frontend {
@@ -51,10 +52,9 @@ class GallerySession : public QObject {
   public:
     // A session over the program's chosen source, searched with `options`; it keeps its own copy of the
     // source's path, length and save count, so choosing another source in the main window changes
-    // nothing here. `thumbnailSide` is the box thumbnails are fitted into. Nothing is searched until
-    // runSearch.
+    // nothing here. `look` says how thumbnails are made. Nothing is searched until runSearch.
     GallerySession(const engine::SearchState& program, const engine::SearchOptions& options,
-                   int thumbnailSide, QObject* parent = nullptr);
+                   GalleryLook look = {}, QObject* parent = nullptr);
     ~GallerySession() override;
 
     // Counts as running (the search, saving, a viewer) for as long as it lives; the last to end after
@@ -81,6 +81,9 @@ class GallerySession : public QObject {
     GalleryModel& images() const { return *m_images; }
     ShownImages& shown() const { return *m_shown; }
     ThumbnailLoader& loader() const { return *m_loader; }
+    // Makes the thumbnails anew as `look` says, those in view first; nothing is made for the others
+    // until they are seen.
+    void setLook(const GalleryLook& look);
 
     // Starts searching the source and returns at once; images, status and progress come as the search
     // goes, and searchEnded once it has ended: finished, stopped (requestStop, close, or `outsideStop`,
