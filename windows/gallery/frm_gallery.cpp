@@ -109,8 +109,6 @@ gallery::GalleryModel& frmGallery::model() const { return m_session->images(); }
 
 gallery::ShownImages& frmGallery::shown() const { return m_session->shown(); }
 
-engine::SearchState& frmGallery::state() { return m_session->state(); }
-
 bool frmGallery::isSearching() const { return m_session->isSearching(); }
 
 bool frmGallery::isStopRequested() const { return m_session->isStopRequested(); }
@@ -307,7 +305,7 @@ void frmGallery::startSearch(std::function<bool()> outsideStop) {
 
 void frmGallery::showStatus(const QString& text) {
     // Too long for the line, the source's path loses folders first, so the reason after it stays whole.
-    const QString source = platform::fromLocalPath(state().SourcePath);
+    const QString source = platform::fromLocalPath(m_session->sourcePath());
     const qsizetype at = source.isEmpty() ? -1 : text.indexOf(source);
     m_status->setFullText(text, at >= 0 ? platform::TextSpan{at, source.size()} : platform::TextSpan{});
 }
@@ -511,7 +509,7 @@ void frmGallery::openViewer(int row) {
     std::optional<gallery::GallerySession::SourceReading> reading;
     try {
         reading.emplace(m_session->readingOf(image));
-        engine::writeWorkFile(reading->state, reading->file, image, {});
+        engine::writeWorkFile(reading->file, image);
     } catch (const platform::FileError& error) {
         showStatus(QString::fromStdString(mainwindow::fileFailureMessage(error)));
         return;
@@ -526,7 +524,7 @@ void frmGallery::openViewer(int row) {
     const QPoint corner =
         m_view->mapToGlobal(QPoint(0, 0)) + QPoint(1, 1) * (kCascadeStepPx * (open % kCascadeDepth));
     frmBMP::showOneOfMany(
-        *this, reading->state, image, reading->file, platform::toTwips(corner.x()),
+        *this, reading->numbering, image, reading->file, platform::toTwips(corner.x()),
         platform::toTwips(corner.y()), [this] { stop_Click(); }, std::move(setup));
 }
 

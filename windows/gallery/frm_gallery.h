@@ -132,8 +132,6 @@ class frmGallery : public platform::Form {
     QString statusText() const;
     QString shownStatusText() const;
     QString countText() const;
-    // The state the viewer and saving use: the source, SaveCount and the work file.
-    engine::SearchState& state();
     // The images selected, in the order shown.
     std::vector<const engine::FoundImage*> selectedImages() const;
 

@@ -46,11 +46,12 @@ GallerySession::Busy::~Busy() {
 
 GallerySession::GallerySession(const engine::SearchState& program, const engine::SearchOptions& options,
                                GalleryLook look, QObject* parent)
-    : QObject(parent), m_options(options) {
-    m_state.SourcePath = program.SourcePath;
-    m_state.SourceLength = program.SourceLength;
-    m_state.SaveCount = program.SaveCount;
-    m_loader = std::make_unique<ThumbnailLoader>(m_state.SourcePath, look, thumbnailWorkers());
+    : QObject(parent),
+      m_sourcePath(program.SourcePath),
+      m_sourceLength(program.SourceLength),
+      m_saveCount(program.SaveCount),
+      m_options(options) {
+    m_loader = std::make_unique<ThumbnailLoader>(m_sourcePath, look, thumbnailWorkers());
     m_images = new GalleryModel(m_loader.get(), this);
     m_shown = new ShownImages(*m_images, this);
     connect(m_loader.get(), &ThumbnailLoader::sourceFailed, this,
@@ -98,7 +99,7 @@ void GallerySession::startSearch(std::function<bool()> outsideStop) {
     }
     try {
         // The window's own reading, for the viewers and saving, after the search as during it.
-        m_source = platform::BinaryFile::openForReading(m_state.SourcePath);
+        m_source = platform::BinaryFile::openForReading(m_sourcePath);
     } catch (const platform::FileError& error) {
         setStatus(QString::fromStdString(mainwindow::fileFailureMessage(error)));
         endSearch();
@@ -115,7 +116,7 @@ void GallerySession::startSearch(std::function<bool()> outsideStop) {
     }
     // A stop already asked from outside is seen at the search's first check.
     if (m_outsideStop && m_outsideStop()) requestStop();
-    m_searcher = std::thread([this, searched, length = m_state.SourceLength] {
+    m_searcher = std::thread([this, searched, length = m_sourceLength] {
         {
             GallerySearchHost host(*this, m_stopFlag);
             // A failure reaches the status line as the host words its Failed report: the file and the reason.
@@ -191,21 +192,20 @@ void GallerySession::searchSources() {
 }
 
 GallerySession::SourceReading GallerySession::readingOf(const engine::FoundImage& image) {
-    if (!searchesSeveral()) return {m_state, m_source};
+    if (!searchesSeveral()) return {numbering(), m_source};
     const std::uint32_t source = m_images->sourceOf(image);
     std::unique_ptr<OpenedSource>& opened = m_opened[source];
     if (opened == nullptr) {
         auto made = std::make_unique<OpenedSource>();
-        made->state.SourcePath = m_images->sourcePath(source);
-        made->file = platform::BinaryFile::openForReading(made->state.SourcePath);
-        made->state.SourceLength = platform::fileLength(made->state.SourcePath);
+        made->path = m_images->sourcePath(source);
+        made->file = platform::BinaryFile::openForReading(made->path);
         opened = std::move(made);
     }
-    return {opened->state, opened->file};
+    return {{opened->path, opened->saveCount}, opened->file};
 }
 
 const std::string& GallerySession::sourcePathOf(const engine::FoundImage& image) const {
-    return searchesSeveral() ? m_images->sourcePath(m_images->sourceOf(image)) : m_state.SourcePath;
+    return searchesSeveral() ? m_images->sourcePath(m_images->sourceOf(image)) : m_sourcePath;
 }
 
 std::vector<frontend::SourcedImage> GallerySession::sourced(
@@ -260,7 +260,7 @@ void GallerySession::close() {
 
 QString GallerySession::proposedFolder(const viewer::SaveSession& saves) const {
     // Beside the source, or the first file or folder of several.
-    const std::string& source = searchesSeveral() ? m_operands.front() : m_state.SourcePath;
+    const std::string& source = searchesSeveral() ? m_operands.front() : m_sourcePath;
     const QString first =
         !m_lastFolder.isEmpty() ? m_lastFolder : QFileInfo(platform::fromLocalPath(source)).absolutePath();
     return viewer::proposalFolder(first, saves, [](const QString& folder) {
@@ -356,7 +356,7 @@ void GallerySession::endSaving(const frontend::SaveManyResult& result, std::int6
 }
 
 QString GallerySession::proposedListName(const viewer::SaveSession& saves) const {
-    const std::string& source = searchesSeveral() ? m_operands.front() : m_state.SourcePath;
+    const std::string& source = searchesSeveral() ? m_operands.front() : m_sourcePath;
     const QString name = QFileInfo(platform::fromLocalPath(source)).fileName() + QStringLiteral(".tsv");
     return QDir(proposedFolder(saves)).filePath(name);
 }

@@ -77,17 +77,18 @@ class GallerySession : public QObject {
         GallerySession& m_session;
     };
 
-    // The source's state: its path and length, SaveCount and the work file, for the viewer and saving
-    // (in a session of several sources, no source's).
-    engine::SearchState& state() { return m_state; }
+    // The source's path, and the numbering its viewers' Save proposes names by: the program's running
+    // number when the gallery opened, counted on here (in a session of several sources, none).
+    const std::string& sourcePath() const { return m_sourcePath; }
+    viewer::SaveNumbering numbering() { return {m_sourcePath, m_saveCount}; }
     // The files and folders a session of several sources searches; empty for a session of one.
     const std::vector<std::string>& sources() const { return m_operands; }
     bool searchesSeveral() const { return !m_operands.empty(); }
-    // The state and the open file of the source `image` was found in, for a viewer of it: the session's
-    // own in a session of one source; else that source's, opened at the first need and kept while the
-    // session lives. Throws platform::FileError.
+    // The numbering and the open file of the source `image` was found in, for a viewer of it: the
+    // session's own in a session of one source; else that source's, opened at the first need and kept
+    // while the session lives. Throws platform::FileError.
     struct SourceReading {
-        engine::SearchState& state;
+        viewer::SaveNumbering numbering;
         platform::BinaryFile& file;
     };
     SourceReading readingOf(const engine::FoundImage& image);
@@ -176,13 +177,16 @@ class GallerySession : public QObject {
     // Asks the threads to stop and waits for them.
     void joinWorkers();
 
-    engine::SearchState m_state;
+    std::string m_sourcePath;
+    std::int64_t m_sourceLength = 0;
+    std::int16_t m_saveCount = 0;
     engine::SearchOptions m_options;
     platform::BinaryFile m_source;
     std::vector<std::string> m_operands;
     // The sources of several that viewers read, by their number.
     struct OpenedSource {
-        engine::SearchState state;
+        std::string path;
+        std::int16_t saveCount = 0;
         platform::BinaryFile file;
     };
     std::map<std::uint32_t, std::unique_ptr<OpenedSource>> m_opened;
