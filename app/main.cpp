@@ -89,10 +89,16 @@ int main(int argc, char** argv) {
             window, state, image, state.SourceFileNo, [&] { window.stop_Click(); }, viewerSetup());
     });
     gallery::GalleryWindows galleries(services, viewerSetup);
+    // The thumbnails' size and 実寸 as the last gallery left them.
+    galleries.useSettings(mainwindow::programSettings);
     window.setShowGallery([&](const engine::SearchOptions& options, std::function<void()> ended) {
         frmGallery* gallery = galleries.open(state, options, [&] { return window.isStopRequested(); });
         QObject::connect(gallery, &frmGallery::searchEnded, gallery, std::move(ended),
                          Qt::SingleShotConnection);
+    });
+    // Several files or a folder dropped with the list chosen: one gallery of them all.
+    window.setShowSources([&](const engine::SearchOptions& options, std::vector<std::string> sources) {
+        (void)galleries.openSources(std::move(sources), options);
     });
     if (line.file) window.setStartupSource(*line.file);
     // Load shows the window and stays in its drop loop until the program ends.

@@ -26,8 +26,6 @@ std::uint16_t u16At(const QByteArray& bytes, qsizetype at) {
     return engine::le::u16(reinterpret_cast<const std::uint8_t*>(bytes.constData()) + at);
 }
 
-std::int64_t stride(std::int64_t width, std::int64_t bits) { return ((width * bits + 31) / 32) * 4; }
-
 QByteArray readAt(QIODevice& file, qint64 at, qint64 count) {
     if (!file.seek(at)) return {};
     QByteArray bytes = file.read(count);
@@ -81,8 +79,8 @@ std::optional<IconDib> iconDibOf(QIODevice& file) {
     const std::int64_t colours =
         bits <= 8 ? (clrUsed > 0 && clrUsed <= 256 ? clrUsed : std::int64_t{1} << bits) : 0;
     dib.pixelsAt = dibAt + headerSize + colours * engine::dib::kPaletteEntry;
-    dib.maskAt = dib.pixelsAt + stride(width, bits) * dib.rows;
-    dib.maskStride = stride(width, 1);
+    dib.maskAt = dib.pixelsAt + engine::dib::rowStride(width, bits) * dib.rows;
+    dib.maskStride = engine::dib::rowStride(width, 1);
     return dib;
 }
 

@@ -3,9 +3,12 @@
 #include "windows/gallery/frm_gallery.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -18,7 +21,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSettings>
 #include <QShortcut>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -54,16 +59,39 @@ constexpr int kLargestFilterSide = 1 << 16;
 
 }  // namespace
 
+namespace {
+
+// The caption's name for several sources: the first, and how many more.
+QString sourcesTitle(const std::vector<std::string>& sources) {
+    if (sources.empty()) return {};
+    QString title = platform::fromLocalPath(sources.front());
+    if (sources.size() > 1) title += QStringLiteral(" ほか %1 件").arg(sources.size() - 1);
+    return title;
+}
+
+}  // namespace
+
 frmGallery::frmGallery(const engine::SearchState& program, const engine::SearchOptions& options,
+                       platform::WindowServices services, std::function<viewer::ViewerSetup()> viewerSetup)
+    : frmGallery(new gallery::GallerySession(program, options, {}),
+                 platform::fromLocalPath(program.SourcePath), std::move(services), std::move(viewerSetup)) {}
+
+frmGallery::frmGallery(std::vector<std::string> sources, const engine::SearchOptions& options,
+                       platform::WindowServices services, std::function<viewer::ViewerSetup()> viewerSetup)
+    : frmGallery(new gallery::GallerySession(sources, options, {}), sourcesTitle(sources),
+                 std::move(services), std::move(viewerSetup)) {}
+
+frmGallery::frmGallery(gallery::GallerySession* session, const QString& title,
                        platform::WindowServices services, std::function<viewer::ViewerSetup()> viewerSetup)
     : platform::Form(platform::BorderStyle::Sizable),
       CMDialog1(this),
       m_services(std::move(services)),
       m_viewerSetup(std::move(viewerSetup)),
-      m_session(new gallery::GallerySession(program, options, gallery::kThumbnailSide, this)) {
+      m_session(session) {
+    m_session->setParent(this);
     setObjectName(QStringLiteral("frmGallery"));
     m_services.serve(CMDialog1);
-    setCaption(QStringLiteral("一覧 - ") + platform::fromLocalPath(program.SourcePath));
+    setCaption(QStringLiteral("一覧 - ") + title);
     setIcon(mainWindowIcon());
     setClientSize(13500, 9600);
     // Small enough for any screen, large enough that the filters and the buttons stay whole.
@@ -81,8 +109,6 @@ gallery::GalleryModel& frmGallery::model() const { return m_session->images(); }
 
 gallery::ShownImages& frmGallery::shown() const { return m_session->shown(); }
 
-engine::SearchState& frmGallery::state() { return m_session->state(); }
-
 bool frmGallery::isSearching() const { return m_session->isSearching(); }
 
 bool frmGallery::isStopRequested() const { return m_session->isStopRequested(); }
@@ -91,11 +117,14 @@ bool frmGallery::isIdle() const { return m_session->isIdle(); }
 
 void frmGallery::buildMenus() {
     m_file = new platform::Menu(*this, QStringLiteral("ﾌｧｲﾙ(&F)..."));
+    m_openFolder = new platform::Menu(*m_file, QStringLiteral("フォルダを開く(&O)..."));
+    new platform::Menu(*m_file, QStringLiteral("-"));
     m_saveSelected = new platform::Menu(*m_file, QStringLiteral("選択した画像を保存(&S)..."));
     m_saveAll = new platform::Menu(*m_file, QStringLiteral("すべて保存(&A)..."));
     m_exportList = new platform::Menu(*m_file, QStringLiteral("一覧を保存(&E)..."));
     m_bar = new platform::Menu(*m_file, QStringLiteral("-"));
     m_closeItem = new platform::Menu(*m_file, QStringLiteral("閉じる(&C)"));
+    connect(m_openFolder, &platform::Menu::Click, this, &frmGallery::openFolder_Click);
     connect(m_saveSelected, &platform::Menu::Click, this, &frmGallery::saveSelected_Click);
     connect(m_saveAll, &platform::Menu::Click, this, &frmGallery::saveAll_Click);
     connect(m_exportList, &platform::Menu::Click, this, &frmGallery::exportList_Click);
@@ -132,6 +161,17 @@ void frmGallery::buildControls() {
     m_order->setAccessibleName(QStringLiteral("並べ替え"));
     for (const char* caption : {"見つかった順", "大きさ順", "種類順", "ビット数順"})
         m_order->addItem(QString::fromUtf8(caption));
+    m_thumbnailSize = new QComboBox(client);
+    m_thumbnailSize->setObjectName(QStringLiteral("thumbnailSize"));
+    m_thumbnailSize->setAccessibleName(QStringLiteral("縮小画像の大きさ"));
+    for (const int side : gallery::kThumbnailSides) {
+        m_thumbnailSize->addItem(QStringLiteral("%1 px").arg(side), side);
+        if (side == gallery::kDefaultThumbnailSide)
+            m_thumbnailSize->setCurrentIndex(m_thumbnailSize->count() - 1);
+    }
+    m_trueSize = new QCheckBox(QStringLiteral("実寸(&U)"), client);
+    m_trueSize->setObjectName(QStringLiteral("trueSize"));
+    m_trueSize->setToolTip(QStringLiteral("画像をそれぞれの大きさで表示します (枠より大きいものは縮小)"));
     for (QSpinBox* box : {m_minWidth, m_minHeight, m_maxWidth, m_maxHeight}) {
         box->setRange(0, kLargestFilterSide);
         box->setSuffix(QStringLiteral(" px"));
@@ -152,12 +192,16 @@ void frmGallery::buildControls() {
     addLabelled(filters, QStringLiteral("並べ替え(&R):"), m_order);
     addLabelled(limits, QStringLiteral("最大の幅(&X):"), m_maxWidth);
     addLabelled(limits, QStringLiteral("最大の高さ(&Y):"), m_maxHeight);
+    addLabelled(limits, QStringLiteral("大きさ(&T):"), m_thumbnailSize);
+    limits->addWidget(m_trueSize);
     filters->addStretch(1);
     limits->addStretch(1);
     layout->addLayout(filters);
     layout->addLayout(limits);
 
     m_cell = new gallery::GalleryCell(this);
+    // A gallery of several sources names each picture's above its offset.
+    if (m_session->searchesSeveral()) m_cell->setLabelLines(4);
     auto* grid = new gallery::GalleryView(client);
     // Dragged out, the selected pictures arrive as files named as Save names them.
     grid->setDragData([this]() -> std::unique_ptr<QMimeData> { return sharedPictures(selectedImages()); });
@@ -210,6 +254,8 @@ void frmGallery::buildControls() {
     connect(m_minHeight, &QSpinBox::valueChanged, this, &frmGallery::applyFilter);
     connect(m_maxWidth, &QSpinBox::valueChanged, this, &frmGallery::applyFilter);
     connect(m_maxHeight, &QSpinBox::valueChanged, this, &frmGallery::applyFilter);
+    connect(m_thumbnailSize, &QComboBox::currentIndexChanged, this, &frmGallery::applyLook);
+    connect(m_trueSize, &QCheckBox::toggled, this, &frmGallery::applyLook);
     connect(m_order, &QComboBox::currentIndexChanged, this,
             [this](int at) { shown().setOrder(static_cast<gallery::SortOrder>(at)); });
     // Ctrl+C and the context menu copy the selected pictures; the menu also opens, saves and selects.
@@ -230,7 +276,8 @@ void frmGallery::buildControls() {
     connect(m_view->verticalScrollBar(), &QScrollBar::valueChanged, this,
             [this] { m_session->loader().dropPending(); });
 
-    setTabOrder({m_view, m_kind, m_minWidth, m_minHeight, m_order, m_maxWidth, m_maxHeight, m_stop, m_close});
+    setTabOrder({m_view, m_kind, m_minWidth, m_minHeight, m_order, m_maxWidth, m_maxHeight, m_thumbnailSize,
+                 m_trueSize, m_stop, m_close});
 }
 
 void frmGallery::connectSession() {
@@ -258,9 +305,47 @@ void frmGallery::startSearch(std::function<bool()> outsideStop) {
 
 void frmGallery::showStatus(const QString& text) {
     // Too long for the line, the source's path loses folders first, so the reason after it stays whole.
-    const QString source = platform::fromLocalPath(state().SourcePath);
+    const QString source = platform::fromLocalPath(m_session->sourcePath());
     const qsizetype at = source.isEmpty() ? -1 : text.indexOf(source);
     m_status->setFullText(text, at >= 0 ? platform::TextSpan{at, source.size()} : platform::TextSpan{});
+}
+
+gallery::GalleryLook frmGallery::look() const {
+    return {m_thumbnailSize->currentData().toInt(), m_trueSize->isChecked()};
+}
+
+void frmGallery::setLook(const gallery::GalleryLook& look) {
+    const int at = m_thumbnailSize->findData(look.thumbnailSide);
+    {
+        // One change, taken once below.
+        const QSignalBlocker sizeQuiet(m_thumbnailSize);
+        const QSignalBlocker trueQuiet(m_trueSize);
+        if (at >= 0) m_thumbnailSize->setCurrentIndex(at);
+        m_trueSize->setChecked(look.trueSize);
+    }
+    applyLook();
+}
+
+void frmGallery::useStoredLook(std::unique_ptr<QSettings> settings) {
+    m_settings.reset();
+    if (settings == nullptr) return;
+    setLook(gallery::loadLook(*settings));
+    // Taken only now, so that restoring the look writes nothing back.
+    m_settings = std::move(settings);
+}
+
+void frmGallery::applyLook() {
+    const gallery::GalleryLook now = look();
+    m_cell->setThumbnailSide(now.thumbnailSide);
+    m_view->setGridSize(m_cell->cellSize());
+    m_view->verticalScrollBar()->setSingleStep(m_cell->cellSize().height() / 4);
+    // Laid out before the thumbnails are forgotten: a paint over the old layout would ask for the
+    // thumbnails of cells that are about to leave the view.
+    m_view->doItemsLayout();
+    // Only the cells in view ask for their thumbnails again, so a change costs a screenful.
+    m_session->setLook(now);
+    m_view->viewport()->update();
+    if (m_settings != nullptr) gallery::saveLook(*m_settings, now);
 }
 
 QString frmGallery::statusText() const { return m_status->fullText(); }
@@ -306,6 +391,55 @@ void frmGallery::updateActions() {
     m_saveSelected->setEnabled(idle && m_view->selectionModel()->hasSelection());
     m_saveAll->setEnabled(idle && shown().rowCount() > 0);
     m_exportList->setEnabled(idle);
+    m_openFolder->setEnabled(static_cast<bool>(m_openSources));
+}
+
+void frmGallery::setOpenSources(std::function<void(std::vector<std::string>)> open) {
+    m_openSources = std::move(open);
+    setAcceptDrops(static_cast<bool>(m_openSources));
+    updateActions();
+}
+
+bool frmGallery::openDropped(const QList<QUrl>& urls) {
+    std::vector<std::string> sources;
+    for (const QUrl& url : urls) {
+        if (url.isLocalFile()) sources.push_back(platform::toLocalPath(url.toLocalFile()));
+    }
+    if (sources.empty() || !m_openSources) return false;
+    m_openSources(std::move(sources));
+    return true;
+}
+
+void frmGallery::dragEnterEvent(QDragEnterEvent* event) {
+    // Files from elsewhere; the gallery's own pictures dragged over it are not sources.
+    if (m_openSources && event->source() == nullptr && event->mimeData()->hasUrls()) {
+        event->acceptProposedAction();
+        return;
+    }
+    platform::Form::dragEnterEvent(event);
+}
+
+void frmGallery::dropEvent(QDropEvent* event) {
+    if (event->source() == nullptr && openDropped(event->mimeData()->urls())) {
+        event->acceptProposedAction();
+        return;
+    }
+    platform::Form::dropEvent(event);
+}
+
+void frmGallery::openFolder_Click() {
+    if (!m_openSources) return;
+    CMDialog1.setFlags(0);
+    CMDialog1.setFilter(QString());
+    CMDialog1.setCancelError(true);
+    CMDialog1.setDialogTitle(QStringLiteral("画像を探すフォルダを選ぶ"));
+    CMDialog1.setFileName(m_session->proposedFolder({}));
+    try {
+        CMDialog1.setAction(platform::DialogAction::Folder);
+    } catch (const platform::DialogCancelled&) {
+        return;
+    }
+    m_openSources({platform::toLocalPath(CMDialog1.FileName())});
 }
 
 void frmGallery::stop_Click() {
@@ -372,8 +506,10 @@ void frmGallery::showContextMenu(const QPoint& at) {
 void frmGallery::openViewer(int row) {
     if (m_session->isSaving() || m_session->isClosed() || row < 0 || row >= shown().rowCount()) return;
     const engine::FoundImage& image = shown().imageOfRow(row);
+    std::optional<gallery::GallerySession::SourceReading> reading;
     try {
-        engine::writeWorkFile(state(), m_session->source(), image, {});
+        reading.emplace(m_session->readingOf(image));
+        engine::writeWorkFile(reading->file, image);
     } catch (const platform::FileError& error) {
         showStatus(QString::fromStdString(mainwindow::fileFailureMessage(error)));
         return;
@@ -388,7 +524,7 @@ void frmGallery::openViewer(int row) {
     const QPoint corner =
         m_view->mapToGlobal(QPoint(0, 0)) + QPoint(1, 1) * (kCascadeStepPx * (open % kCascadeDepth));
     frmBMP::showOneOfMany(
-        *this, state(), image, m_session->source(), platform::toTwips(corner.x()),
+        *this, reading->numbering, image, reading->file, platform::toTwips(corner.x()),
         platform::toTwips(corner.y()), [this] { stop_Click(); }, std::move(setup));
 }
 

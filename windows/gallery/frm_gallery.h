@@ -4,9 +4,12 @@
 // shown images into a folder, and saves the list; the session does the work.
 #pragma once
 
+#include <QList>
 #include <QString>
+#include <QUrl>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/found_image.h"
@@ -15,10 +18,15 @@
 #include "platform/gui/common_dialog.h"
 #include "platform/gui/form.h"
 #include "platform/gui/window_services.h"
+#include "windows/gallery/gallery_look.h"
 #include "windows/viewer/frm_bmp.h"
 
 class QAction;
+class QDragEnterEvent;
+class QDropEvent;
+class QCheckBox;
 class QComboBox;
+class QSettings;
 class QMenu;
 class QMimeData;
 class QPoint;
@@ -52,6 +60,10 @@ class frmGallery : public platform::Form {
     // each viewer it opens is set up by `viewerSetup` at that moment (by default with the same services).
     frmGallery(const engine::SearchState& program, const engine::SearchOptions& options,
                platform::WindowServices services = {}, std::function<viewer::ViewerSetup()> viewerSetup = {});
+    // A gallery of several files and folders (`sources`, local paths), searched in turn as imsift-scan -r
+    // searches them; each picture's cell names its source.
+    frmGallery(std::vector<std::string> sources, const engine::SearchOptions& options,
+               platform::WindowServices services = {}, std::function<viewer::ViewerSetup()> viewerSetup = {});
     ~frmGallery() override;
 
     // Shows the gallery and starts searching its source, filling the grid as images come, and returns at
@@ -68,6 +80,13 @@ class frmGallery : public platform::Form {
 
     // Sets the status line's text.
     void showStatus(const QString& text);
+
+    // Draws the thumbnails as `settings` kept them last (the default look where it holds none) and keeps
+    // each change of the size control and 実寸 there.
+    void useStoredLook(std::unique_ptr<QSettings> settings);
+    // How the thumbnails are drawn, as the controls say; setLook sets the controls too.
+    gallery::GalleryLook look() const;
+    void setLook(const gallery::GalleryLook& look);
 
     // The handlers of the buttons and menu items.
     void stop_Click();
@@ -86,6 +105,12 @@ class frmGallery : public platform::Form {
     std::unique_ptr<QMimeData> sharedPictures(const std::vector<const engine::FoundImage*>& images);
     // Opens a viewer on the image in `row`, beside those already open, and returns at once.
     void openViewer(int row);
+    // What a drop of files or folders on the gallery, or its フォルダを開く item, opens: a gallery of them
+    // (set by whoever opens galleries; without it, the gallery takes no drops).
+    void setOpenSources(std::function<void(std::vector<std::string> sources)> open);
+    // Opens a gallery of the local files and folders of `urls`; false when there are none.
+    bool openDropped(const QList<QUrl>& urls);
+    void openFolder_Click();
 
     // What the window shows and works with.
     gallery::GallerySession& session() const { return *m_session; }
@@ -100,12 +125,13 @@ class frmGallery : public platform::Form {
     QSpinBox& maxWidthBox() const { return *m_maxWidth; }
     QSpinBox& maxHeightBox() const { return *m_maxHeight; }
     QComboBox& orderBox() const { return *m_order; }
+    QComboBox& thumbnailSizeBox() const { return *m_thumbnailSize; }
+    QCheckBox& trueSizeBox() const { return *m_trueSize; }
+    gallery::GalleryCell& cell() const { return *m_cell; }
     // The status line's whole text, and what of it the line shows (shortened with "…" when it is long).
     QString statusText() const;
     QString shownStatusText() const;
     QString countText() const;
-    // The state the viewer and saving use: the source, SaveCount and the work file.
-    engine::SearchState& state();
     // The images selected, in the order shown.
     std::vector<const engine::FoundImage*> selectedImages() const;
 
@@ -119,14 +145,20 @@ class frmGallery : public platform::Form {
 
   protected:
     void QueryUnload(bool& cancel) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
   private:
+    frmGallery(gallery::GallerySession* session, const QString& title, platform::WindowServices services,
+               std::function<viewer::ViewerSetup()> viewerSetup);
     void showContextMenu(const QPoint& at);
     void buildControls();
     void buildMenus();
     // What the session tells reaches the status line, the progress bar, the count and the actions.
     void connectSession();
     void applyFilter();
+    // Takes the look the controls show: cells, grid and thumbnails, and the settings.
+    void applyLook();
     void updateActions();
     void updateCount();
     // Asks once for a folder and starts saving `images` into it, with progress and a final message.
@@ -154,12 +186,17 @@ class frmGallery : public platform::Form {
     QSpinBox* m_maxWidth = nullptr;
     QSpinBox* m_maxHeight = nullptr;
     QComboBox* m_order = nullptr;
+    QComboBox* m_thumbnailSize = nullptr;
+    QCheckBox* m_trueSize = nullptr;
+    std::unique_ptr<QSettings> m_settings;
     platform::ElidedLabel* m_status = nullptr;
     QLabel* m_count = nullptr;
     QProgressBar* m_progress = nullptr;
     QPushButton* m_stop = nullptr;
     QPushButton* m_close = nullptr;
+    std::function<void(std::vector<std::string>)> m_openSources;
     platform::Menu* m_file = nullptr;
+    platform::Menu* m_openFolder = nullptr;
     platform::Menu* m_saveSelected = nullptr;
     platform::Menu* m_saveAll = nullptr;
     platform::Menu* m_exportList = nullptr;

@@ -13,7 +13,6 @@
 #include <cstdlib>
 
 #include "engine/found_image.h"
-#include "engine/search_state.h"
 #include "engine/work_file.h"
 #include "platform/gui/bgr_color.h"
 #include "platform/gui/command_button.h"
@@ -32,7 +31,7 @@
 #include "windows/viewer/shared_pictures.h"
 #include "windows/viewer/viewer_layout.h"
 
-frmBMP::frmBMP(engine::SearchState& state, const engine::FoundImage& image, platform::BinaryFile& source,
+frmBMP::frmBMP(viewer::SaveNumbering numbering, const engine::FoundImage& image, platform::BinaryFile& source,
                viewer::ViewerSetup setup)
     : platform::Form(platform::BorderStyle::FixedSingle),
       imgBMP(new platform::Image(this, 0, 0, 3195, 2235, platform::Stretch::On)),
@@ -40,7 +39,7 @@ frmBMP::frmBMP(engine::SearchState& state, const engine::FoundImage& image, plat
       cmdSAVE(new platform::CommandButton(this, QStringLiteral("&Save"), 60, 1800, 1215, 435)),
       cmdCLOSE(new platform::CommandButton(this, QStringLiteral("&Close"), 1860, 1800, 1275, 435)),
       CMDialog1(this),
-      m_state(state),
+      m_numbering(numbering),
       m_image(image),
       m_source(source),
       m_setup(std::move(setup)) {
@@ -144,7 +143,7 @@ void frmBMP::Load() {
 
 void frmBMP::cmdSAVE_Click() {
     const viewer::SaveAttempt attempt =
-        viewer::saveImage(CMDialog1, m_state, m_image, m_source, *m_setup.saves);
+        viewer::saveImage(CMDialog1, m_numbering, m_image, m_source, *m_setup.saves);
     switch (attempt.outcome) {
         case viewer::SaveOutcome::Saved:
             Unload();
@@ -162,7 +161,7 @@ void frmBMP::cmdSAVE_Click() {
 void frmBMP::cmdCLOSE_Click() { Unload(); }
 
 void frmBMP::copy_Click() {
-    const frontend::SourcedImage image{&m_source, &m_state.SourcePath, &m_image};
+    const frontend::SourcedImage image{&m_source, &m_numbering.sourcePath, &m_image};
     try {
         QGuiApplication::clipboard()->setMimeData(
             platform::pictureMimeData(viewer::sharePictures({&image, 1})).release());
@@ -275,10 +274,10 @@ void frmBMP::placeAndTell(int left, int top) {
     }
 }
 
-void frmBMP::ShowBMP(platform::Form& owner, engine::SearchState& state, const engine::FoundImage& image,
+void frmBMP::ShowBMP(platform::Form& owner, viewer::SaveNumbering numbering, const engine::FoundImage& image,
                      platform::BinaryFile& source, std::function<void()> stopSearch,
                      viewer::ViewerSetup setup) {
-    frmBMP viewer(state, image, source, std::move(setup));
+    frmBMP viewer(numbering, image, source, std::move(setup));
     viewer.m_stopSearch = std::move(stopSearch);
     viewer.setOwner(owner);
     // Reaching the viewer loads it, so it is placed after Load has sized it.
@@ -287,10 +286,10 @@ void frmBMP::ShowBMP(platform::Form& owner, engine::SearchState& state, const en
     viewer.Show(platform::ShowMode::Waiting);
 }
 
-frmBMP* frmBMP::showOneOfMany(platform::Form& owner, engine::SearchState& state,
+frmBMP* frmBMP::showOneOfMany(platform::Form& owner, viewer::SaveNumbering numbering,
                               const engine::FoundImage& image, platform::BinaryFile& source, int left,
                               int top, std::function<void()> stopSearch, viewer::ViewerSetup setup) {
-    auto* viewer = new frmBMP(state, image, source, std::move(setup));
+    auto* viewer = new frmBMP(numbering, image, source, std::move(setup));
     viewer->m_stopSearch = std::move(stopSearch);
     viewer->setOwner(owner);
     connect(viewer, &platform::Form::unloaded, viewer, &QObject::deleteLater);
