@@ -28,7 +28,8 @@ class BytesView : public SourceView {
             std::clamp<std::int64_t>(offset + static_cast<std::int64_t>(out.size()), from, size);
         std::fill(out.begin(), out.end(), std::uint8_t{0});
         if (to > from)
-            std::memcpy(out.data() + (from - offset), m_bytes.data() + from, static_cast<std::size_t>(to - from));
+            std::memcpy(out.data() + (from - offset), m_bytes.data() + from,
+                        static_cast<std::size_t>(to - from));
     }
     const std::uint8_t* bytesInMemory(std::int64_t offset, std::size_t size) const override {
         const bool inside = offset >= 0 && offset + static_cast<std::int64_t>(size) <= length();

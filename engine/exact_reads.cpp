@@ -8,7 +8,8 @@
 namespace engine {
 
 void ExactReads::read(std::int64_t offset, std::span<std::uint8_t> out) const {
-    if (m_held != nullptr && m_held->bytesInMemory(offset, out.size()) != nullptr) return m_held->read(offset, out);
+    if (m_held != nullptr && m_held->bytesInMemory(offset, out.size()) != nullptr)
+        return m_held->read(offset, out);
     const auto expected = static_cast<std::size_t>(
         std::clamp<std::int64_t>(m_length - offset, 0, static_cast<std::int64_t>(out.size())));
     const std::size_t got = expected > 0 ? m_file.readDirect(offset + 1, out.first(expected)) : 0;

@@ -112,27 +112,13 @@ bool SourceChunks::inChunk(std::int64_t offset, std::size_t size) const {
            from + static_cast<std::int64_t>(size) <= static_cast<std::int64_t>(m_size);
 }
 
-bool SourceChunks::inMapping(std::int64_t offset, std::size_t size) const {
-    return m_mapping && offset >= m_mapping->begin() &&
-           offset + static_cast<std::int64_t>(size) <= std::min(m_mapping->end(), m_length);
-}
-
 const std::uint8_t* SourceChunks::bytesInMemory(std::int64_t offset, std::size_t size) const {
-    if (inChunk(offset, size)) return m_data + (offset - (m_start - 1));
-    if (inMapping(offset, size)) return m_mapping->at(offset);
-    return nullptr;
+    return inChunk(offset, size) ? m_data + (offset - (m_start - 1)) : nullptr;
 }
 
 void SourceChunks::read(std::int64_t offset, std::span<std::uint8_t> out) const {
     if (inChunk(offset, out.size())) {
         std::memcpy(out.data(), m_data + (offset - (m_start - 1)), out.size());
-        checkUnchanged();
-        return;
-    }
-    // Any byte of a mapped source is read in place: a program's resource table and its groups lie
-    // far from the scan's chunk, and a read of the file would copy a read-ahead window around each.
-    if (inMapping(offset, out.size())) {
-        std::memcpy(out.data(), m_mapping->at(offset), out.size());
         checkUnchanged();
         return;
     }

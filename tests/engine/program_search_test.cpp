@@ -161,7 +161,10 @@ TEST(ProgramSearch, ATableFarIntoTheFileGivesWhatItGivesNearItsStart) {
             EXPECT_EQ(b.extent, a.extent) << i;
             EXPECT_EQ(b.width, a.width) << i;
             EXPECT_EQ(b.members, a.members) << i;
-            EXPECT_EQ(b.resource, a.resource) << i;
+            ASSERT_EQ(b.resource != nullptr, a.resource != nullptr) << i;
+            if (a.resource) {
+                EXPECT_EQ(*b.resource, *a.resource) << i;
+            }
             EXPECT_EQ(b.groupMember, a.groupMember) << i;
         }
         ASSERT_EQ(far.host.shown.size(), near.host.shown.size());
