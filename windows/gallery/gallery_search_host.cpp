@@ -12,9 +12,12 @@
 namespace gallery {
 
 // The first Yield always hands over, so the gallery shows at once that the search began.
-GallerySearchHost::GallerySearchHost(GallerySession& session, const std::atomic<bool>& stop)
+GallerySearchHost::GallerySearchHost(GallerySession& session, const std::atomic<bool>& stop,
+                                     std::uint32_t source, ProgressShare progress)
     : m_session(session),
       m_stop(stop),
+      m_source(source),
+      m_share(progress),
       m_lastYield(std::chrono::steady_clock::now() - platform::kYieldInterval),
       m_lastHandOver(m_lastYield - kHandOverInterval) {}
 
@@ -35,7 +38,7 @@ void GallerySearchHost::report(const engine::SearchReport& report) {
 }
 
 void GallerySearchHost::setProgress(double percent) {
-    m_progress = percent;
+    m_progress = m_share.start + percent * m_share.share;
     m_progressPending = true;
 }
 
@@ -71,8 +74,8 @@ void GallerySearchHost::handOver(std::vector<engine::FoundImage> images) {
     GallerySession* session = &m_session;
     QMetaObject::invokeMethod(
         session,
-        [session, batch, status, progress] {
-            if (!batch->empty()) session->addImages(std::move(*batch));
+        [session, batch, status, progress, source = m_source] {
+            if (!batch->empty()) session->addImages(std::move(*batch), source);
             if (status) session->setStatus(*status);
             if (progress) session->setProgress(*progress);
         },

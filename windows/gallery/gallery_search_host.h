@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -25,10 +26,18 @@ inline constexpr std::chrono::milliseconds kHandOverInterval{100};
 // one, and the gallery's memory nearly doubled over a large source.
 inline constexpr std::size_t kHandOverImages = 2048;
 
+// Where one source's search lies in the whole gallery's progress: from `start` percent, `share` of it.
+struct ProgressShare {
+    double start = 0.0;
+    double share = 1.0;
+};
+
 class GallerySearchHost : public engine::SearchHost {
   public:
-    // Hands over to `session`; `stop` set (from any thread) stops the search.
-    GallerySearchHost(GallerySession& session, const std::atomic<bool>& stop);
+    // Hands over to `session` the images of its source `source`; `stop` set (from any thread) stops the
+    // search; its progress is `progress` of the gallery's.
+    GallerySearchHost(GallerySession& session, const std::atomic<bool>& stop, std::uint32_t source = 0,
+                      ProgressShare progress = {});
     // Hands the session what it has not been given yet.
     ~GallerySearchHost() override;
     GallerySearchHost(const GallerySearchHost&) = delete;
@@ -54,6 +63,8 @@ class GallerySearchHost : public engine::SearchHost {
 
     GallerySession& m_session;  // joins the search before it goes
     const std::atomic<bool>& m_stop;
+    std::uint32_t m_source;
+    ProgressShare m_share;
     std::chrono::steady_clock::time_point m_lastYield;
     std::chrono::steady_clock::time_point m_lastHandOver;
     std::vector<engine::FoundImage> m_images;
