@@ -88,8 +88,15 @@ class Scan {
         const std::uint8_t* at = m_chunks.data() + index;
         if (m_options.validation == Validation::On) {
             handOnGroupsBefore(candidate);
-            if (m_options.method == SearchMethod::InfoHeader && *at == kPngSignatureStart[0]) {
-                testPng(candidate);
+            if (m_options.method == SearchMethod::InfoHeader) {
+                // The chunk holds a candidate's first bytes: most fail a first look at them (in
+                // programs, all but one or two in a hundred), which costs less than the rules' reads.
+                if (*at == kPngSignatureStart[0]) {
+                    if (std::equal(kPngSignature.begin(), kPngSignature.end(), at)) testPng(candidate);
+                } else if (headerlessLeadHolds(std::span<const std::uint8_t, kHeaderlessLeadBytes>(
+                               at, kHeaderlessLeadBytes))) {
+                    testValidated(candidate);
+                }
             } else {
                 testValidated(candidate);
             }

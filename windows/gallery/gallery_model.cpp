@@ -99,14 +99,14 @@ void GalleryModel::takeThumbnail(quint64 item, const QImage& thumbnail, int stat
     }
 }
 
-void GalleryModel::append(std::vector<engine::FoundImage> images, std::uint32_t source) {
+void GalleryModel::append(std::vector<engine::FoundImage> images, const std::vector<std::uint32_t>& sources) {
     if (images.empty()) return;
     const int first = static_cast<int>(m_found.size());
     beginInsertRows(QModelIndex(), first, first + static_cast<int>(images.size()) - 1);
-    for (engine::FoundImage& image : images) {
-        m_found.push_back(std::move(image));
+    for (std::size_t i = 0; i < images.size(); ++i) {
+        m_found.push_back(std::move(images[i]));
         // A deque never moves what it holds, so its place names it for good.
-        if (namesSources()) m_sourceOf.emplace(&m_found.back(), source);
+        if (namesSources() && i < sources.size()) m_sourceOf.emplace(&m_found.back(), sources[i]);
     }
     endInsertRows();
 }

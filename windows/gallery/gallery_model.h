@@ -43,8 +43,9 @@ class GalleryModel : public QAbstractListModel {
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
 
-    // Adds the images at the end, in the order found, found in the source `source` (see addSource).
-    void append(std::vector<engine::FoundImage> images, std::uint32_t source = 0);
+    // Adds the images at the end, in the order found; with several sources, each found in the source
+    // numbered alongside it in `sources` (see addSource).
+    void append(std::vector<engine::FoundImage> images, const std::vector<std::uint32_t>& sources = {});
 
     // A gallery of several sources names each picture's source in its label and tooltip; their paths
     // are added in the order searched, each before its images. A gallery of one names none.

@@ -147,34 +147,35 @@ void GallerySession::searchSources() {
     std::int64_t failed = 0;
     std::string lastFailure;
     bool stopped = false;
-    while (std::optional<WalkedSource> next = walk.next()) {
-        if (m_stopFlag.load(std::memory_order_relaxed)) {
-            stopped = true;
-            break;
-        }
-        if (next->error) {
-            ++failed;
-            lastFailure = mainwindow::fileFailureMessage(*next->error);
-            continue;
-        }
-        // Queued before its images, so the model knows the source when they come.
-        QMetaObject::invokeMethod(
-            this, [this, path = next->path] { m_images->addSource(path); }, Qt::QueuedConnection);
-        std::optional<platform::FileError> failure;
-        {
-            GallerySearchHost host(
-                *this, m_stopFlag, searched,
+    {
+        // One host for them all: its batches run on from one source into the next, so ten thousand
+        // small files cost the window a few hand-overs a second, not one each.
+        GallerySearchHost host(*this, m_stopFlag);
+        while (std::optional<WalkedSource> next = walk.next()) {
+            if (host.stopRequested()) {
+                stopped = true;
+                break;
+            }
+            if (next->error) {
+                ++failed;
+                lastFailure = mainwindow::fileFailureMessage(*next->error);
+                continue;
+            }
+            host.beginSource(
+                searched, next->path,
                 {static_cast<double>(done) * 100.0 / total, static_cast<double>(next->length) / total});
-            failure = engine::runSearch(next->file, next->length, m_options, host);
-            stopped = host.stopRequested();
+            if (const std::optional<platform::FileError> failure =
+                    engine::runSearch(next->file, next->length, m_options, host)) {
+                ++failed;
+                lastFailure = mainwindow::fileFailureMessage(*failure);
+            }
+            done += next->length;
+            ++searched;
+            if (host.stopRequested()) {
+                stopped = true;
+                break;
+            }
         }
-        if (failure) {
-            ++failed;
-            lastFailure = mainwindow::fileFailureMessage(*failure);
-        }
-        done += next->length;
-        ++searched;
-        if (stopped) break;
     }
     QString words = QString::fromUtf8(stopped ? mainwindow::kSearchStopped : mainwindow::kSearchFinished) +
                     QStringLiteral(" (ファイル %1 件").arg(searched);
@@ -218,8 +219,11 @@ std::vector<frontend::SourcedImage> GallerySession::sourced(
     return withSources;
 }
 
-void GallerySession::addImages(std::vector<engine::FoundImage> images, std::uint32_t source) {
-    m_images->append(std::move(images), source);
+void GallerySession::addSource(std::string path) { m_images->addSource(std::move(path)); }
+
+void GallerySession::addImages(std::vector<engine::FoundImage> images,
+                               const std::vector<std::uint32_t>& sources) {
+    m_images->append(std::move(images), sources);
     emit imagesAdded();
     // The main window's Stop is asked here, on its thread, each time the search hands something over.
     if (m_searching && m_outsideStop && m_outsideStop()) requestStop();

@@ -109,8 +109,11 @@ class GallerySession : public QObject {
     // goes, and searchEnded once it has ended: finished, stopped (requestStop, close, or `outsideStop`,
     // asked on this thread, saying so) or failed.
     void startSearch(std::function<bool()> outsideStop = {});
-    // Adds found images of the source `source` (from the search).
-    void addImages(std::vector<engine::FoundImage> images, std::uint32_t source = 0);
+    // Adds found images (from the search), in a session of several sources each of the source numbered
+    // alongside it in `sources`.
+    void addImages(std::vector<engine::FoundImage> images, const std::vector<std::uint32_t>& sources = {});
+    // Adds the next source a session of several searches (from the search), before its images.
+    void addSource(std::string path);
     // Sets the status line's text (from the search, the thumbnails, saving).
     void setStatus(const QString& text);
     // Sets the progress, 0 to 100.
