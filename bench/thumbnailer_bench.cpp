@@ -40,9 +40,9 @@ constexpr const char* kSize = "128";
 
 struct Run {
     double seconds = 0;
-    long peakKiB = 0;           // ru_maxrss
-    long long readBytes = 0;    // rchar: what its reads and preads returned
-    long long readCalls = 0;    // syscr
+    long peakKiB = 0;         // ru_maxrss
+    long long readBytes = 0;  // rchar: what its reads and preads returned
+    long long readCalls = 0;  // syscr
     int status = -1;
 };
 
@@ -127,8 +127,9 @@ long long neededBytes(const std::string& path) {
 void makeLarge(const std::string& path) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     std::mt19937_64 random(25);
-    const samples::Bytes icon = samples::iconFile(
-        {samples::makeIconDib(16, 16, 32), samples::makeIconDib(32, 32, 32), samples::makeIconDib(48, 48, 32)});
+    const samples::Bytes icon =
+        samples::iconFile({samples::makeIconDib(16, 16, 32), samples::makeIconDib(32, 32, 32),
+                           samples::makeIconDib(48, 48, 32)});
     std::vector<std::uint64_t> block(1 << 17);  // 1 MiB
     for (std::int64_t written = 0; written < kLargeBytes; written += 1 << 20) {
         for (std::uint64_t& word : block) word = random();
@@ -149,7 +150,8 @@ void report(const char* what, const std::vector<Run>& runs) {
                 median(runs, [](const Run& r) { return r.seconds; }),
                 median(runs, [](const Run& r) { return r.peakKiB; }) / 1024.0,
                 median(runs, [](const Run& r) { return r.readBytes; }),
-                median(runs, [](const Run& r) { return r.readCalls; }), WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+                median(runs, [](const Run& r) { return r.readCalls; }),
+                WIFEXITED(status) ? WEXITSTATUS(status) : -1);
 }
 
 }  // namespace
@@ -161,7 +163,8 @@ int main(int argc, char** argv) {
     fs::create_directories(dir);
     const bool withDll = !dll.empty() && fs::is_regular_file(dll);
     if (!withDll)
-        std::printf("no program given or not there (%s): its case is skipped\n", dll.empty() ? "-" : dll.c_str());
+        std::printf("no program given or not there (%s): its case is skipped\n",
+                    dll.empty() ? "-" : dll.c_str());
     const std::string empty = (dir / "empty.bin").string();
     std::ofstream(empty, std::ios::trunc).close();
     const std::string large = (dir / "random-1g-with-icon.bin").string();
@@ -187,8 +190,9 @@ int main(int argc, char** argv) {
     report("1 GiB, no resource table, one icon file (read in place: rchar counts no mapped bytes)", random);
     if (withDll) {
         report(dll.c_str(), program);
-        const long long read = static_cast<long long>(median(program, [](const Run& r) { return r.readBytes; }) -
-                                                      median(base, [](const Run& r) { return r.readBytes; }));
+        const long long read =
+            static_cast<long long>(median(program, [](const Run& r) { return r.readBytes; }) -
+                                   median(base, [](const Run& r) { return r.readBytes; }));
         const long long need = neededBytes(dll);
         std::printf("%s: %lld of its %lld bytes read; its table and icon need %lld\n", dll.c_str(), read,
                     static_cast<long long>(platform::fileLength(dll)), need);
