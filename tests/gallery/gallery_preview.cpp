@@ -2,9 +2,11 @@
 // gallery of SOURCE with validation by the information header (or the plain file-header method with
 // "plain"); "filtered" then keeps icons of at least 32 x 32 and selects three of them, Ctrl-clicked;
 // "viewers" opens viewers on the first three images; "menu" sorts by size, hides what is larger than
-// 48 x 48 and shows one picture's context menu. The gallery stays up until it is closed.
-// Usage: gallery_preview SOURCE [all|filtered|plain|viewers|menu]
+// 48 x 48 and shows one picture's context menu; "icons" shows the icon view (repeats hidden) and
+// "group" opens the first group there on its members. The gallery stays up until it is closed.
+// Usage: gallery_preview SOURCE [all|filtered|plain|viewers|menu|icons|group]
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QListView>
 #include <QMenu>
@@ -63,6 +65,18 @@ int main(int argc, char** argv) {
         const QPoint at = view.visualRect(gallery.shown().index(7)).center();
         QMenu* menu = gallery.contextMenuAt(at);
         menu->popup(view.viewport()->mapToGlobal(view.visualRect(gallery.shown().index(7)).center()));
+    }
+    if (scene == u"icons" || scene == u"group") {
+        gallery.viewBox().setCurrentIndex(1);
+        // The shot is taken once every picture is known to repeat another or not.
+        while (gallery.model().repeats().settledCount() < gallery.model().foundCount())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+        for (int row = 0; scene == u"group" && row < gallery.shown().rowCount(); ++row) {
+            if (gallery.shown().imageOfRow(row).members > 0) {
+                gallery.openViewer(row);
+                break;
+            }
+        }
     }
     if (scene == u"viewers") {
         for (int row = 0; row < 3 && row < gallery.shown().rowCount(); ++row) gallery.openViewer(row);

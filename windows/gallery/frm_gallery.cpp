@@ -3,6 +3,7 @@
 #include "windows/gallery/frm_gallery.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
@@ -19,8 +20,10 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "engine/image_extraction.h"
 #include "platform/file_services.h"
@@ -37,6 +40,7 @@
 #include "windows/gallery/gallery_model.h"
 #include "windows/gallery/gallery_session.h"
 #include "windows/gallery/gallery_view.h"
+#include "windows/gallery/group_window.h"
 #include "windows/gallery/shown_images.h"
 #include "windows/gallery/thumbnail_loader.h"
 #include "windows/status_texts/search_messages.h"
@@ -132,6 +136,13 @@ void frmGallery::buildControls() {
     m_order->setAccessibleName(QStringLiteral("並べ替え"));
     for (const char* caption : {"見つかった順", "大きさ順", "種類順", "ビット数順"})
         m_order->addItem(QString::fromUtf8(caption));
+    m_viewChoice = new QComboBox(client);
+    m_viewChoice->setObjectName(QStringLiteral("view"));
+    m_viewChoice->setAccessibleName(QStringLiteral("表示"));
+    // In the order of ViewChoice.
+    for (const char* caption : {"画像", "アイコン"}) m_viewChoice->addItem(QString::fromUtf8(caption));
+    m_hideRepeats = new QCheckBox(QStringLiteral("重複を隠す(&D)"), client);
+    m_hideRepeats->setObjectName(QStringLiteral("hideRepeats"));
     for (QSpinBox* box : {m_minWidth, m_minHeight, m_maxWidth, m_maxHeight}) {
         box->setRange(0, kLargestFilterSide);
         box->setSuffix(QStringLiteral(" px"));
@@ -152,6 +163,8 @@ void frmGallery::buildControls() {
     addLabelled(filters, QStringLiteral("並べ替え(&R):"), m_order);
     addLabelled(limits, QStringLiteral("最大の幅(&X):"), m_maxWidth);
     addLabelled(limits, QStringLiteral("最大の高さ(&Y):"), m_maxHeight);
+    addLabelled(limits, QStringLiteral("表示(&V):"), m_viewChoice);
+    limits->addWidget(m_hideRepeats);
     filters->addStretch(1);
     limits->addStretch(1);
     layout->addLayout(filters);
@@ -210,6 +223,16 @@ void frmGallery::buildControls() {
     connect(m_minHeight, &QSpinBox::valueChanged, this, &frmGallery::applyFilter);
     connect(m_maxWidth, &QSpinBox::valueChanged, this, &frmGallery::applyFilter);
     connect(m_maxHeight, &QSpinBox::valueChanged, this, &frmGallery::applyFilter);
+    connect(m_viewChoice, &QComboBox::currentIndexChanged, this, [this] {
+        // Each view keeps its own choice of repeats.
+        const QSignalBlocker quiet(m_hideRepeats);
+        m_hideRepeats->setChecked(m_repeatsHiddenIn[std::clamp(m_viewChoice->currentIndex(), 0, 1)]);
+        applyView();
+    });
+    connect(m_hideRepeats, &QCheckBox::toggled, this, [this](bool hidden) {
+        m_repeatsHiddenIn[std::clamp(m_viewChoice->currentIndex(), 0, 1)] = hidden;
+        applyView();
+    });
     connect(m_order, &QComboBox::currentIndexChanged, this,
             [this](int at) { shown().setOrder(static_cast<gallery::SortOrder>(at)); });
     // Ctrl+C and the context menu copy the selected pictures; the menu also opens, saves and selects.
@@ -230,7 +253,8 @@ void frmGallery::buildControls() {
     connect(m_view->verticalScrollBar(), &QScrollBar::valueChanged, this,
             [this] { m_session->loader().dropPending(); });
 
-    setTabOrder({m_view, m_kind, m_minWidth, m_minHeight, m_order, m_maxWidth, m_maxHeight, m_stop, m_close});
+    setTabOrder({m_view, m_kind, m_minWidth, m_minHeight, m_order, m_maxWidth, m_maxHeight, m_viewChoice,
+                 m_hideRepeats, m_stop, m_close});
 }
 
 void frmGallery::connectSession() {
@@ -240,6 +264,10 @@ void frmGallery::connectSession() {
         m_progress->setValue(value);
     });
     connect(m_session, &gallery::GallerySession::imagesAdded, this, &frmGallery::updateCount);
+    connect(m_session, &gallery::GallerySession::repeatsTold, this, [this] {
+        updateCount();
+        updateActions();
+    });
     connect(m_session, &gallery::GallerySession::activityChanged, this, &frmGallery::updateActions);
     connect(m_session, &gallery::GallerySession::searchEnded, this, &frmGallery::searchEnded);
     connect(m_session, &gallery::GallerySession::savingEnded, this,
@@ -286,6 +314,18 @@ void frmGallery::applyFilter() {
     updateActions();
 }
 
+void frmGallery::applyView() {
+    const auto view = static_cast<gallery::ViewChoice>(std::clamp(m_viewChoice->currentIndex(), 0, 1));
+    const bool hidden = m_repeatsHiddenIn[static_cast<int>(view)];
+    // Repeats are told apart only once they are to be hidden, and then off this thread.
+    if (hidden) m_session->findRepeats();
+    m_session->loader().dropPending();
+    shown().setView(view);
+    shown().setRepeatsHidden(hidden);
+    updateCount();
+    updateActions();
+}
+
 std::vector<const engine::FoundImage*> frmGallery::selectedImages() const {
     return shown().imagesOf(m_view->selectionModel()->selection());
 }
@@ -294,7 +334,7 @@ void frmGallery::updateCount() {
     qsizetype selected = 0;
     for (const QItemSelectionRange& range : m_view->selectionModel()->selection()) selected += range.height();
     QString text = QStringLiteral("画像 %1 件").arg(model().foundCount());
-    if (!shown().filter().showsAll()) text += QStringLiteral("、表示 %1 件").arg(shown().rowCount());
+    if (!shown().showsAll()) text += QStringLiteral("、表示 %1 件").arg(shown().rowCount());
     if (selected > 0) text += QStringLiteral("、選択 %1 件").arg(selected);
     m_count->setText(text);
 }
@@ -372,21 +412,28 @@ void frmGallery::showContextMenu(const QPoint& at) {
 void frmGallery::openViewer(int row) {
     if (m_session->isSaving() || m_session->isClosed() || row < 0 || row >= shown().rowCount()) return;
     const engine::FoundImage& image = shown().imageOfRow(row);
+    viewer::ViewerSetup setup =
+        m_viewerSetup ? m_viewerSetup() : viewer::ViewerSetup{{}, m_services, nullptr};
+    // Cascaded from the grid's corner, so none covers the menu and the filters.
+    int open = 0;
+    for (const platform::Form* shownWindow : findChildren<platform::Form*>(Qt::FindDirectChildrenOnly)) {
+        if (shownWindow->isLoaded()) ++open;
+    }
+    const QPoint corner =
+        m_view->mapToGlobal(QPoint(0, 0)) + QPoint(1, 1) * (kCascadeStepPx * (open % kCascadeDepth));
+    if (shown().view() == gallery::ViewChoice::Icons && gallery::isGroup(image)) {
+        // The group's members side by side, to look at and save as one file.
+        gallery::GroupWindow::showOf(*this, state(), image, model().membersOf(shown().itemOfRow(row)),
+                                     m_session->source(), platform::toTwips(corner.x()),
+                                     platform::toTwips(corner.y()), std::move(setup));
+        return;
+    }
     try {
         engine::writeWorkFile(state(), m_session->source(), image, {});
     } catch (const platform::FileError& error) {
         showStatus(QString::fromStdString(mainwindow::fileFailureMessage(error)));
         return;
     }
-    viewer::ViewerSetup setup =
-        m_viewerSetup ? m_viewerSetup() : viewer::ViewerSetup{{}, m_services, nullptr};
-    // Cascaded from the grid's corner, so none covers the menu and the filters.
-    int open = 0;
-    for (const frmBMP* shownViewer : findChildren<frmBMP*>(Qt::FindDirectChildrenOnly)) {
-        if (shownViewer->isLoaded()) ++open;
-    }
-    const QPoint corner =
-        m_view->mapToGlobal(QPoint(0, 0)) + QPoint(1, 1) * (kCascadeStepPx * (open % kCascadeDepth));
     frmBMP::showOneOfMany(
         *this, state(), image, m_session->source(), platform::toTwips(corner.x()),
         platform::toTwips(corner.y()), [this] { stop_Click(); }, std::move(setup));

@@ -18,6 +18,7 @@
 #include "windows/viewer/frm_bmp.h"
 
 class QAction;
+class QCheckBox;
 class QComboBox;
 class QMenu;
 class QMimeData;
@@ -100,6 +101,10 @@ class frmGallery : public platform::Form {
     QSpinBox& maxWidthBox() const { return *m_maxWidth; }
     QSpinBox& maxHeightBox() const { return *m_maxHeight; }
     QComboBox& orderBox() const { return *m_order; }
+    // The view (画像: every picture, the first; アイコン: the program's icons) and whether repeats are
+    // hidden in it (each view has its own choice: off for pictures, on for icons at first).
+    QComboBox& viewBox() const { return *m_viewChoice; }
+    QCheckBox& repeatsBox() const { return *m_hideRepeats; }
     // The status line's whole text, and what of it the line shows (shortened with "…" when it is long).
     QString statusText() const;
     QString shownStatusText() const;
@@ -127,6 +132,8 @@ class frmGallery : public platform::Form {
     // What the session tells reaches the status line, the progress bar, the count and the actions.
     void connectSession();
     void applyFilter();
+    // Shows the view chosen, hiding repeats or not as chosen for it.
+    void applyView();
     void updateActions();
     void updateCount();
     // Asks once for a folder and starts saving `images` into it, with progress and a final message.
@@ -154,6 +161,10 @@ class frmGallery : public platform::Form {
     QSpinBox* m_maxWidth = nullptr;
     QSpinBox* m_maxHeight = nullptr;
     QComboBox* m_order = nullptr;
+    QComboBox* m_viewChoice = nullptr;
+    QCheckBox* m_hideRepeats = nullptr;
+    // Whether repeats are hidden, by view: pictures as they have always been shown, icons each once.
+    bool m_repeatsHiddenIn[2] = {false, true};
     platform::ElidedLabel* m_status = nullptr;
     QLabel* m_count = nullptr;
     QProgressBar* m_progress = nullptr;

@@ -20,6 +20,7 @@
 #include "windows/gallery/gallery_model.h"
 #include "windows/gallery/gallery_search_host.h"
 #include "windows/gallery/list_export.h"
+#include "windows/gallery/repeat_finder.h"
 #include "windows/gallery/save_many.h"
 #include "windows/gallery/shown_images.h"
 #include "windows/gallery/thumbnail_loader.h"
@@ -64,6 +65,7 @@ GallerySession::~GallerySession() {
 }
 
 void GallerySession::joinWorkers() {
+    m_finder.reset();
     m_stopFlag = true;
     if (m_searcher.joinable()) m_searcher.join();
     if (m_saver.joinable()) m_saver.join();
@@ -120,9 +122,45 @@ void GallerySession::endSearch() {
 
 void GallerySession::addImages(std::vector<engine::FoundImage> images) {
     m_images->append(std::move(images));
+    feedRepeatFinder();
     emit imagesAdded();
     // The main window's Stop is asked here, on its thread, each time the search hands something over.
     if (m_searching && m_outsideStop && m_outsideStop()) requestStop();
+}
+
+void GallerySession::findRepeats() {
+    m_repeatsWanted = true;
+    feedRepeatFinder();
+}
+
+void GallerySession::feedRepeatFinder() {
+    if (!m_repeatsWanted || m_closed || m_fedToFinder >= m_images->foundCount()) return;
+    if (!m_finder) {
+        platform::BinaryFile reader;
+        try {
+            reader = m_source.duplicate();
+        } catch (const platform::FileError& error) {
+            setStatus(QStringLiteral("重複を調べられません: ") +
+                      QString::fromStdString(mainwindow::fileFailureMessage(error)));
+            m_repeatsWanted = false;
+            return;
+        }
+        m_finder = std::make_unique<RepeatFinder>(
+            std::move(reader),
+            [this](std::size_t first, const std::vector<std::uint32_t>& classes) {
+                m_images->settleRepeats(first, classes);
+                emit repeatsTold();
+            },
+            [this](const platform::FileError& error) {
+                setStatus(QStringLiteral("重複を調べられません: ") +
+                          QString::fromStdString(mainwindow::fileFailureMessage(error)));
+            });
+    }
+    std::vector<const engine::FoundImage*> images;
+    images.reserve(m_images->foundCount() - m_fedToFinder);
+    for (; m_fedToFinder < m_images->foundCount(); ++m_fedToFinder)
+        images.push_back(&m_images->found(m_fedToFinder));
+    m_finder->add(images);
 }
 
 void GallerySession::setStatus(const QString& text) { emit statusChanged(text); }
@@ -145,6 +183,7 @@ bool GallerySession::requestStop() {
 void GallerySession::close() {
     if (m_closed) return;
     m_closed = true;
+    m_finder.reset();
     m_stopRequested = m_searching || m_saving;
     if (m_stopRequested) m_stopFlag = true;
     m_loader->dropPending();

@@ -25,6 +25,7 @@
 namespace gallery {
 
 class GalleryModel;
+class RepeatFinder;
 class ShownImages;
 class ThumbnailLoader;
 struct SaveManyResult;
@@ -82,6 +83,9 @@ class GallerySession : public QObject {
     void startSearch(std::function<bool()> outsideStop = {});
     // Adds found images (from the search).
     void addImages(std::vector<engine::FoundImage> images);
+    // Starts telling repeats apart, off this thread, for the images found and those still to come; the
+    // model learns them as they are told (repeatsTold). Nothing is read for it until this is asked.
+    void findRepeats();
     // Sets the status line's text (from the search, the thumbnails, saving).
     void setStatus(const QString& text);
     // Sets the progress, 0 to 100.
@@ -124,6 +128,8 @@ class GallerySession : public QObject {
     void progressChanged(int value, int maximum);
     // Images were added.
     void imagesAdded();
+    // More images are known to repeat others, or not.
+    void repeatsTold();
     // The search or saving started or ended, or a stop was asked.
     void activityChanged();
     void searchEnded();
@@ -142,12 +148,17 @@ class GallerySession : public QObject {
     void endSaving(const SaveManyResult& result, std::int64_t total, const QString& folder);
     // Asks the threads to stop and waits for them.
     void joinWorkers();
+    // Hands the repeat finder the images it has not been given yet, starting it first when it is wanted.
+    void feedRepeatFinder();
 
     engine::SearchState m_state;
     engine::SearchOptions m_options;
     platform::BinaryFile m_source;
     int m_shared = 0;  // folders written for copies and drags so far
     std::unique_ptr<ThumbnailLoader> m_loader;
+    std::unique_ptr<RepeatFinder> m_finder;
+    bool m_repeatsWanted = false;
+    std::size_t m_fedToFinder = 0;
     GalleryModel* m_images = nullptr;
     ShownImages* m_shown = nullptr;
     QString m_lastFolder;

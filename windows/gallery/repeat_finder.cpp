@@ -1,0 +1,110 @@
+// RepeatFinder: lengths first, digests only where two files are as long, classes in batches.
+#include "windows/gallery/repeat_finder.h"
+
+#include <QMetaObject>
+#include <chrono>
+#include <memory>
+
+#include "frontend/picture_digest.h"
+#include "windows/gallery/gallery_search_host.h"
+
+namespace gallery {
+
+RepeatFinder::RepeatFinder(platform::BinaryFile source, Classified classified, Failed failed, QObject* parent)
+    : QObject(parent),
+      m_source(std::move(source)),
+      m_classified(std::move(classified)),
+      m_failed(std::move(failed)),
+      m_worker([this] { work(); }) {}
+
+RepeatFinder::~RepeatFinder() {
+    {
+        const std::lock_guard lock(m_lock);
+        m_ending = true;
+        m_stop = true;
+    }
+    m_wake.notify_all();
+    m_worker.join();
+}
+
+void RepeatFinder::add(const std::vector<const engine::FoundImage*>& images) {
+    if (images.empty()) return;
+    {
+        const std::lock_guard lock(m_lock);
+        m_pending.insert(m_pending.end(), images.begin(), images.end());
+    }
+    m_wake.notify_one();
+}
+
+bool RepeatFinder::classify(const engine::FoundImage& image, std::uint32_t& repeatClass) {
+    // An image that cannot be written has no bytes to compare: it repeats nothing.
+    if (image.unwritable != nullptr) {
+        repeatClass = m_classes++;
+        return true;
+    }
+    const auto [at, fresh] = m_lengths.try_emplace(image.fileLength());
+    if (fresh) {
+        at->second = {&image, m_classes};
+        repeatClass = m_classes++;
+        return true;
+    }
+    // A second file of this length: the first one's bytes are needed now, once.
+    if (at->second.first != nullptr) {
+        const std::optional<std::string> first = frontend::pictureDigest(m_source, *at->second.first, m_stop);
+        if (!first) return false;
+        m_digests.emplace(*first, at->second.firstClass);
+        at->second.first = nullptr;
+    }
+    const std::optional<std::string> digest = frontend::pictureDigest(m_source, image, m_stop);
+    if (!digest) return false;
+    const auto [known, added] = m_digests.try_emplace(*digest, m_classes);
+    repeatClass = known->second;
+    if (added) ++m_classes;
+    return true;
+}
+
+void RepeatFinder::handOver() {
+    if (m_batch.empty()) return;
+    auto classes = std::make_shared<std::vector<std::uint32_t>>(std::move(m_batch));
+    m_batch.clear();
+    const std::size_t first = m_handedOver;
+    m_handedOver += classes->size();
+    // Dropped by Qt when this object has gone.
+    QMetaObject::invokeMethod(
+        this, [this, first, classes] { m_classified(first, *classes); }, Qt::QueuedConnection);
+}
+
+void RepeatFinder::work() {
+    auto lastHandOver = std::chrono::steady_clock::now();
+    try {
+        for (;;) {
+            const engine::FoundImage* image = nullptr;
+            {
+                std::unique_lock lock(m_lock);
+                if (m_pending.empty()) {
+                    lock.unlock();
+                    handOver();
+                    lock.lock();
+                    m_wake.wait(lock, [this] { return m_ending || !m_pending.empty(); });
+                }
+                if (m_ending) return;
+                image = m_pending.front();
+                m_pending.pop_front();
+            }
+            std::uint32_t repeatClass = 0;
+            if (!classify(*image, repeatClass)) return;
+            m_batch.push_back(repeatClass);
+            if (const auto now = std::chrono::steady_clock::now(); now - lastHandOver >= kHandOverInterval) {
+                lastHandOver = now;
+                handOver();
+            }
+        }
+    } catch (const platform::FileError& error) {
+        // The source went or changed: what was told stays, the rest is not told apart.
+        handOver();
+        QMetaObject::invokeMethod(
+            this, [this, error] { m_failed(error); }, Qt::QueuedConnection);
+    }
+}
+
+}  // namespace gallery
