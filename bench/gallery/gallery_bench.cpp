@@ -1,11 +1,15 @@
 // Times the gallery against imsift-scan on one thread, as the gallery searches on one: its search over a
 // real executable with validation and over the plain information method on a large file of binaries, and
-// "すべて保存" of 2,000 icons against imsift-scan --out; measures how long a posted event waits during the
-// searches and while the grid scrolls with thumbnails decoding; reports the peak memory.
+// "すべて保存" of 2,000 icons against imsift-scan --out; the icon view of the executable against
+// imsift-scan --icons, and the large file's gallery with its repeats hidden (until every image is told
+// apart) against the plain listing; measures how long a posted event waits during the searches and while
+// the grid scrolls with thumbnails decoding; reports the peak memory.
 // Usage: imsift-bench-gallery EXECUTABLE BINARIES [WORK_DIR]. Exit status 0 when every limit holds.
 #include <sys/resource.h>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QEvent>
 #include <QListView>
 #include <QScrollBar>
@@ -77,13 +81,21 @@ void processEventsFor(std::chrono::milliseconds span) {
     }
 }
 
-// Starts the gallery's search and runs the event loop until it has ended.
+// Starts the gallery's search and runs the event loop until it has ended and, when its repeats are
+// hidden, every image found is known to repeat another or not.
 void searchToEnd(frmGallery& gallery) {
     QEventLoop loop;
     QObject::connect(&gallery, &frmGallery::searchEnded, &loop, &QEventLoop::quit);
     gallery.startSearch();
     if (gallery.isSearching()) loop.exec();
+    const auto until = Clock::now() + std::chrono::minutes(10);
+    while (gallery.repeatsBox().isChecked() &&
+           gallery.model().repeats().settledCount() < gallery.model().foundCount() && Clock::now() < until)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
 }
+
+// How a gallery of the search is shown.
+enum class Shown { Pictures, PicturesOnce, Icons };
 
 // Scrolls through the whole grid in jumps and then page by page, letting thumbnails decode between.
 void scrollThrough(frmGallery& gallery) {
@@ -111,7 +123,7 @@ struct SearchResult {
 // Interleaved rounds of imsift-scan -j 1 and the gallery's search on `path`; the ratio is the median
 // of the rounds' ratios. The last round's gallery is scrolled through before it is closed.
 SearchResult timeSearch(const std::string& path, const engine::SearchOptions& options,
-                        const std::string& flags) {
+                        const std::string& flags, Shown shown) {
     readIntoPageCache(path);
     const std::string command =
         quoted(IMSIFT_SCAN_PATH) + " -q -j 1 " + flags + " " + quoted(path) + " >/dev/null";
@@ -127,6 +139,8 @@ SearchResult timeSearch(const std::string& path, const engine::SearchOptions& op
         scans.push_back(seconds(Clock::now() - start));
 
         auto* gallery = new frmGallery(program, options);
+        if (shown == Shown::Icons) gallery->viewBox().setCurrentIndex(1);
+        if (shown == Shown::PicturesOnce) gallery->repeatsBox().setChecked(true);
         {
             const Poster poster(probe);
             start = Clock::now();
@@ -252,19 +266,35 @@ int main(int argc, char** argv) {
         std::string path;
         engine::SearchOptions options;
         const char* flags;
+        Shown shown;
     } searches[] = {
         {"executable, validated info",
          executable,
          {engine::SearchMethod::InfoHeader, engine::Validation::On, std::nullopt},
-         "--method info --validate"},
+         "--method info --validate",
+         Shown::Pictures},
+        {"executable, icon view",
+         executable,
+         {engine::SearchMethod::InfoHeader, engine::Validation::On, std::nullopt},
+         "--icons",
+         Shown::Icons},
         {"binaries, plain info",
          binaries,
          {engine::SearchMethod::InfoHeader, engine::Validation::Off, std::nullopt},
-         "--method info"},
+         "--method info",
+         Shown::Pictures},
+        {"binaries, repeats hidden",
+         binaries,
+         {engine::SearchMethod::InfoHeader, engine::Validation::Off, std::nullopt},
+         "--method info",
+         Shown::PicturesOnce},
     };
     for (const auto& search : searches) {
-        const SearchResult r = timeSearch(search.path, search.options, search.flags);
-        allHold = allHold && r.ratio <= kSearchRatioLimit && r.searchWaitMs <= kLatencyLimitMs &&
+        const SearchResult r = timeSearch(search.path, search.options, search.flags, search.shown);
+        // Telling repeats apart reads and digests pictures that a listing never reads: only its waits
+        // are held to the limit.
+        const bool ratioHolds = search.shown == Shown::PicturesOnce || r.ratio <= kSearchRatioLimit;
+        allHold = allHold && ratioHolds && r.searchWaitMs <= kLatencyLimitMs &&
                   r.scrollWaitMs <= kLatencyLimitMs;
         std::printf("%-28s %9.3f %10.3f %7.2f %8zu %10.1fms %10.1fms\n", search.name, r.scan, r.gallery,
                     r.ratio, r.items, r.searchWaitMs, r.scrollWaitMs);

@@ -215,14 +215,16 @@ TEST_F(GalleryIcons, FiltersAndTheSelectionHoldAcrossTheSwitchOfViews) {
 }
 
 TEST_F(GalleryIcons, PicturesOfTheSameLengthRepeatOnlyWhenTheirBytesAreTheSame) {
-    // Three BMP files of one size and depth: the first and third alike, the second one pixel apart.
-    const Bytes picture = samples::makeBmpFile(16, 16, 8);
+    // Three BMP files of one size and depth: the first and third alike, the second one pixel apart,
+    // past the first 4 KiB, which are compared before the whole.
+    const Bytes picture = samples::makeBmpFile(64, 64, 8);
+    ASSERT_GT(picture.size(), 4096u);
     Bytes other = picture;
     other.back() ^= 0x01;
-    Bytes source = samples::filler(12000);
+    Bytes source = samples::filler(20000);
     testsupport::placeAt(source, 1001, picture);
-    testsupport::placeAt(source, 4001, other);
-    testsupport::placeAt(source, 8001, picture);
+    testsupport::placeAt(source, 7001, other);
+    testsupport::placeAt(source, 13001, picture);
     chooseSource("tool.exe", source);
     frmGallery& gallery = openGallery(kValidatedInfo);
     ASSERT_EQ(gallery.model().foundCount(), 3u);
@@ -231,7 +233,7 @@ TEST_F(GalleryIcons, PicturesOfTheSameLengthRepeatOnlyWhenTheirBytesAreTheSame) 
     ASSERT_EQ(gallery.shown().rowCount(), 2);
     EXPECT_EQ(gallery.shown().imageOfRow(0).offset(), 1000 + 14) << "the information header behind the file header";
     EXPECT_TRUE(label(gallery, 0).endsWith(QStringLiteral("  ×2")));
-    EXPECT_EQ(gallery.shown().imageOfRow(1).offset(), 4000 + 14);
+    EXPECT_EQ(gallery.shown().imageOfRow(1).offset(), 7000 + 14);
     EXPECT_FALSE(label(gallery, 1).contains(u'×'));
 }
 

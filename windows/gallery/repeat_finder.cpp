@@ -2,6 +2,7 @@
 #include "windows/gallery/repeat_finder.h"
 
 #include <QMetaObject>
+#include <algorithm>
 #include <chrono>
 #include <memory>
 
@@ -9,6 +10,12 @@
 #include "windows/gallery/gallery_search_host.h"
 
 namespace gallery {
+namespace {
+
+// How much of a file the second step compares: most pictures that are not the same differ in it.
+constexpr std::int64_t kHeadBytes = 4096;
+
+}  // namespace
 
 RepeatFinder::RepeatFinder(platform::BinaryFile source, Classified classified, Failed failed, QObject* parent)
     : QObject(parent),
@@ -36,26 +43,64 @@ void RepeatFinder::add(const std::vector<const engine::FoundImage*>& images) {
     m_wake.notify_one();
 }
 
+std::optional<std::string> RepeatFinder::headKey(const engine::FoundImage& image) {
+    // The first kHeadBytes of the file: the made bytes, then the source's runs cut there.
+    engine::FoundImage head = image;
+    std::int64_t left = kHeadBytes - static_cast<std::int64_t>(head.made.size());
+    head.sourceBytes = std::clamp<std::int64_t>(head.sourceBytes, 0, std::max<std::int64_t>(left, 0));
+    left -= head.sourceBytes;
+    head.morePieces.clear();
+    for (const engine::SourcePiece& piece : image.morePieces) {
+        if (left <= 0) break;
+        head.morePieces.push_back({piece.start, std::min(piece.bytes, left)});
+        left -= head.morePieces.back().bytes;
+    }
+    std::optional<std::string> digest = frontend::pictureDigest(m_source, head, m_stop);
+    if (!digest) return std::nullopt;
+    return std::to_string(image.fileLength()) + ':' + *digest;
+}
+
+std::optional<std::string> RepeatFinder::wholeKey(const engine::FoundImage& image) {
+    return frontend::pictureDigest(m_source, image, m_stop);
+}
+
 bool RepeatFinder::classify(const engine::FoundImage& image, std::uint32_t& repeatClass) {
     // An image that cannot be written has no bytes to compare: it repeats nothing.
     if (image.unwritable != nullptr) {
         repeatClass = m_classes++;
         return true;
     }
-    const auto [at, fresh] = m_lengths.try_emplace(image.fileLength());
-    if (fresh) {
-        at->second = {&image, m_classes};
+    const auto [length, newLength] = m_lengths.try_emplace(image.fileLength(), First{&image, m_classes});
+    if (newLength) {
         repeatClass = m_classes++;
         return true;
     }
-    // A second file of this length: the first one's bytes are needed now, once.
-    if (at->second.first != nullptr) {
-        const std::optional<std::string> first = frontend::pictureDigest(m_source, *at->second.first, m_stop);
-        if (!first) return false;
-        m_digests.emplace(*first, at->second.firstClass);
-        at->second.first = nullptr;
+    // The second image of this length: the first one's head is needed now, once.
+    if (length->second.image != nullptr) {
+        const std::optional<std::string> key = headKey(*length->second.image);
+        if (!key) return false;
+        m_heads.emplace(*key, length->second);
+        length->second.image = nullptr;
     }
-    const std::optional<std::string> digest = frontend::pictureDigest(m_source, image, m_stop);
+    const std::optional<std::string> key = headKey(image);
+    if (!key) return false;
+    const auto [head, newHead] = m_heads.try_emplace(*key, First{&image, m_classes});
+    if (newHead) {
+        repeatClass = m_classes++;
+        return true;
+    }
+    // A file no longer than its head is the same as the first with that head.
+    if (image.fileLength() <= kHeadBytes) {
+        repeatClass = head->second.repeatClass;
+        return true;
+    }
+    if (head->second.image != nullptr) {
+        const std::optional<std::string> digest = wholeKey(*head->second.image);
+        if (!digest) return false;
+        m_digests.emplace(*digest, head->second.repeatClass);
+        head->second.image = nullptr;
+    }
+    const std::optional<std::string> digest = wholeKey(image);
     if (!digest) return false;
     const auto [known, added] = m_digests.try_emplace(*digest, m_classes);
     repeatClass = known->second;

@@ -1,8 +1,11 @@
 // Tells the gallery's repeats apart off the window's thread: one worker, reading the source through a
 // file of its own, gives each found image, in the order found, the class of its stand-alone file's
 // bytes (the same class as the first image with the same bytes). Only images whose file is as long as
-// another's can repeat, so only those have their bytes read and digested. Classes are handed to the
-// window's thread in batches, at most once per short interval.
+// another's can repeat, and only those whose first few KiB are the same too: an image is told apart by
+// its length, then by the digest of its head, and only then by the digest of its whole file, each read
+// only once an image before it matched at the step before. So the long extents the plain methods give
+// are rarely read whole. Classes are handed to the window's thread in batches, at most once per short
+// interval.
 #pragma once
 
 #include <QObject>
@@ -12,6 +15,7 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <unordered_map>
@@ -42,13 +46,19 @@ class RepeatFinder : public QObject {
     void add(const std::vector<const engine::FoundImage*>& images);
 
   private:
-    struct Length {
-        const engine::FoundImage* first = nullptr;  // the first image of this length, not digested yet
-        std::uint32_t firstClass = 0;
+    // What is known of the first image with one key: its class, and the image itself until an image
+    // after it has the same key and so the first's key of the next step is needed.
+    struct First {
+        const engine::FoundImage* image = nullptr;
+        std::uint32_t repeatClass = 0;
     };
     void work();
     // The class of `image`; false when the worker is to stop.
     bool classify(const engine::FoundImage& image, std::uint32_t& repeatClass);
+    // The key of `image` at the step after its length: its length and the digest of its head, or its
+    // whole digest; nothing when the worker is to stop.
+    std::optional<std::string> headKey(const engine::FoundImage& image);
+    std::optional<std::string> wholeKey(const engine::FoundImage& image);
     // Posts the classes not handed over yet.
     void handOver();
 
@@ -61,7 +71,8 @@ class RepeatFinder : public QObject {
     bool m_ending = false;
     std::atomic<bool> m_stop = false;
     // The worker's own: what it knows of the images classified so far.
-    std::unordered_map<std::int64_t, Length> m_lengths;
+    std::unordered_map<std::int64_t, First> m_lengths;
+    std::unordered_map<std::string, First> m_heads;
     std::unordered_map<std::string, std::uint32_t> m_digests;
     std::uint32_t m_classes = 0;
     std::size_t m_handedOver = 0;
