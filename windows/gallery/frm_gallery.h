@@ -15,11 +15,13 @@
 #include "platform/gui/common_dialog.h"
 #include "platform/gui/form.h"
 #include "platform/gui/window_services.h"
+#include "windows/gallery/gallery_look.h"
 #include "windows/viewer/frm_bmp.h"
 
 class QAction;
 class QCheckBox;
 class QComboBox;
+class QSettings;
 class QMenu;
 class QMimeData;
 class QPoint;
@@ -70,6 +72,13 @@ class frmGallery : public platform::Form {
     // Sets the status line's text.
     void showStatus(const QString& text);
 
+    // Draws the thumbnails as `settings` kept them last (the default look where it holds none) and keeps
+    // each change of the size control and 実寸 there.
+    void useStoredLook(std::unique_ptr<QSettings> settings);
+    // How the thumbnails are drawn, as the controls say; setLook sets the controls too.
+    gallery::GalleryLook look() const;
+    void setLook(const gallery::GalleryLook& look);
+
     // The handlers of the buttons and menu items.
     void stop_Click();
     void saveSelected_Click();
@@ -105,12 +114,13 @@ class frmGallery : public platform::Form {
     // hidden in it (each view has its own choice: off for pictures, on for icons at first).
     QComboBox& viewBox() const { return *m_viewChoice; }
     QCheckBox& repeatsBox() const { return *m_hideRepeats; }
+    QComboBox& thumbnailSizeBox() const { return *m_thumbnailSize; }
+    QCheckBox& trueSizeBox() const { return *m_trueSize; }
+    gallery::GalleryCell& cell() const { return *m_cell; }
     // The status line's whole text, and what of it the line shows (shortened with "…" when it is long).
     QString statusText() const;
     QString shownStatusText() const;
     QString countText() const;
-    // The state the viewer and saving use: the source, SaveCount and the work file.
-    engine::SearchState& state();
     // The images selected, in the order shown.
     std::vector<const engine::FoundImage*> selectedImages() const;
 
@@ -134,6 +144,8 @@ class frmGallery : public platform::Form {
     void applyFilter();
     // Shows the view chosen, hiding repeats or not as chosen for it.
     void applyView();
+    // Takes the look the controls show: cells, grid and thumbnails, and the settings.
+    void applyLook();
     void updateActions();
     void updateCount();
     // Asks once for a folder and starts saving `images` into it, with progress and a final message.
@@ -165,6 +177,9 @@ class frmGallery : public platform::Form {
     QCheckBox* m_hideRepeats = nullptr;
     // Whether repeats are hidden, by view: pictures as they have always been shown, icons each once.
     bool m_repeatsHiddenIn[2] = {false, true};
+    QComboBox* m_thumbnailSize = nullptr;
+    QCheckBox* m_trueSize = nullptr;
+    std::unique_ptr<QSettings> m_settings;
     platform::ElidedLabel* m_status = nullptr;
     QLabel* m_count = nullptr;
     QProgressBar* m_progress = nullptr;

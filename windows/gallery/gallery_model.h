@@ -59,6 +59,9 @@ class GalleryModel : public QAbstractListModel {
     std::vector<const engine::FoundImage*> membersOf(std::size_t item) const;
     std::optional<std::size_t> drawnMember(std::size_t item) const;
 
+    // Forgets every thumbnail, for a new look: the cells in view ask again, the others when they are seen.
+    void forgetPictures();
+
     // How many thumbnails (or words for pictures that cannot be shown) are kept.
     int keptPictures() const { return static_cast<int>(m_pictures.count()); }
 
@@ -69,7 +72,7 @@ class GalleryModel : public QAbstractListModel {
     static QString groupLabelOf(const engine::FoundImage& group);
 
   private:
-    void takeThumbnail(quint64 item, const QImage& thumbnail, int status);
+    void takeThumbnail(quint64 item, const QImage& thumbnail, int status, quint64 look);
     // Tells the view that the cells of `items` (sorted, each once) are to be drawn again for `roles`.
     void tellChanged(const std::vector<std::size_t>& items, const QList<int>& roles);
 

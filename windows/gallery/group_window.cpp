@@ -12,9 +12,9 @@
 #include <algorithm>
 
 #include "engine/image_bytes.h"
-#include "platform/gui/checkerboard.h"
-#include "platform/gui/picture.h"
 #include "platform/gui/twips.h"
+#include "platform/picture/checkerboard.h"
+#include "platform/picture/picture.h"
 #include "resources/icons.h"
 #include "windows/viewer/picture_description.h"
 #include "windows/viewer/resource_words.h"
@@ -66,12 +66,12 @@ QString memberWords(const engine::FoundImage& member) {
 
 }  // namespace
 
-GroupWindow::GroupWindow(engine::SearchState& state, const engine::FoundImage& group,
+GroupWindow::GroupWindow(viewer::SaveNumbering numbering, const engine::FoundImage& group,
                          std::vector<const engine::FoundImage*> members, platform::BinaryFile& source,
                          viewer::ViewerSetup setup)
     : platform::Form(platform::BorderStyle::Sizable),
       CMDialog1(this),
-      m_state(state),
+      m_numbering(numbering),
       m_group(group),
       m_members(std::move(members)),
       m_source(source),
@@ -143,10 +143,11 @@ void GroupWindow::buildControls() {
     setMinimumSize(240, 160);
 }
 
-GroupWindow* GroupWindow::showOf(platform::Form& owner, engine::SearchState& state, const engine::FoundImage& group,
+GroupWindow* GroupWindow::showOf(platform::Form& owner, viewer::SaveNumbering numbering,
+                                 const engine::FoundImage& group,
                                  std::vector<const engine::FoundImage*> members, platform::BinaryFile& source,
                                  int left, int top, viewer::ViewerSetup setup) {
-    auto* window = new GroupWindow(state, group, std::move(members), source, std::move(setup));
+    auto* window = new GroupWindow(numbering, group, std::move(members), source, std::move(setup));
     window->setOwner(owner);
     connect(window, &platform::Form::unloaded, window, &QObject::deleteLater);
     window->setLeft(left);
@@ -157,7 +158,7 @@ GroupWindow* GroupWindow::showOf(platform::Form& owner, engine::SearchState& sta
 
 void GroupWindow::save_Click() {
     viewer::SaveSession& saves = m_setup.saves != nullptr ? *m_setup.saves : m_ownSaves;
-    const viewer::SaveAttempt attempt = viewer::saveImage(CMDialog1, m_state, m_group, m_source, saves);
+    const viewer::SaveAttempt attempt = viewer::saveImage(CMDialog1, m_numbering, m_group, m_source, saves);
     switch (attempt.outcome) {
         case viewer::SaveOutcome::Saved:
             Unload();

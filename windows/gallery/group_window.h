@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "engine/found_image.h"
-#include "engine/search_state.h"
 #include "platform/binary_file.h"
 #include "platform/gui/common_dialog.h"
 #include "platform/gui/form.h"
@@ -24,16 +23,17 @@ class GroupWindow : public platform::Form {
 
   public:
     // The window of `group`, whose found members are `members` (null for one not found), all read from
-    // `source`; Save counts on SaveCount of `state`. `state`, `source`, the images and `setup`'s save
-    // session must outlive the window.
-    GroupWindow(engine::SearchState& state, const engine::FoundImage& group,
+    // `source`; Save proposes names by `numbering`. What `numbering` names, `source`, the images and
+    // `setup`'s save session must outlive the window.
+    GroupWindow(viewer::SaveNumbering numbering, const engine::FoundImage& group,
                 std::vector<const engine::FoundImage*> members, platform::BinaryFile& source,
                 viewer::ViewerSetup setup);
     ~GroupWindow() override;
 
     // Makes the window of `group`, owned by `owner`, shows it at (left, top) in twips and returns it; it
     // deletes itself once unloaded.
-    static GroupWindow* showOf(platform::Form& owner, engine::SearchState& state, const engine::FoundImage& group,
+    static GroupWindow* showOf(platform::Form& owner, viewer::SaveNumbering numbering,
+                               const engine::FoundImage& group,
                                std::vector<const engine::FoundImage*> members, platform::BinaryFile& source,
                                int left, int top, viewer::ViewerSetup setup);
 
@@ -53,7 +53,7 @@ class GroupWindow : public platform::Form {
   private:
     void buildControls();
 
-    engine::SearchState& m_state;
+    viewer::SaveNumbering m_numbering;
     const engine::FoundImage& m_group;
     std::vector<const engine::FoundImage*> m_members;
     platform::BinaryFile& m_source;
