@@ -81,21 +81,30 @@ void processEventsFor(std::chrono::milliseconds span) {
     }
 }
 
-// Starts the gallery's search and runs the event loop until it has ended and, when its repeats are
-// hidden, every image found is known to repeat another or not.
+// Starts the gallery's search and runs the event loop until it has ended.
 void searchToEnd(frmGallery& gallery) {
     QEventLoop loop;
     QObject::connect(&gallery, &frmGallery::searchEnded, &loop, &QEventLoop::quit);
     gallery.startSearch();
     if (gallery.isSearching()) loop.exec();
-    const auto until = Clock::now() + std::chrono::minutes(10);
+}
+
+// When the gallery hides repeats, runs the event loop until every image found is known to repeat
+// another or not, or `longest` has passed; returns how many are known.
+std::size_t tellRepeats(frmGallery& gallery, Clock::duration longest) {
+    const auto until = Clock::now() + longest;
     while (gallery.repeatsBox().isChecked() &&
            gallery.model().repeats().settledCount() < gallery.model().foundCount() && Clock::now() < until)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    return gallery.model().repeats().settledCount();
 }
 
-// How a gallery of the search is shown.
+// How a gallery of the search is shown: every picture; every picture once, its search timed alone and
+// its repeats told for a few seconds more (the plain methods' long extents make telling them all apart
+// a matter of minutes on a large file of binaries, as it is for imsift-scan --distinct); the icon view,
+// timed until every repeat is told.
 enum class Shown { Pictures, PicturesOnce, Icons };
+constexpr auto kTellingAfterSearch = std::chrono::seconds(3);
 
 // Scrolls through the whole grid in jumps and then page by page, letting thumbnails decode between.
 void scrollThrough(frmGallery& gallery) {
@@ -116,6 +125,7 @@ struct SearchResult {
     double gallery = 0.0;
     double ratio = 0.0;
     std::size_t items = 0;
+    std::size_t told = 0;  // images known to repeat another or not, when repeats are hidden
     double searchWaitMs = 0.0;
     double scrollWaitMs = 0.0;
 };
@@ -145,7 +155,9 @@ SearchResult timeSearch(const std::string& path, const engine::SearchOptions& op
             const Poster poster(probe);
             start = Clock::now();
             searchToEnd(*gallery);
+            if (shown == Shown::Icons) result.told = tellRepeats(*gallery, std::chrono::minutes(10));
             galleries.push_back(seconds(Clock::now() - start));
+            if (shown == Shown::PicturesOnce) result.told = tellRepeats(*gallery, kTellingAfterSearch);
         }
         ratios.push_back(galleries.back() / scans.back());
         result.items = gallery->model().foundCount();
@@ -259,58 +271,50 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
 
     bool allHold = true;
-    std::printf("%-28s %9s %10s %7s %8s %12s %12s\n", "search", "scan_s", "gallery_s", "ratio", "items",
-                "search_wait", "scroll_wait");
-    const struct {
+    std::printf("%-28s %9s %10s %7s %8s %12s %12s %8s\n", "search", "scan_s", "gallery_s", "ratio", "items",
+                "search_wait", "scroll_wait", "told");
+    struct Search {
         const char* name;
         std::string path;
         engine::SearchOptions options;
         const char* flags;
         Shown shown;
-    } searches[] = {
-        {"executable, validated info",
-         executable,
-         {engine::SearchMethod::InfoHeader, engine::Validation::On, std::nullopt},
-         "--method info --validate",
-         Shown::Pictures},
-        {"executable, icon view",
-         executable,
-         {engine::SearchMethod::InfoHeader, engine::Validation::On, std::nullopt},
-         "--icons",
-         Shown::Icons},
-        {"binaries, plain info",
-         binaries,
-         {engine::SearchMethod::InfoHeader, engine::Validation::Off, std::nullopt},
-         "--method info",
-         Shown::Pictures},
-        {"binaries, repeats hidden",
-         binaries,
-         {engine::SearchMethod::InfoHeader, engine::Validation::Off, std::nullopt},
-         "--method info",
-         Shown::PicturesOnce},
     };
-    for (const auto& search : searches) {
-        const SearchResult r = timeSearch(search.path, search.options, search.flags, search.shown);
-        // Telling repeats apart reads and digests pictures that a listing never reads: only its waits
-        // are held to the limit.
-        const bool ratioHolds = search.shown == Shown::PicturesOnce || r.ratio <= kSearchRatioLimit;
-        allHold = allHold && ratioHolds && r.searchWaitMs <= kLatencyLimitMs &&
-                  r.scrollWaitMs <= kLatencyLimitMs;
-        std::printf("%-28s %9.3f %10.3f %7.2f %8zu %10.1fms %10.1fms\n", search.name, r.scan, r.gallery,
-                    r.ratio, r.items, r.searchWaitMs, r.scrollWaitMs);
+    const auto timeSearches = [&](std::initializer_list<Search> searches) {
+        for (const Search& search : searches) {
+            const SearchResult r = timeSearch(search.path, search.options, search.flags, search.shown);
+            allHold = allHold && r.ratio <= kSearchRatioLimit && r.searchWaitMs <= kLatencyLimitMs &&
+                      r.scrollWaitMs <= kLatencyLimitMs;
+            std::printf("%-28s %9.3f %10.3f %7.2f %8zu %10.1fms %10.1fms %8zu\n", search.name, r.scan,
+                        r.gallery, r.ratio, r.items, r.searchWaitMs, r.scrollWaitMs, r.told);
+            std::fflush(stdout);
+        }
+    };
+    const auto peakMemory = [&](const char* after) {
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        const double peakMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;
+        allHold = allHold && peakMiB <= kMemoryLimitMiB;
+        std::printf("peak memory of the gallery process %s: %.1f MiB\n", after, peakMiB);
         std::fflush(stdout);
-    }
+    };
+    const engine::SearchOptions validated{engine::SearchMethod::InfoHeader, engine::Validation::On,
+                                          std::nullopt};
+    const engine::SearchOptions plain{engine::SearchMethod::InfoHeader, engine::Validation::Off, std::nullopt};
+    // As a first run shows them: every picture, repeats too.
+    timeSearches({{"executable, validated info", executable, validated, "--method info --validate", Shown::Pictures},
+                  {"binaries, plain info", binaries, plain, "--method info", Shown::Pictures}});
 
     const SaveResult save = timeSaveAll(work);
     allHold = allHold && save.ratio <= kSaveRatioLimit && save.saved == kIcons;
     std::printf("%-28s %9.3f %10.3f %7.2f %8zu\n", "save all, 2000 icons", save.scan, save.gallery,
                 save.ratio, save.saved);
+    peakMemory("as at first");
 
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    const double peakMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;
-    allHold = allHold && peakMiB <= kMemoryLimitMiB;
-    std::printf("peak memory of the gallery process: %.1f MiB\n", peakMiB);
+    // The icon view, and repeats hidden while the large file is searched.
+    timeSearches({{"executable, icon view", executable, validated, "--icons", Shown::Icons},
+                  {"binaries, plain, once", binaries, plain, "--method info", Shown::PicturesOnce}});
+    peakMemory("with repeats hidden");
     std::printf(
         "limits (search ratio <= %.1f, save ratio <= %.1f, wait <= %.0f ms, memory <= %.0f MiB): %s\n",
         kSearchRatioLimit, kSaveRatioLimit, kLatencyLimitMs, kMemoryLimitMiB,

@@ -388,6 +388,9 @@ void frmGallery::updateCount() {
     QString text = QStringLiteral("画像 %1 件").arg(model().foundCount());
     if (!shown().showsAll()) text += QStringLiteral("、表示 %1 件").arg(shown().rowCount());
     if (selected > 0) text += QStringLiteral("、選択 %1 件").arg(selected);
+    // Repeats hidden but not all told apart yet: those not told are shown meanwhile.
+    if (shown().repeatsHidden() && model().repeats().settledCount() < model().foundCount())
+        text += QStringLiteral("、重複を確認中 %1 / %2").arg(model().repeats().settledCount()).arg(model().foundCount());
     m_count->setText(text);
 }
 
