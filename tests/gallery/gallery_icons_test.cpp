@@ -237,6 +237,33 @@ TEST_F(GalleryIcons, PicturesOfTheSameLengthRepeatOnlyWhenTheirBytesAreTheSame) 
     EXPECT_FALSE(label(gallery, 1).contains(u'×'));
 }
 
+TEST_F(GalleryIcons, TwoCopiesOfAProgramInOneGalleryKeepTheirGroupsApartAndRepeatAcross) {
+    const std::string first = folder.write("app.exe", program_.pe.bytes);
+    const std::string second = folder.write("copy.exe", program_.pe.bytes);
+    frmGallery* opened = galleries.openSources({first, second}, kValidatedInfo);
+    ASSERT_TRUE(settle(*opened));
+    frmGallery& gallery = *opened;
+    ASSERT_EQ(gallery.model().foundCount(), 16u);
+    chooseView(gallery, gallery::ViewChoice::Icons);
+    // Each group is drawn by a member of its own file, at the same place in the other file.
+    gallery.repeatsBox().setChecked(false);
+    ASSERT_EQ(shownKinds(gallery).size(), 8u);
+    for (int row = 0; row < gallery.shown().rowCount(); ++row) {
+        const std::size_t item = gallery.shown().itemOfRow(row);
+        const engine::FoundImage& image = gallery.model().found(item);
+        if (image.kind != ImageKind::IconGroup) continue;
+        const std::optional<std::size_t> drawn = gallery.model().drawnMember(item);
+        ASSERT_TRUE(drawn);
+        EXPECT_EQ(gallery.model().sourceOf(gallery.model().found(*drawn)), gallery.model().sourceOf(image));
+    }
+    // Repeated across the files too: one group and one bitmap, each counted four times.
+    gallery.repeatsBox().setChecked(true);
+    waitForRepeats(gallery);
+    ASSERT_EQ(shownKinds(gallery), (std::vector<ImageKind>{ImageKind::IconGroup, ImageKind::Bitmap}));
+    EXPECT_TRUE(label(gallery, 0).endsWith(QStringLiteral("  ×4"))) << label(gallery, 0).toStdString();
+    EXPECT_TRUE(label(gallery, 1).endsWith(QStringLiteral("  ×4"))) << label(gallery, 1).toStdString();
+}
+
 TEST_F(GalleryIcons, WithoutGroupsEachPictureIsACellOfTheIconView) {
     chooseSource("tool.exe", mixedSource());
     frmGallery& gallery = openGallery(kValidatedInfo);

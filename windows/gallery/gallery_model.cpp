@@ -1,8 +1,10 @@
 // GalleryModel: rows over the found images, with labels and thumbnails on demand.
 #include "windows/gallery/gallery_model.h"
 
+#include <QFileInfo>
 #include <algorithm>
 
+#include "platform/gui/local_path.h"
 #include "windows/gallery/gallery_filter.h"
 #include "windows/gallery/thumbnail_loader.h"
 #include "windows/gallery/view_choice.h"
@@ -44,14 +46,14 @@ QString GalleryModel::groupLabelOf(const engine::FoundImage& group) {
 std::vector<const engine::FoundImage*> GalleryModel::membersOf(std::size_t item) const {
     std::vector<const engine::FoundImage*> members;
     if (item >= m_found.size() || !isGroup(m_found[item])) return members;
-    for (const std::optional<std::size_t>& member : m_groups.membersOf(m_found[item]))
+    for (const std::optional<std::size_t>& member : m_groups.membersOf(m_found[item], sourceOf(m_found[item])))
         members.push_back(member ? &m_found[*member] : nullptr);
     return members;
 }
 
 std::optional<std::size_t> GalleryModel::drawnMember(std::size_t item) const {
     if (item >= m_found.size() || !isGroup(m_found[item])) return std::nullopt;
-    return m_groups.drawnMember(m_found[item],
+    return m_groups.drawnMember(m_found[item], sourceOf(m_found[item]),
                                 [this](std::size_t at) -> const engine::FoundImage& { return m_found[at]; });
 }
 
@@ -61,12 +63,15 @@ QVariant GalleryModel::data(const QModelIndex& index, int role) const {
     const engine::FoundImage& image = m_found[item];
     switch (role) {
         case Qt::DisplayRole:
-            return labelOf(image);
+            if (!namesSources()) return labelOf(image);
+            return QFileInfo(platform::fromLocalPath(sourcePath(sourceOf(image)))).fileName() + u'\n' +
+                   labelOf(image);
         case Qt::ToolTipRole: {
             QString tip = QStringLiteral("位置 %1 (オフセット %2), %3 バイト")
                               .arg(image.candidate)
                               .arg(image.offset())
                               .arg(image.extent);
+            if (namesSources()) tip = platform::fromLocalPath(sourcePath(sourceOf(image))) + u'\n' + tip;
             if (image.resource) tip += QLatin1Char('\n') + viewer::resourceWords(*image.resource);
             return tip;
         }
@@ -76,7 +81,11 @@ QVariant GalleryModel::data(const QModelIndex& index, int role) const {
             const std::size_t drawn = drawnMember(item).value_or(item);
             const CachedPicture* cached = m_pictures.object(drawn);
             if (cached == nullptr) {
-                if (m_loader != nullptr) m_loader->request(drawn, m_found[drawn]);
+                if (m_loader != nullptr) {
+                    const engine::FoundImage& picture = m_found[drawn];
+                    m_loader->request(drawn, picture,
+                                      namesSources() ? sourcePath(sourceOf(picture)) : std::string());
+                }
                 return role == PictureRole ? QVariant(QPixmap())
                                            : QVariant(static_cast<int>(CellPicture::Loading));
             }
@@ -117,7 +126,7 @@ void GalleryModel::takeThumbnail(quint64 item, const QImage& thumbnail, int stat
         emit dataChanged(at, at, {PictureRole, PictureStateRole});
         if (m_found[item].groupMember) {
             std::vector<std::size_t> groups;
-            for (const std::size_t group : m_groups.groupsNaming(m_found[item]))
+            for (const std::size_t group : m_groups.groupsNaming(m_found[item], sourceOf(m_found[item])))
                 if (drawnMember(group) == item) groups.push_back(group);
             tellChanged(groups, {PictureRole, PictureStateRole});
         }
@@ -147,21 +156,32 @@ void GalleryModel::settleRepeats(std::size_t first, const std::vector<std::uint3
     tellChanged(changed, {Qt::DisplayRole});
 }
 
-void GalleryModel::append(std::vector<engine::FoundImage> images) {
+void GalleryModel::append(std::vector<engine::FoundImage> images, const std::vector<std::uint32_t>& sources) {
     if (images.empty()) return;
     const int first = static_cast<int>(m_found.size());
     beginInsertRows(QModelIndex(), first, first + static_cast<int>(images.size()) - 1);
-    for (engine::FoundImage& image : images) m_found.push_back(std::move(image));
+    for (std::size_t i = 0; i < images.size(); ++i) {
+        m_found.push_back(std::move(images[i]));
+        // A deque never moves what it holds, so its place names it for good.
+        if (namesSources() && i < sources.size()) m_sourceOf.emplace(&m_found.back(), sources[i]);
+    }
     endInsertRows();
     // A member found after its group is what the group's cell draws from now on.
     std::vector<std::size_t> groups;
     for (std::size_t item = static_cast<std::size_t>(first); item < m_found.size(); ++item) {
-        for (const std::size_t group : m_groups.add(item, m_found[item]))
+        for (const std::size_t group : m_groups.add(item, m_found[item], sourceOf(m_found[item])))
             if (group < static_cast<std::size_t>(first)) groups.push_back(group);
     }
     std::sort(groups.begin(), groups.end());
     groups.erase(std::unique(groups.begin(), groups.end()), groups.end());
     tellChanged(groups, {PictureRole, PictureStateRole});
+}
+
+void GalleryModel::addSource(std::string path) { m_sourcePaths.push_back(std::move(path)); }
+
+std::uint32_t GalleryModel::sourceOf(const engine::FoundImage& image) const {
+    const auto at = m_sourceOf.find(&image);
+    return at != m_sourceOf.end() ? at->second : 0;
 }
 
 }  // namespace gallery

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
+#include <utility>
 
 #include "frontend/picture_digest.h"
 #include "windows/gallery/gallery_search_host.h"
@@ -14,6 +15,8 @@ namespace {
 
 // How much of a file the second step compares: most pictures that are not the same differ in it.
 constexpr std::int64_t kHeadBytes = 4096;
+// Sources of a gallery of several kept open at once.
+constexpr std::size_t kOpenSources = 8;
 
 }  // namespace
 
@@ -34,7 +37,26 @@ RepeatFinder::~RepeatFinder() {
     m_worker.join();
 }
 
-void RepeatFinder::add(const std::vector<const engine::FoundImage*>& images) {
+void RepeatFinder::addSource(std::string path) {
+    const std::lock_guard lock(m_lock);
+    m_paths.push_back(std::move(path));
+}
+
+platform::BinaryFile& RepeatFinder::readerOf(const Found& image) {
+    const auto at = m_opened.find(image.source);
+    if (at != m_opened.end()) return at->second;
+    std::string path;
+    {
+        const std::lock_guard lock(m_lock);
+        if (m_paths.empty()) return m_source;  // a gallery of one source
+        if (image.source < m_paths.size()) path = m_paths[image.source];
+    }
+    // Sources come one after another, so a few kept open serve nearly every image.
+    if (m_opened.size() >= kOpenSources) m_opened.clear();
+    return m_opened.emplace(image.source, platform::BinaryFile::openForReading(path)).first->second;
+}
+
+void RepeatFinder::add(const std::vector<Found>& images) {
     if (images.empty()) return;
     {
         const std::lock_guard lock(m_lock);
@@ -43,8 +65,9 @@ void RepeatFinder::add(const std::vector<const engine::FoundImage*>& images) {
     m_wake.notify_one();
 }
 
-std::optional<std::string> RepeatFinder::headKey(const engine::FoundImage& image) {
+std::optional<std::string> RepeatFinder::headKey(const Found& found) {
     // The first kHeadBytes of the file: the made bytes, then the source's runs cut there.
+    const engine::FoundImage& image = *found.image;
     engine::FoundImage head = image;
     std::int64_t left = kHeadBytes - static_cast<std::int64_t>(head.made.size());
     head.sourceBytes = std::clamp<std::int64_t>(head.sourceBytes, 0, std::max<std::int64_t>(left, 0));
@@ -55,36 +78,39 @@ std::optional<std::string> RepeatFinder::headKey(const engine::FoundImage& image
         head.morePieces.push_back({piece.start, std::min(piece.bytes, left)});
         left -= head.morePieces.back().bytes;
     }
-    std::optional<std::string> digest = frontend::pictureDigest(m_source, head, m_stop);
+    std::optional<std::string> digest = frontend::pictureDigest(readerOf(found), head, m_stop);
     if (!digest) return std::nullopt;
     return std::to_string(image.fileLength()) + ':' + *digest;
 }
 
-std::optional<std::string> RepeatFinder::wholeKey(const engine::FoundImage& image) {
-    return frontend::pictureDigest(m_source, image, m_stop);
+std::optional<std::string> RepeatFinder::wholeKey(const Found& found) {
+    return frontend::pictureDigest(readerOf(found), *found.image, m_stop);
 }
 
-bool RepeatFinder::classify(const engine::FoundImage& image, std::uint32_t& repeatClass) {
+bool RepeatFinder::classify(const Found& found, std::uint32_t& repeatClass) {
+    const engine::FoundImage& image = *found.image;
     // An image that cannot be written has no bytes to compare: it repeats nothing.
     if (image.unwritable != nullptr) {
         repeatClass = m_classes++;
         return true;
     }
-    const auto [length, newLength] = m_lengths.try_emplace(image.fileLength(), First{&image, m_classes});
+    const auto [length, newLength] = m_lengths.try_emplace(image.fileLength(), First{found, m_classes});
     if (newLength) {
         repeatClass = m_classes++;
         return true;
     }
     // The second image of this length: the first one's head is needed now, once.
-    if (length->second.image != nullptr) {
-        const std::optional<std::string> key = headKey(*length->second.image);
+    if (length->second.found.image != nullptr) {
+        const First first = length->second;
+        // Taken first: a first that cannot be read is compared no more.
+        length->second.found.image = nullptr;
+        const std::optional<std::string> key = headKey(first.found);
         if (!key) return false;
-        m_heads.emplace(*key, length->second);
-        length->second.image = nullptr;
+        m_heads.emplace(*key, first);
     }
-    const std::optional<std::string> key = headKey(image);
+    const std::optional<std::string> key = headKey(found);
     if (!key) return false;
-    const auto [head, newHead] = m_heads.try_emplace(*key, First{&image, m_classes});
+    const auto [head, newHead] = m_heads.try_emplace(*key, First{found, m_classes});
     if (newHead) {
         repeatClass = m_classes++;
         return true;
@@ -94,13 +120,14 @@ bool RepeatFinder::classify(const engine::FoundImage& image, std::uint32_t& repe
         repeatClass = head->second.repeatClass;
         return true;
     }
-    if (head->second.image != nullptr) {
-        const std::optional<std::string> digest = wholeKey(*head->second.image);
+    if (head->second.found.image != nullptr) {
+        const First first = head->second;
+        head->second.found.image = nullptr;
+        const std::optional<std::string> digest = wholeKey(first.found);
         if (!digest) return false;
-        m_digests.emplace(*digest, head->second.repeatClass);
-        head->second.image = nullptr;
+        m_digests.emplace(*digest, first.repeatClass);
     }
-    const std::optional<std::string> digest = wholeKey(image);
+    const std::optional<std::string> digest = wholeKey(found);
     if (!digest) return false;
     const auto [known, added] = m_digests.try_emplace(*digest, m_classes);
     repeatClass = known->second;
@@ -121,34 +148,37 @@ void RepeatFinder::handOver() {
 
 void RepeatFinder::work() {
     auto lastHandOver = std::chrono::steady_clock::now();
-    try {
-        for (;;) {
-            const engine::FoundImage* image = nullptr;
-            {
-                std::unique_lock lock(m_lock);
-                if (m_pending.empty()) {
-                    lock.unlock();
-                    handOver();
-                    lock.lock();
-                    m_wake.wait(lock, [this] { return m_ending || !m_pending.empty(); });
-                }
-                if (m_ending) return;
-                image = m_pending.front();
-                m_pending.pop_front();
-            }
-            std::uint32_t repeatClass = 0;
-            if (!classify(*image, repeatClass)) return;
-            m_batch.push_back(repeatClass);
-            if (const auto now = std::chrono::steady_clock::now(); now - lastHandOver >= kHandOverInterval) {
-                lastHandOver = now;
+    for (;;) {
+        Found found;
+        {
+            std::unique_lock lock(m_lock);
+            if (m_pending.empty()) {
+                lock.unlock();
                 handOver();
+                lock.lock();
+                m_wake.wait(lock, [this] { return m_ending || !m_pending.empty(); });
+            }
+            if (m_ending) return;
+            found = m_pending.front();
+            m_pending.pop_front();
+        }
+        std::uint32_t repeatClass = 0;
+        try {
+            if (!classify(found, repeatClass)) return;
+        } catch (const platform::FileError& error) {
+            // A source gone or changed since it was searched: its image repeats nothing, the others
+            // are still told apart. The first such is told.
+            repeatClass = m_classes++;
+            if (!std::exchange(m_failureTold, true)) {
+                QMetaObject::invokeMethod(
+                    this, [this, error] { m_failed(error); }, Qt::QueuedConnection);
             }
         }
-    } catch (const platform::FileError& error) {
-        // The source went or changed: what was told stays, the rest is not told apart.
-        handOver();
-        QMetaObject::invokeMethod(
-            this, [this, error] { m_failed(error); }, Qt::QueuedConnection);
+        m_batch.push_back(repeatClass);
+        if (const auto now = std::chrono::steady_clock::now(); now - lastHandOver >= kHandOverInterval) {
+            lastHandOver = now;
+            handOver();
+        }
     }
 }
 
