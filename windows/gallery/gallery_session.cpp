@@ -35,6 +35,10 @@ int thumbnailWorkers() {
     return std::clamp(QThread::idealThreadCount() / 2, 1, 2);
 }
 
+// How many images' classes the window takes at once: a view of a few hundred thousand cells re-filters
+// and relabels that many, and the window answers between them.
+constexpr std::size_t kRepeatsSettledAtOnce = 2048;
+
 int clampedCount(std::int64_t count) { return static_cast<int>(std::min<std::int64_t>(count, INT32_MAX)); }
 
 }  // namespace
@@ -253,8 +257,10 @@ void GallerySession::feedRepeatFinder() {
         m_finder = std::make_unique<RepeatFinder>(
             std::move(reader),
             [this](std::size_t first, const std::vector<std::uint32_t>& classes) {
-                m_images->settleRepeats(first, classes);
-                emit repeatsTold();
+                const bool idle = m_toldClasses.empty();
+                if (idle) m_toldFrom = first;
+                m_toldClasses.insert(m_toldClasses.end(), classes.begin(), classes.end());
+                if (idle) settleSomeRepeats();
             },
             [this](const platform::FileError& error) {
                 setStatus(QStringLiteral("重複を調べられません: ") +
@@ -271,6 +277,22 @@ void GallerySession::feedRepeatFinder() {
         images.push_back({&image, m_images->sourceOf(image)});
     }
     m_finder->add(images);
+}
+
+void GallerySession::settleSomeRepeats() {
+    // A part at a time, each a queued call of its own, so what else waits runs between them.
+    const std::size_t count = std::min(m_toldClasses.size(), kRepeatsSettledAtOnce);
+    if (count == 0) return;
+    const std::vector<std::uint32_t> part(m_toldClasses.begin(),
+                                          m_toldClasses.begin() + static_cast<std::ptrdiff_t>(count));
+    m_toldClasses.erase(m_toldClasses.begin(), m_toldClasses.begin() + static_cast<std::ptrdiff_t>(count));
+    m_images->settleRepeats(m_toldFrom, part);
+    m_toldFrom += count;
+    emit repeatsTold();
+    if (!m_toldClasses.empty()) {
+        QMetaObject::invokeMethod(
+            this, [this] { settleSomeRepeats(); }, Qt::QueuedConnection);
+    }
 }
 
 void GallerySession::setLook(const GalleryLook& look) {

@@ -9,6 +9,7 @@
 #include <QString>
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -187,6 +188,8 @@ class GallerySession : public QObject {
     void joinWorkers();
     // Hands the repeat finder the images it has not been given yet, starting it first when it is wanted.
     void feedRepeatFinder();
+    // Gives the model the next part of the classes the finder told, and queues the rest.
+    void settleSomeRepeats();
 
     std::string m_sourcePath;
     std::int64_t m_sourceLength = 0;
@@ -206,6 +209,8 @@ class GallerySession : public QObject {
     bool m_repeatsWanted = false;
     std::size_t m_fedToFinder = 0;
     std::size_t m_sourcesToFinder = 0;
+    std::deque<std::uint32_t> m_toldClasses;  // told by the finder, not yet given to the model
+    std::size_t m_toldFrom = 0;               // the image the first of them belongs to
     GalleryModel* m_images = nullptr;
     ShownImages* m_shown = nullptr;
     QString m_lastFolder;
