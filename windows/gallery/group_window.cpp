@@ -25,7 +25,7 @@ namespace {
 // Members of more pixels than this are not decoded here: no icon has them.
 constexpr std::int64_t kLargestMemberPixels = std::int64_t{1024} * 1024;
 // The window's first size keeps to this; a longer strip scrolls.
-constexpr int kWidestStripPx = 960;
+constexpr int kWidestStripPx = 1200;
 constexpr int kSpacingPx = 16;
 
 // The member's picture at its true size over the checkerboard, or a null pixmap and why not.
