@@ -2,9 +2,11 @@
 // gallery of SOURCE with validation by the information header (or the plain file-header method with
 // "plain"); "filtered" then keeps icons of at least 32 x 32 and selects three of them, Ctrl-clicked;
 // "viewers" opens viewers on the first three images; "menu" sorts by size, hides what is larger than
-// 48 x 48 and shows one picture's context menu; "icons" shows the icon view (repeats hidden) and
-// "group" opens the first group there on its members. The gallery stays up until it is closed.
-// Usage: gallery_preview SOURCE [all|filtered|plain|viewers|menu|icons|group]
+// 48 x 48 and shows one picture's context menu; "large" draws the thumbnails at 192 px, "true" at 128 px
+// and 実寸; "icons" shows the icon view (repeats hidden) and "group" opens the first group there on its
+// members. A folder as SOURCE opens a gallery of every file under it. The gallery stays up until it is
+// closed.
+// Usage: gallery_preview SOURCE [all|filtered|plain|viewers|menu|large|true|icons|group]
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -14,6 +16,7 @@
 #include <QTest>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 
 #include "engine/search_state.h"
 #include "platform/gui/toolkit_texts.h"
@@ -38,7 +41,11 @@ int main(int argc, char** argv) {
         options.method = engine::SearchMethod::InfoHeader;
         options.validation = engine::Validation::On;
     }
-    frmGallery gallery(state, options);
+    const std::unique_ptr<frmGallery> shown =
+        std::filesystem::is_directory(state.SourcePath)
+            ? std::make_unique<frmGallery>(std::vector<std::string>{state.SourcePath}, options)
+            : std::make_unique<frmGallery>(state, options);
+    frmGallery& gallery = *shown;
     gallery.setLeft(0);
     gallery.setTop(0);
     gallery.startSearch();
@@ -66,6 +73,8 @@ int main(int argc, char** argv) {
         QMenu* menu = gallery.contextMenuAt(at);
         menu->popup(view.viewport()->mapToGlobal(view.visualRect(gallery.shown().index(7)).center()));
     }
+    if (scene == u"large") gallery.setLook({192, false});
+    if (scene == u"true") gallery.setLook({128, true});
     if (scene == u"icons" || scene == u"group") {
         gallery.viewBox().setCurrentIndex(1);
         // The shot is taken once every picture is known to repeat another or not.
