@@ -304,10 +304,12 @@ int main(int argc, char** argv) {
     };
     const engine::SearchOptions validated{engine::SearchMethod::InfoHeader, engine::Validation::On,
                                           std::nullopt};
-    const engine::SearchOptions plain{engine::SearchMethod::InfoHeader, engine::Validation::Off, std::nullopt};
+    const engine::SearchOptions plain{engine::SearchMethod::InfoHeader, engine::Validation::Off,
+                                      std::nullopt};
     // As a first run shows them: every picture, repeats too.
-    timeSearches({{"executable, validated info", executable, validated, "--method info --validate", Shown::Pictures},
-                  {"binaries, plain info", binaries, plain, "--method info", Shown::Pictures}});
+    timeSearches(
+        {{"executable, validated info", executable, validated, "--method info --validate", Shown::Pictures},
+         {"binaries, plain info", binaries, plain, "--method info", Shown::Pictures}});
 
     const SaveResult save = timeSaveAll(work);
     allHold = allHold && save.ratio <= kSaveRatioLimit && save.saved == kIcons;

@@ -76,7 +76,8 @@ class GalleryIcons : public GalleryTest {
     }
     static std::vector<std::string> namesIn(const std::filesystem::path& where) {
         std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(where)) names.push_back(entry.path().filename());
+        for (const auto& entry : std::filesystem::directory_iterator(where))
+            names.push_back(entry.path().filename());
         std::sort(names.begin(), names.end());
         return names;
     }
@@ -93,7 +94,8 @@ TEST_F(GalleryIcons, StartsAsEverGivesEachViewItsCellsAndHidesRepeatsWithTheirCo
     EXPECT_FALSE(gallery.repeatsBox().isChecked());
     EXPECT_EQ(gallery.shown().rowCount(), 8);
     EXPECT_EQ(gallery.model().repeats().settledCount(), 0u) << "nothing is digested until asked";
-    for (int row = 0; row < gallery.shown().rowCount(); ++row) EXPECT_FALSE(label(gallery, row).contains(u'×'));
+    for (int row = 0; row < gallery.shown().rowCount(); ++row)
+        EXPECT_FALSE(label(gallery, row).contains(u'×'));
 
     struct Case {
         gallery::ViewChoice view;
@@ -104,9 +106,11 @@ TEST_F(GalleryIcons, StartsAsEverGivesEachViewItsCellsAndHidesRepeatsWithTheirCo
     // resource, then the payload's bitmap.
     const std::vector<Case> cases{
         {gallery::ViewChoice::Icons, true, {ImageKind::IconGroup, ImageKind::Bitmap}},
-        {gallery::ViewChoice::Icons, false,
+        {gallery::ViewChoice::Icons,
+         false,
          {ImageKind::IconGroup, ImageKind::IconGroup, ImageKind::Bitmap, ImageKind::Bitmap}},
-        {gallery::ViewChoice::Pictures, true,
+        {gallery::ViewChoice::Pictures,
+         true,
          {ImageKind::Icon, ImageKind::Png, ImageKind::IconGroup, ImageKind::Bitmap}},
     };
     for (const Case& c : cases) {
@@ -128,13 +132,15 @@ TEST_F(GalleryIcons, StartsAsEverGivesEachViewItsCellsAndHidesRepeatsWithTheirCo
     waitForRepeats(gallery);
     ASSERT_EQ(gallery.shown().rowCount(), 2);
     EXPECT_EQ(label(gallery, 0), QStringLiteral("2 サイズ\n32 x 32, 32 bit\nアイコングループ  ×2"));
-    EXPECT_TRUE(label(gallery, 1).endsWith(QStringLiteral("ビットマップ  ×2"))) << label(gallery, 1).toStdString();
+    EXPECT_TRUE(label(gallery, 1).endsWith(QStringLiteral("ビットマップ  ×2")))
+        << label(gallery, 1).toStdString();
     // The group's cell draws its largest member, the 32 x 32 PNG, enlarged whole into the box.
     const std::optional<std::size_t> drawn = gallery.model().drawnMember(gallery.shown().itemOfRow(0));
     ASSERT_TRUE(drawn);
     EXPECT_EQ(gallery.model().found(*drawn).kind, ImageKind::Png);
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return !gallery.shown().index(0).data(gallery::PictureRole).value<QPixmap>().isNull(); }, 20000));
+        [&] { return !gallery.shown().index(0).data(gallery::PictureRole).value<QPixmap>().isNull(); },
+        20000));
     EXPECT_EQ(gallery.shown().index(0).data(gallery::PictureRole).value<QPixmap>().size(), QSize(96, 96));
 
     // The picture view keeps its own choice: repeats shown again, and no count.
@@ -156,7 +162,8 @@ TEST_F(GalleryIcons, SaveAllInTheIconViewSavesWhatIconsOutSaves) {
     ASSERT_EQ(runImsiftScan({"--icons", "--out", expected.string(), sourcePath}).status, 0);
     ASSERT_EQ(namesIn(out), namesIn(expected));
     ASSERT_EQ(namesIn(out).size(), 2u);
-    for (const std::string& name : namesIn(out)) EXPECT_EQ(readAll(out / name), readAll(expected / name)) << name;
+    for (const std::string& name : namesIn(out))
+        EXPECT_EQ(readAll(out / name), readAll(expected / name)) << name;
     EXPECT_EQ(readAll(out / "app.exe BMP01.ico"), program_.icon) << "the group whole, as its icon file";
 }
 
@@ -184,7 +191,8 @@ TEST_F(GalleryIcons, AGroupOpensOnItsMembersAtTrueSizeAndSavesAsTheEnginesGroupF
     const engine::FoundImage& group = gallery.shown().imageOfRow(0);
     EXPECT_EQ(readAll(saved), engine::imageBytes(gallery.session().source(), group));
     EXPECT_EQ(readAll(saved), program_.icon);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return gallery.findChildren<gallery::GroupWindow*>().isEmpty(); }, 5000))
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return gallery.findChildren<gallery::GroupWindow*>().isEmpty(); }, 5000))
         << "saved, the window goes as the viewer does";
 }
 
@@ -202,8 +210,9 @@ TEST_F(GalleryIcons, FiltersAndTheSelectionHoldAcrossTheSwitchOfViews) {
     EXPECT_EQ(gallery.selectedImages(), chosen);
 
     // Bitmaps only, in both views; 24 x 24 at least leaves none, and the views agree.
-    const auto bitmaps = std::find_if(gallery::kindChoices().begin(), gallery::kindChoices().end(),
-                                      [](const gallery::KindChoice& c) { return c.kind == ImageKind::Bitmap; });
+    const auto bitmaps =
+        std::find_if(gallery::kindChoices().begin(), gallery::kindChoices().end(),
+                     [](const gallery::KindChoice& c) { return c.kind == ImageKind::Bitmap; });
     gallery.kindBox().setCurrentIndex(static_cast<int>(bitmaps - gallery::kindChoices().begin()));
     EXPECT_EQ(shownKinds(gallery), (std::vector<ImageKind>{ImageKind::Bitmap, ImageKind::Bitmap}));
     chooseView(gallery, gallery::ViewChoice::Pictures);
@@ -231,7 +240,8 @@ TEST_F(GalleryIcons, PicturesOfTheSameLengthRepeatOnlyWhenTheirBytesAreTheSame) 
     gallery.repeatsBox().setChecked(true);
     waitForRepeats(gallery);
     ASSERT_EQ(gallery.shown().rowCount(), 2);
-    EXPECT_EQ(gallery.shown().imageOfRow(0).offset(), 1000 + 14) << "the information header behind the file header";
+    EXPECT_EQ(gallery.shown().imageOfRow(0).offset(), 1000 + 14)
+        << "the information header behind the file header";
     EXPECT_TRUE(label(gallery, 0).endsWith(QStringLiteral("  ×2")));
     EXPECT_EQ(gallery.shown().imageOfRow(1).offset(), 7000 + 14);
     EXPECT_FALSE(label(gallery, 1).contains(u'×'));

@@ -420,7 +420,9 @@ void frmGallery::updateCount() {
     if (selected > 0) text += QStringLiteral("、選択 %1 件").arg(selected);
     // Repeats hidden but not all told apart yet: those not told are shown meanwhile.
     if (shown().repeatsHidden() && model().repeats().settledCount() < model().foundCount())
-        text += QStringLiteral("、重複を確認中 %1 / %2").arg(model().repeats().settledCount()).arg(model().foundCount());
+        text += QStringLiteral("、重複を確認中 %1 / %2")
+                    .arg(model().repeats().settledCount())
+                    .arg(model().foundCount());
     m_count->setText(text);
 }
 
@@ -566,9 +568,9 @@ void frmGallery::openViewer(int row) {
     const QPoint corner =
         m_view->mapToGlobal(QPoint(0, 0)) + QPoint(1, 1) * (kCascadeStepPx * (open % kCascadeDepth));
     if (group) {
-        gallery::GroupWindow::showOf(*this, reading->numbering, image, model().membersOf(shown().itemOfRow(row)),
-                                     reading->file, platform::toTwips(corner.x()), platform::toTwips(corner.y()),
-                                     std::move(setup));
+        gallery::GroupWindow::showOf(
+            *this, reading->numbering, image, model().membersOf(shown().itemOfRow(row)), reading->file,
+            platform::toTwips(corner.x()), platform::toTwips(corner.y()), std::move(setup));
         return;
     }
     frmBMP::showOneOfMany(

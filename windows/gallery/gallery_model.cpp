@@ -46,7 +46,8 @@ QString GalleryModel::groupLabelOf(const engine::FoundImage& group) {
 std::vector<const engine::FoundImage*> GalleryModel::membersOf(std::size_t item) const {
     std::vector<const engine::FoundImage*> members;
     if (item >= m_found.size() || !isGroup(m_found[item])) return members;
-    for (const std::optional<std::size_t>& member : m_groups.membersOf(m_found[item], sourceOf(m_found[item])))
+    for (const std::optional<std::size_t>& member :
+         m_groups.membersOf(m_found[item], sourceOf(m_found[item])))
         members.push_back(member ? &m_found[*member] : nullptr);
     return members;
 }

@@ -79,8 +79,8 @@ GroupWindow::GroupWindow(viewer::SaveNumbering numbering, const engine::FoundIma
     setObjectName(QStringLiteral("groupWindow"));
     m_setup.services.serve(CMDialog1);
     const QString kind = QString::fromUtf8(engine::kindRow(group.kind).caption);
-    const QString name = group.resource ? viewer::resourceWords(*group.resource)
-                                        : kind + viewer::pictureTitle(group);
+    const QString name =
+        group.resource ? viewer::resourceWords(*group.resource) : kind + viewer::pictureTitle(group);
     setCaption(name + QStringLiteral(" - %1 サイズ").arg(group.members));
     setIcon(mainWindowIcon());
     buildControls();

@@ -15,10 +15,12 @@ void forEachMemberStart(const engine::FoundImage& group, Each&& each) {
 
 }  // namespace
 
-std::vector<std::size_t> IconGroups::add(std::size_t item, const engine::FoundImage& image, std::uint32_t source) {
+std::vector<std::size_t> IconGroups::add(std::size_t item, const engine::FoundImage& image,
+                                         std::uint32_t source) {
     if (isGroup(image)) {
-        forEachMemberStart(image,
-                           [&](platform::Position start) { m_namedBy[Place{source, start}].push_back(item); });
+        forEachMemberStart(image, [&](platform::Position start) {
+            m_namedBy[Place{source, start}].push_back(item);
+        });
         return {};
     }
     if (!image.groupMember) return {};
@@ -37,7 +39,8 @@ std::vector<std::optional<std::size_t>> IconGroups::membersOf(const engine::Foun
     return members;
 }
 
-std::vector<std::size_t> IconGroups::groupsNaming(const engine::FoundImage& member, std::uint32_t source) const {
+std::vector<std::size_t> IconGroups::groupsNaming(const engine::FoundImage& member,
+                                                  std::uint32_t source) const {
     const auto at = m_namedBy.find(Place{source, member.candidate});
     return at == m_namedBy.end() ? std::vector<std::size_t>{} : at->second;
 }

@@ -22,7 +22,8 @@ class IconGroups {
 
     // The items of the members of `group` (of source `source`) in the group's order; nothing for a
     // member not found (the search stopped before it, or it lies outside the range searched).
-    std::vector<std::optional<std::size_t>> membersOf(const engine::FoundImage& group, std::uint32_t source) const;
+    std::vector<std::optional<std::size_t>> membersOf(const engine::FoundImage& group,
+                                                      std::uint32_t source) const;
     // The item of the member `group` is drawn by: its largest (most pixels, then most bits), the
     // first of equals; nothing when none of them was found. `found` gives the image of an item.
     template <typename Found>
@@ -40,10 +41,11 @@ class IconGroups {
     };
     struct PlaceHash {
         std::size_t operator()(const Place& place) const {
-            return std::hash<platform::Position>()(place.at) ^ (std::size_t{place.source} * 0x9E3779B97F4A7C15U);
+            return std::hash<platform::Position>()(place.at) ^
+                   (std::size_t{place.source} * 0x9E3779B97F4A7C15U);
         }
     };
-    std::unordered_map<Place, std::size_t, PlaceHash> m_memberAt;                // by candidate
+    std::unordered_map<Place, std::size_t, PlaceHash> m_memberAt;              // by candidate
     std::unordered_map<Place, std::vector<std::size_t>, PlaceHash> m_namedBy;  // by a member's start
 };
 
@@ -56,7 +58,8 @@ std::optional<std::size_t> IconGroups::drawnMember(const engine::FoundImage& gro
     for (const std::optional<std::size_t>& item : membersOf(group, source)) {
         if (!item) continue;
         const engine::FoundImage& member = found(*item);
-        const std::int64_t pixels = std::int64_t{member.width} * (member.height < 0 ? -member.height : member.height);
+        const std::int64_t pixels =
+            std::int64_t{member.width} * (member.height < 0 ? -member.height : member.height);
         if (pixels > mostPixels || (pixels == mostPixels && member.bitCount > mostBits)) {
             drawn = item;
             mostPixels = pixels;

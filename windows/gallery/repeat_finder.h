@@ -38,7 +38,8 @@ class RepeatFinder : public QObject {
     // Starts the worker, which reads the images of source 0 through `source` and those of the sources
     // added (addSource) from their paths; `classified` and `failed` (the first image that could not be
     // read: it, and any such after it, repeats nothing) are called on this object's thread.
-    RepeatFinder(platform::BinaryFile source, Classified classified, Failed failed, QObject* parent = nullptr);
+    RepeatFinder(platform::BinaryFile source, Classified classified, Failed failed,
+                 QObject* parent = nullptr);
     // Stops the worker, also in the middle of an image, and waits for it.
     ~RepeatFinder() override;
     RepeatFinder(const RepeatFinder&) = delete;
