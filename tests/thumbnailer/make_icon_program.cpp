@@ -12,9 +12,11 @@ int main(int argc, char** argv) {
         std::cerr << "usage: make-icon-program OUT\n";
         return 2;
     }
-    const samples::Bytes icon = samples::iconFile({samples::makeIconDib(16, 16, 4), samples::makeIconDib(32, 32, 32),
-                                                   testsupport::pngFile({256, 256, 8, 6})});
-    const samples::MadePe pe = samples::makePe(samples::PeFormat::Pe32Plus, samples::iconResources(icon, {1, {}}, 1));
+    const samples::Bytes icon =
+        samples::iconFile({samples::makeIconDib(16, 16, 4), samples::makeIconDib(32, 32, 32),
+                           testsupport::pngFile({256, 256, 8, 6})});
+    const samples::MadePe pe =
+        samples::makePe(samples::PeFormat::Pe32Plus, samples::iconResources(icon, {1, {}}, 1));
     std::ofstream out(argv[1], std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(pe.bytes.data()), static_cast<std::streamsize>(pe.bytes.size()));
     out.close();
