@@ -60,7 +60,7 @@ struct TestDesktop {
             if (help) help(call);
             return platform::WinHelpA(call.hWnd, call.helpFile.c_str(), call.command, call.data);
         };
-        s.showAbout = [this](const platform::Form& owner) {
+        s.showAbout = [this](platform::Form& owner) {
             if (showAbout) showAbout(owner);
         };
         s.formShown = [this](platform::Form& shown) {

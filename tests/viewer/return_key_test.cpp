@@ -53,6 +53,7 @@ TEST_F(ReturnKey, ClosingTheLastViewerWithReturnAndOneMoreReturnKeepTheProgramAn
         if (viewer.isLoaded()) viewer.Unload();
     };
     startWithReturn();
+    EXPECT_TRUE(testsupport::waitForSearchEnd(window));
     ASSERT_EQ(viewers, 3);
     EXPECT_EQ(window.pnlMESG.caption(), QStringLiteral("処理が終了しました"));
     EXPECT_TRUE(becomesActive(&window));
@@ -85,6 +86,7 @@ TEST_F(ReturnKey, ASecondQuickReturnInTheMiddleOfAWalkNeverReachesTheMainWindows
         if (viewer.isLoaded()) viewer.Unload();
     };
     startWithReturn();
+    EXPECT_TRUE(testsupport::waitForSearchEnd(window));
     EXPECT_TRUE(endStatuses.empty());
     EXPECT_EQ(viewers, 3);
     EXPECT_EQ(window.pnlMESG.caption(), QStringLiteral("処理が終了しました"));
@@ -129,6 +131,7 @@ TEST_F(ReturnKey, AHeldReturnClosesOneViewerAndItsRepeatsReachNothingElse) {
         if (viewer.isLoaded()) viewer.Unload();
     };
     startWithReturn();
+    EXPECT_TRUE(testsupport::waitForSearchEnd(window));
     EXPECT_TRUE(endStatuses.empty());
     EXPECT_EQ(viewers, 3);
 }
