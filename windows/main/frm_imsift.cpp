@@ -198,8 +198,9 @@ void frmImsift::focusNextStep() {
 }
 
 void frmImsift::showMessage(const QString& text, const QString& path) {
-    pnlMESG.setCaption(text, pathSpanIn(text, {path, platform::fromLocalPath(m_state.SourcePath),
-                                               platform::fromLocalPath(m_state.WorkPath)}));
+    // While Start's search runs, its thread sets WorkPath; its own messages name their path.
+    const QString workPath = m_search == nullptr ? platform::fromLocalPath(m_state.WorkPath) : QString();
+    pnlMESG.setCaption(text, pathSpanIn(text, {path, platform::fromLocalPath(m_state.SourcePath), workPath}));
     emit messageShown(text);
 }
 
