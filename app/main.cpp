@@ -90,6 +90,8 @@ int main(int argc, char** argv) {
             window, state, image, state.SourceFileNo, [&] { window.stop_Click(); }, viewerSetup());
     });
     gallery::GalleryWindows galleries(services, viewerSetup);
+    // The thumbnails' size and 実寸 as the last gallery left them.
+    galleries.useSettings(mainwindow::programSettings);
     window.setShowGallery([&](const engine::SearchOptions& options, std::function<void()> ended) {
         frmGallery* gallery = galleries.open(state, options, [&] { return window.isStopRequested(); });
         QObject::connect(gallery, &frmGallery::searchEnded, gallery, std::move(ended),

@@ -20,6 +20,8 @@ inline constexpr std::int64_t kV5Header = 124;  // adds the intent and the ICC p
 
 // The file header in front of a BMP file: "BM", bfSize, two reserved u16, bfOffBits.
 inline constexpr std::int64_t kFileHeader = static_cast<std::int64_t>(kFileHeaderSize);
+// Where the file header's bfOffBits, the pixels' offset from the file's first byte, lies.
+inline constexpr std::size_t kOffBitsAt = 10;
 
 // biCompression values; the two bit-field kinds put colour masks between the header and the pixels.
 inline constexpr std::uint32_t kCompRgb = 0;
@@ -66,6 +68,12 @@ inline constexpr std::size_t kIntentAt = 108;
 inline constexpr std::size_t kProfileDataAt = 112;
 inline constexpr std::size_t kProfileSizeAt = 116;
 inline constexpr std::size_t kV5ReservedAt = 120;
+
+// The bytes of one stored row of `width` pixels of `bitCount` bits: rows are padded to whole u32s.
+// An icon's AND mask is rows of 1-bit pixels.
+constexpr std::int64_t rowStride(std::int64_t width, std::int64_t bitCount) {
+    return (width * bitCount + 31) / 32 * 4;
+}
 
 inline constexpr std::int64_t kMaskBytes = 4;
 inline constexpr std::int64_t kPaletteEntry = 4;

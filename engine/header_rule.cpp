@@ -44,8 +44,6 @@ std::uint32_t u16At(const HeaderBytes& b, std::size_t k) { return le::u16(b.data
 std::uint32_t u32At(const HeaderBytes& b, std::size_t k) { return le::u32(b.data() + k); }
 std::int64_t i32At(const HeaderBytes& b, std::size_t k) { return le::i32(b.data() + k); }
 
-std::int64_t stride(std::int64_t width, std::int64_t bitCount) { return (width * bitCount + 31) / 32 * 4; }
-
 bool isRle(std::uint32_t comp) { return comp == kCompRle8 || comp == kCompRle4; }
 bool hasMasks(std::uint32_t comp) { return comp == kCompBitfields || comp == kCompAlphaBitfields; }
 
@@ -152,7 +150,7 @@ struct Dib {
 // The pixel bytes and whether the header is an icon's; false when no case fits.
 bool choosePixels(Dib& d, const Context& context, std::int64_t q, std::int64_t length) {
     const DibFields& f = d.f;
-    const std::int64_t s1 = stride(f.w, 1);
+    const std::int64_t s1 = rowStride(f.w, 1);
     const std::int64_t full = d.s * d.rows;
     if (isRle(f.comp)) {
         if (f.si < 2 || f.si > 2 * f.w * d.rows + 2 * d.rows + 2) return false;
@@ -250,7 +248,7 @@ std::optional<Dib> checkDib(const SourceView& source, std::int64_t q, std::int64
     if (!fieldsHold(d.f)) return std::nullopt;
 
     d.rows = d.f.h < 0 ? -d.f.h : d.f.h;
-    d.s = stride(d.f.w, d.f.bpp);
+    d.s = rowStride(d.f.w, d.f.bpp);
     const std::int64_t ncol =
         d.f.clrUsed != 0 ? d.f.clrUsed : (d.f.bpp <= 8 ? std::int64_t{1} << d.f.bpp : 0);
     d.pal = ncol * (bs == kCoreHeader ? kCorePaletteEntry : kPaletteEntry);

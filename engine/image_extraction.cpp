@@ -30,21 +30,14 @@ std::int64_t maskBytes(const BITMAPINFOHEADER& info) {
     return 0;
 }
 
-}  // namespace
-
-void writeWorkFile(SearchState& state, platform::BinaryFile& source, const FoundImage& image,
-                   const std::function<void()>& afterStride) {
-    ClearWorkFile(state);
-    if (state.WorkPath.empty()) {
-        throw platform::FileError(platform::FileOp::Create, kWorkFileName,
-                                  "No private folder for the work file");
-    }
-    state.WorkFileNo = platform::createInWorkDirectory(kWorkFileName);
+// The work file's bytes of `image` into `work`, fresh and open, in the strides writeWorkFile describes.
+void copyToWorkFile(platform::BinaryFile& work, platform::BinaryFile& source, const FoundImage& image,
+                    const std::function<void()>& afterStride) {
     // The work file is only what the viewer decodes, and a picture of 4 GiB is too large for it to
     // show: it is written whatever its made header can state.
     Position out = 1;
     if (!image.made.empty()) {
-        state.WorkFileNo.writeAt(out, image.made);
+        work.writeAt(out, image.made);
         out += static_cast<Position>(image.made.size());
     }
     const std::int64_t strides = strideCount(std::max<std::int64_t>(image.size, 0), image.sourceBytes);
@@ -61,20 +54,41 @@ void writeWorkFile(SearchState& state, platform::BinaryFile& source, const Found
         if (count > 0) {
             const auto piece = std::span(copyBuffer).first(count);
             readImagePiece(source, from, piece);
-            state.WorkFileNo.writeAt(out, piece);
+            work.writeAt(out, piece);
         }
         from += kCopyStride;
         out += kCopyStride;
         if (pass < strides && afterStride) afterStride();
     }
     // A file made of several runs (an icon group) has its further members behind the first.
-    FileSink sink(state.WorkFileNo);
+    FileSink sink(work);
     out = 1 + static_cast<Position>(image.made.size()) + image.sourceBytes;
     for (const SourcePiece& piece : image.morePieces) {
         copySourceRun(source, piece, sink, out);
         out += piece.bytes;
     }
+}
+
+[[noreturn]] void noPrivateFolder() {
+    throw platform::FileError(platform::FileOp::Create, kWorkFileName, "No private folder for the work file");
+}
+
+}  // namespace
+
+void writeWorkFile(SearchState& state, platform::BinaryFile& source, const FoundImage& image,
+                   const std::function<void()>& afterStride) {
+    ClearWorkFile(state);
+    if (state.WorkPath.empty()) noPrivateFolder();
+    state.WorkFileNo = platform::createInWorkDirectory(kWorkFileName);
+    copyToWorkFile(state.WorkFileNo, source, image, afterStride);
     state.WorkFileNo.close();
+}
+
+void writeWorkFile(platform::BinaryFile& source, const FoundImage& image) {
+    if (clearWorkFile().empty()) noPrivateFolder();
+    platform::BinaryFile work = platform::createInWorkDirectory(kWorkFileName);
+    copyToWorkFile(work, source, image, {});
+    work.close();
 }
 
 BITMAPFILEHEADER makeFileHeader(const BITMAPINFOHEADER& info) {

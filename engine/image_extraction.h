@@ -26,6 +26,9 @@ void extractToWorkFile(SearchState& state, WorkFileHost& host, const FoundImage&
 // Only the last transfer is cut at the image's end. Throws platform::FileError.
 void writeWorkFile(SearchState& state, platform::BinaryFile& source, const FoundImage& image,
                    const std::function<void()>& afterStride);
+// The same for a window that keeps no program state (a gallery's viewer): the work file at
+// workFilePath(), its strides without pauses. Throws platform::FileError.
+void writeWorkFile(platform::BinaryFile& source, const FoundImage& image);
 
 // The file header made for an image known only by its information header: pixels after the
 // headers, the colour table and any colour masks; size left 0.

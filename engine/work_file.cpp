@@ -6,16 +6,23 @@
 
 namespace engine {
 
-void ClearWorkFile(SearchState& state) {
+std::string workFilePath() {
     const std::string folder = platform::workDirectory();
     // With no private directory the path stays empty, so creating the work file fails with a
     // clear error instead of falling back to a shared place.
-    state.WorkPath = folder.empty() ? std::string{} : folder + "/" + kWorkFileName;
-    if (state.WorkPath.empty()) return;
+    return folder.empty() ? std::string{} : folder + "/" + kWorkFileName;
+}
+
+std::string clearWorkFile() {
+    std::string path = workFilePath();
+    if (path.empty()) return path;
     try {
         platform::deleteInWorkDirectory(kWorkFileName);
     } catch (const platform::FileError&) {
     }
+    return path;
 }
+
+void ClearWorkFile(SearchState& state) { state.WorkPath = clearWorkFile(); }
 
 }  // namespace engine

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/dib_layout.h"
+
 namespace thumbnailer {
 namespace {
 
@@ -60,8 +62,8 @@ std::optional<RgbaPicture> decodeDib(std::span<const std::uint8_t> d) {
     std::uint32_t colours = bits <= 8 ? u32(d, 32) : 0;
     if (bits <= 8 && (colours == 0 || colours > (1U << bits))) colours = 1U << bits;
     const std::size_t palette = headerSize;
-    const std::size_t stride = ((static_cast<std::size_t>(width) * bits + 31) / 32) * 4;
-    const std::size_t maskStride = ((static_cast<std::size_t>(width) + 31) / 32) * 4;
+    const auto stride = static_cast<std::size_t>(engine::dib::rowStride(width, bits));
+    const auto maskStride = static_cast<std::size_t>(engine::dib::rowStride(width, 1));
     const std::size_t pixels = palette + colours * 4;
     const std::size_t mask = pixels + stride * static_cast<std::size_t>(height);
     if (mask > d.size()) return std::nullopt;

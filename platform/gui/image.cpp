@@ -5,8 +5,8 @@
 #include <QPainter>
 #include <algorithm>
 
-#include "platform/gui/checkerboard.h"
 #include "platform/gui/form.h"
+#include "platform/picture/checkerboard.h"
 
 namespace platform {
 

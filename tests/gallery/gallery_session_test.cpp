@@ -19,7 +19,8 @@ class GallerySessionTest : public GalleryTest {
   protected:
     GallerySession& searched() {
         chooseSource("tool.exe", mixedSource());
-        m_session = std::make_unique<GallerySession>(program, kValidatedInfo, 32);
+        m_session =
+            std::make_unique<GallerySession>(program, kValidatedInfo, gallery::GalleryLook{32, false});
         QSignalSpy ended(m_session.get(), &GallerySession::searchEnded);
         m_session->startSearch();
         EXPECT_TRUE(m_session->isSearching());

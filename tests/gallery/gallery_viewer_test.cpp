@@ -5,10 +5,12 @@
 #include <QTest>
 
 #include "engine/image_bytes.h"
+#include "engine/work_file.h"
 #include "platform/gui/command_button.h"
 #include "tests/gallery/gallery_fixture.h"
 #include "tests/support/search_fixture.h"
 #include "windows/gallery/gallery_model.h"
+#include "windows/gallery/gallery_session.h"
 #include "windows/gallery/shown_images.h"
 #include "windows/status_texts/search_messages.h"
 #include "windows/viewer/frm_bmp.h"
@@ -20,7 +22,7 @@ class GalleryViewer : public GalleryTest {
   protected:
     GalleryViewer() {
         desktop.viewerShown = [this](frmBMP& viewer) {
-            workFiles.push_back(testsupport::readAll(shownGallery->state().WorkPath));
+            workFiles.push_back(testsupport::readAll(engine::workFilePath()));
             if (saveIn.empty()) {
                 viewer.cmdCLOSE->click();
             } else {
@@ -67,7 +69,7 @@ TEST_F(GalleryViewer, SaveInTheViewerProposesTheGallerysSourceAndCountsOn) {
     gallery.openViewer(0);
     QTRY_COMPARE(dialogs.size(), 1u);
     EXPECT_EQ(dialogs[0].fileName, QString::fromStdString(sourcePath + " BMP03.bmp"));
-    EXPECT_EQ(gallery.state().SaveCount, 3);
+    EXPECT_EQ(gallery.session().numbering().count, 3);
     platform::BinaryFile source = platform::BinaryFile::openForReading(sourcePath);
     EXPECT_EQ(testsupport::readAll(saveIn), engine::imageBytes(source, gallery.model().found(0)));
 }

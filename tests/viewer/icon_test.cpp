@@ -11,7 +11,7 @@
 #include "platform/gui/common_dialog.h"
 #include "platform/gui/image.h"
 #include "platform/gui/msg_box.h"
-#include "platform/gui/picture.h"
+#include "platform/picture/picture.h"
 #include "samples/bmp_maker.h"
 #include "tests/support/search_end.h"
 #include "tests/support/temp_folder.h"

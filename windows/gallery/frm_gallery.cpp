@@ -3,6 +3,7 @@
 #include "windows/gallery/frm_gallery.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
@@ -18,7 +19,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSettings>
 #include <QShortcut>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -60,7 +63,7 @@ frmGallery::frmGallery(const engine::SearchState& program, const engine::SearchO
       CMDialog1(this),
       m_services(std::move(services)),
       m_viewerSetup(std::move(viewerSetup)),
-      m_session(new gallery::GallerySession(program, options, gallery::kThumbnailSide, this)) {
+      m_session(new gallery::GallerySession(program, options, {}, this)) {
     setObjectName(QStringLiteral("frmGallery"));
     m_services.serve(CMDialog1);
     setCaption(QStringLiteral("一覧 - ") + platform::fromLocalPath(program.SourcePath));
@@ -80,8 +83,6 @@ frmGallery::~frmGallery() = default;
 gallery::GalleryModel& frmGallery::model() const { return m_session->images(); }
 
 gallery::ShownImages& frmGallery::shown() const { return m_session->shown(); }
-
-engine::SearchState& frmGallery::state() { return m_session->state(); }
 
 bool frmGallery::isSearching() const { return m_session->isSearching(); }
 
@@ -132,6 +133,17 @@ void frmGallery::buildControls() {
     m_order->setAccessibleName(QStringLiteral("並べ替え"));
     for (const char* caption : {"見つかった順", "大きさ順", "種類順", "ビット数順"})
         m_order->addItem(QString::fromUtf8(caption));
+    m_thumbnailSize = new QComboBox(client);
+    m_thumbnailSize->setObjectName(QStringLiteral("thumbnailSize"));
+    m_thumbnailSize->setAccessibleName(QStringLiteral("縮小画像の大きさ"));
+    for (const int side : gallery::kThumbnailSides) {
+        m_thumbnailSize->addItem(QStringLiteral("%1 px").arg(side), side);
+        if (side == gallery::kDefaultThumbnailSide)
+            m_thumbnailSize->setCurrentIndex(m_thumbnailSize->count() - 1);
+    }
+    m_trueSize = new QCheckBox(QStringLiteral("実寸(&U)"), client);
+    m_trueSize->setObjectName(QStringLiteral("trueSize"));
+    m_trueSize->setToolTip(QStringLiteral("画像をそれぞれの大きさで表示します (枠より大きいものは縮小)"));
     for (QSpinBox* box : {m_minWidth, m_minHeight, m_maxWidth, m_maxHeight}) {
         box->setRange(0, kLargestFilterSide);
         box->setSuffix(QStringLiteral(" px"));
@@ -152,6 +164,8 @@ void frmGallery::buildControls() {
     addLabelled(filters, QStringLiteral("並べ替え(&R):"), m_order);
     addLabelled(limits, QStringLiteral("最大の幅(&X):"), m_maxWidth);
     addLabelled(limits, QStringLiteral("最大の高さ(&Y):"), m_maxHeight);
+    addLabelled(limits, QStringLiteral("大きさ(&T):"), m_thumbnailSize);
+    limits->addWidget(m_trueSize);
     filters->addStretch(1);
     limits->addStretch(1);
     layout->addLayout(filters);
@@ -210,6 +224,8 @@ void frmGallery::buildControls() {
     connect(m_minHeight, &QSpinBox::valueChanged, this, &frmGallery::applyFilter);
     connect(m_maxWidth, &QSpinBox::valueChanged, this, &frmGallery::applyFilter);
     connect(m_maxHeight, &QSpinBox::valueChanged, this, &frmGallery::applyFilter);
+    connect(m_thumbnailSize, &QComboBox::currentIndexChanged, this, &frmGallery::applyLook);
+    connect(m_trueSize, &QCheckBox::toggled, this, &frmGallery::applyLook);
     connect(m_order, &QComboBox::currentIndexChanged, this,
             [this](int at) { shown().setOrder(static_cast<gallery::SortOrder>(at)); });
     // Ctrl+C and the context menu copy the selected pictures; the menu also opens, saves and selects.
@@ -230,7 +246,8 @@ void frmGallery::buildControls() {
     connect(m_view->verticalScrollBar(), &QScrollBar::valueChanged, this,
             [this] { m_session->loader().dropPending(); });
 
-    setTabOrder({m_view, m_kind, m_minWidth, m_minHeight, m_order, m_maxWidth, m_maxHeight, m_stop, m_close});
+    setTabOrder({m_view, m_kind, m_minWidth, m_minHeight, m_order, m_maxWidth, m_maxHeight, m_thumbnailSize,
+                 m_trueSize, m_stop, m_close});
 }
 
 void frmGallery::connectSession() {
@@ -258,9 +275,47 @@ void frmGallery::startSearch(std::function<bool()> outsideStop) {
 
 void frmGallery::showStatus(const QString& text) {
     // Too long for the line, the source's path loses folders first, so the reason after it stays whole.
-    const QString source = platform::fromLocalPath(state().SourcePath);
+    const QString source = platform::fromLocalPath(m_session->sourcePath());
     const qsizetype at = source.isEmpty() ? -1 : text.indexOf(source);
     m_status->setFullText(text, at >= 0 ? platform::TextSpan{at, source.size()} : platform::TextSpan{});
+}
+
+gallery::GalleryLook frmGallery::look() const {
+    return {m_thumbnailSize->currentData().toInt(), m_trueSize->isChecked()};
+}
+
+void frmGallery::setLook(const gallery::GalleryLook& look) {
+    const int at = m_thumbnailSize->findData(look.thumbnailSide);
+    {
+        // One change, taken once below.
+        const QSignalBlocker sizeQuiet(m_thumbnailSize);
+        const QSignalBlocker trueQuiet(m_trueSize);
+        if (at >= 0) m_thumbnailSize->setCurrentIndex(at);
+        m_trueSize->setChecked(look.trueSize);
+    }
+    applyLook();
+}
+
+void frmGallery::useStoredLook(std::unique_ptr<QSettings> settings) {
+    m_settings.reset();
+    if (settings == nullptr) return;
+    setLook(gallery::loadLook(*settings));
+    // Taken only now, so that restoring the look writes nothing back.
+    m_settings = std::move(settings);
+}
+
+void frmGallery::applyLook() {
+    const gallery::GalleryLook now = look();
+    m_cell->setThumbnailSide(now.thumbnailSide);
+    m_view->setGridSize(m_cell->cellSize());
+    m_view->verticalScrollBar()->setSingleStep(m_cell->cellSize().height() / 4);
+    // Laid out before the thumbnails are forgotten: a paint over the old layout would ask for the
+    // thumbnails of cells that are about to leave the view.
+    m_view->doItemsLayout();
+    // Only the cells in view ask for their thumbnails again, so a change costs a screenful.
+    m_session->setLook(now);
+    m_view->viewport()->update();
+    if (m_settings != nullptr) gallery::saveLook(*m_settings, now);
 }
 
 QString frmGallery::statusText() const { return m_status->fullText(); }
@@ -373,7 +428,7 @@ void frmGallery::openViewer(int row) {
     if (m_session->isSaving() || m_session->isClosed() || row < 0 || row >= shown().rowCount()) return;
     const engine::FoundImage& image = shown().imageOfRow(row);
     try {
-        engine::writeWorkFile(state(), m_session->source(), image, {});
+        engine::writeWorkFile(m_session->source(), image);
     } catch (const platform::FileError& error) {
         showStatus(QString::fromStdString(mainwindow::fileFailureMessage(error)));
         return;
@@ -388,7 +443,7 @@ void frmGallery::openViewer(int row) {
     const QPoint corner =
         m_view->mapToGlobal(QPoint(0, 0)) + QPoint(1, 1) * (kCascadeStepPx * (open % kCascadeDepth));
     frmBMP::showOneOfMany(
-        *this, state(), image, m_session->source(), platform::toTwips(corner.x()),
+        *this, m_session->numbering(), image, m_session->source(), platform::toTwips(corner.x()),
         platform::toTwips(corner.y()), [this] { stop_Click(); }, std::move(setup));
 }
 

@@ -15,10 +15,13 @@
 #include "platform/gui/common_dialog.h"
 #include "platform/gui/form.h"
 #include "platform/gui/window_services.h"
+#include "windows/gallery/gallery_look.h"
 #include "windows/viewer/frm_bmp.h"
 
 class QAction;
+class QCheckBox;
 class QComboBox;
+class QSettings;
 class QMenu;
 class QMimeData;
 class QPoint;
@@ -69,6 +72,13 @@ class frmGallery : public platform::Form {
     // Sets the status line's text.
     void showStatus(const QString& text);
 
+    // Draws the thumbnails as `settings` kept them last (the default look where it holds none) and keeps
+    // each change of the size control and 実寸 there.
+    void useStoredLook(std::unique_ptr<QSettings> settings);
+    // How the thumbnails are drawn, as the controls say; setLook sets the controls too.
+    gallery::GalleryLook look() const;
+    void setLook(const gallery::GalleryLook& look);
+
     // The handlers of the buttons and menu items.
     void stop_Click();
     void saveSelected_Click();
@@ -100,12 +110,13 @@ class frmGallery : public platform::Form {
     QSpinBox& maxWidthBox() const { return *m_maxWidth; }
     QSpinBox& maxHeightBox() const { return *m_maxHeight; }
     QComboBox& orderBox() const { return *m_order; }
+    QComboBox& thumbnailSizeBox() const { return *m_thumbnailSize; }
+    QCheckBox& trueSizeBox() const { return *m_trueSize; }
+    gallery::GalleryCell& cell() const { return *m_cell; }
     // The status line's whole text, and what of it the line shows (shortened with "…" when it is long).
     QString statusText() const;
     QString shownStatusText() const;
     QString countText() const;
-    // The state the viewer and saving use: the source, SaveCount and the work file.
-    engine::SearchState& state();
     // The images selected, in the order shown.
     std::vector<const engine::FoundImage*> selectedImages() const;
 
@@ -127,6 +138,8 @@ class frmGallery : public platform::Form {
     // What the session tells reaches the status line, the progress bar, the count and the actions.
     void connectSession();
     void applyFilter();
+    // Takes the look the controls show: cells, grid and thumbnails, and the settings.
+    void applyLook();
     void updateActions();
     void updateCount();
     // Asks once for a folder and starts saving `images` into it, with progress and a final message.
@@ -154,6 +167,9 @@ class frmGallery : public platform::Form {
     QSpinBox* m_maxWidth = nullptr;
     QSpinBox* m_maxHeight = nullptr;
     QComboBox* m_order = nullptr;
+    QComboBox* m_thumbnailSize = nullptr;
+    QCheckBox* m_trueSize = nullptr;
+    std::unique_ptr<QSettings> m_settings;
     platform::ElidedLabel* m_status = nullptr;
     QLabel* m_count = nullptr;
     QProgressBar* m_progress = nullptr;

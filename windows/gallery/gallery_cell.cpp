@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPixmap>
+#include <algorithm>
 
 #include "windows/gallery/gallery_model.h"
 
@@ -31,12 +32,14 @@ QString placeholderText(CellPicture state) {
 
 }  // namespace
 
-GalleryCell::GalleryCell(QObject* parent) : QStyledItemDelegate(parent) {}
+GalleryCell::GalleryCell(QObject* parent, int thumbnailSide)
+    : QStyledItemDelegate(parent), m_side(thumbnailSide) {}
 
 QSize GalleryCell::cellSize() const {
     const QFontMetrics metrics(QApplication::font());
-    return {kCellWidth,
-            kPadding + kThumbnailSide + kPadding + kLabelLines * metrics.lineSpacing() + kPadding};
+    // The labels keep their width below large thumbnails; larger ones widen the cell.
+    return {std::max(kCellWidth, m_side + 2 * kPadding),
+            kPadding + m_side + kPadding + kLabelLines * metrics.lineSpacing() + kPadding};
 }
 
 QSize GalleryCell::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const { return cellSize(); }
@@ -51,8 +54,7 @@ void GalleryCell::paint(QPainter* painter, const QStyleOptionViewItem& option,
     style->drawPrimitive(QStyle::PE_PanelItemViewItem, &panel, painter, panel.widget);
 
     const QRect cell = option.rect.adjusted(2, 2, -2, -2);
-    const QRect box(cell.left() + (cell.width() - kThumbnailSide) / 2, cell.top() + kPadding - 2,
-                    kThumbnailSide, kThumbnailSide);
+    const QRect box(cell.left() + (cell.width() - m_side) / 2, cell.top() + kPadding - 2, m_side, m_side);
     const auto state = static_cast<CellPicture>(index.data(PictureStateRole).toInt());
     const QPixmap picture = index.data(PictureRole).value<QPixmap>();
     painter->save();

@@ -5,16 +5,15 @@
 #include <QSize>
 #include <QStyledItemDelegate>
 
-namespace gallery {
+#include "windows/gallery/gallery_look.h"
 
-// The box thumbnails are fitted into, in pixels.
-inline constexpr int kThumbnailSide = 96;
+namespace gallery {
 
 class GalleryCell : public QStyledItemDelegate {
     Q_OBJECT
 
   public:
-    explicit GalleryCell(QObject* parent = nullptr);
+    explicit GalleryCell(QObject* parent = nullptr, int thumbnailSide = kDefaultThumbnailSide);
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
@@ -22,6 +21,12 @@ class GalleryCell : public QStyledItemDelegate {
 
     // The size of every cell, for the view's grid.
     QSize cellSize() const;
+    // The side of the box thumbnails are drawn in, in pixels.
+    int thumbnailSide() const { return m_side; }
+    void setThumbnailSide(int side) { m_side = side; }
+
+  private:
+    int m_side;
 };
 
 }  // namespace gallery

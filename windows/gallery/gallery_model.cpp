@@ -61,7 +61,14 @@ QVariant GalleryModel::data(const QModelIndex& index, int role) const {
     }
 }
 
-void GalleryModel::takeThumbnail(quint64 item, const QImage& thumbnail, int status) {
+void GalleryModel::forgetPictures() {
+    m_pictures.clear();
+    if (!m_found.empty()) emit dataChanged(index(0), index(rowCount() - 1), {PictureRole, PictureStateRole});
+}
+
+void GalleryModel::takeThumbnail(quint64 item, const QImage& thumbnail, int status, quint64 look) {
+    // Made for a look the gallery has left: the cell has asked again.
+    if (m_loader != nullptr && look != m_loader->lookNumber()) return;
     auto* cached = new CachedPicture;
     switch (static_cast<platform::ThumbnailStatus>(status)) {
         case platform::ThumbnailStatus::Ready:

@@ -47,6 +47,9 @@ class GalleryModel : public QAbstractListModel {
     std::size_t foundCount() const { return m_found.size(); }
     const engine::FoundImage& found(std::size_t item) const { return m_found[item]; }
 
+    // Forgets every thumbnail, for a new look: the cells in view ask again, the others when they are seen.
+    void forgetPictures();
+
     // How many thumbnails (or words for pictures that cannot be shown) are kept.
     int keptPictures() const { return static_cast<int>(m_pictures.count()); }
 
@@ -54,7 +57,7 @@ class GalleryModel : public QAbstractListModel {
     static QString labelOf(const engine::FoundImage& image);
 
   private:
-    void takeThumbnail(quint64 item, const QImage& thumbnail, int status);
+    void takeThumbnail(quint64 item, const QImage& thumbnail, int status, quint64 look);
 
     struct CachedPicture {
         QPixmap pixmap;

@@ -10,7 +10,7 @@
 #include <chrono>
 
 #include "engine/header_search.h"
-#include "engine/image_bytes.h"
+#include "frontend/save_many.h"
 #include "platform/file_services.h"
 #include "platform/gui/event_loop.h"
 #include "platform/gui/local_path.h"
@@ -20,10 +20,10 @@
 #include "windows/gallery/gallery_model.h"
 #include "windows/gallery/gallery_search_host.h"
 #include "windows/gallery/list_export.h"
-#include "windows/gallery/save_many.h"
 #include "windows/gallery/shown_images.h"
 #include "windows/gallery/thumbnail_loader.h"
 #include "windows/status_texts/search_messages.h"
+#include "windows/viewer/shared_pictures.h"
 
 namespace gallery {
 namespace {
@@ -44,13 +44,13 @@ GallerySession::Busy::~Busy() {
 }
 
 GallerySession::GallerySession(const engine::SearchState& program, const engine::SearchOptions& options,
-                               int thumbnailSide, QObject* parent)
-    : QObject(parent), m_options(options) {
-    m_state.SourcePath = program.SourcePath;
-    m_state.SourceLength = program.SourceLength;
-    m_state.SaveCount = program.SaveCount;
-    m_loader = std::make_unique<ThumbnailLoader>(m_state.SourcePath, QSize(thumbnailSide, thumbnailSide),
-                                                 thumbnailWorkers());
+                               GalleryLook look, QObject* parent)
+    : QObject(parent),
+      m_sourcePath(program.SourcePath),
+      m_sourceLength(program.SourceLength),
+      m_saveCount(program.SaveCount),
+      m_options(options) {
+    m_loader = std::make_unique<ThumbnailLoader>(m_sourcePath, look, thumbnailWorkers());
     m_images = new GalleryModel(m_loader.get(), this);
     m_shown = new ShownImages(*m_images, this);
     connect(m_loader.get(), &ThumbnailLoader::sourceFailed, this,
@@ -79,7 +79,7 @@ void GallerySession::startSearch(std::function<bool()> outsideStop) {
     emit activityChanged();
     try {
         // The window's own reading, for the viewers and saving, after the search as during it.
-        m_source = platform::BinaryFile::openForReading(m_state.SourcePath);
+        m_source = platform::BinaryFile::openForReading(m_sourcePath);
     } catch (const platform::FileError& error) {
         setStatus(QString::fromStdString(mainwindow::fileFailureMessage(error)));
         endSearch();
@@ -96,7 +96,7 @@ void GallerySession::startSearch(std::function<bool()> outsideStop) {
     }
     // A stop already asked from outside is seen at the search's first check.
     if (m_outsideStop && m_outsideStop()) requestStop();
-    m_searcher = std::thread([this, searched, length = m_state.SourceLength] {
+    m_searcher = std::thread([this, searched, length = m_sourceLength] {
         {
             GallerySearchHost host(*this, m_stopFlag);
             // A failure reaches the status line as the host words its Failed report: the file and the reason.
@@ -123,6 +123,12 @@ void GallerySession::addImages(std::vector<engine::FoundImage> images) {
     emit imagesAdded();
     // The main window's Stop is asked here, on its thread, each time the search hands something over.
     if (m_searching && m_outsideStop && m_outsideStop()) requestStop();
+}
+
+void GallerySession::setLook(const GalleryLook& look) {
+    if (look == m_loader->look()) return;
+    m_loader->setLook(look);
+    m_images->forgetPictures();
 }
 
 void GallerySession::setStatus(const QString& text) { emit statusChanged(text); }
@@ -155,7 +161,7 @@ void GallerySession::close() {
 QString GallerySession::proposedFolder(const viewer::SaveSession& saves) const {
     const QString first = !m_lastFolder.isEmpty()
                               ? m_lastFolder
-                              : QFileInfo(platform::fromLocalPath(m_state.SourcePath)).absolutePath();
+                              : QFileInfo(platform::fromLocalPath(m_sourcePath)).absolutePath();
     return viewer::proposalFolder(first, saves, [](const QString& folder) {
         return platform::canCreateFilesIn(platform::toLocalPath(folder));
     });
@@ -192,15 +198,19 @@ void GallerySession::startSaving(std::vector<const engine::FoundImage*> images, 
     try {
         *source = m_source.duplicate();
     } catch (const platform::FileError& error) {
-        SaveManyResult failed;
+        frontend::SaveManyResult failed;
         failed.failure = error;
         endSaving(failed, total, folder);
         return;
     }
     m_saver = std::thread([this, source, images = std::move(images), total, folder] {
         auto lastHandOver = std::chrono::steady_clock::now() - platform::kYieldInterval;
-        const SaveManyResult result = saveImageFiles(
-            *source, m_state.SourcePath, images, platform::toLocalPath(folder), [&](std::int64_t saved) {
+        std::vector<frontend::SourcedImage> sourced;
+        sourced.reserve(images.size());
+        for (const engine::FoundImage* image : images)
+            sourced.push_back({source.get(), &m_sourcePath, image});
+        const frontend::SaveManyResult result =
+            frontend::saveImageFiles(sourced, platform::toLocalPath(folder), [&](std::int64_t saved) {
                 const auto now = std::chrono::steady_clock::now();
                 if (now - lastHandOver >= platform::kYieldInterval) {
                     lastHandOver = now;
@@ -219,7 +229,8 @@ void GallerySession::startSaving(std::vector<const engine::FoundImage*> images, 
     });
 }
 
-void GallerySession::endSaving(const SaveManyResult& result, std::int64_t total, const QString& folder) {
+void GallerySession::endSaving(const frontend::SaveManyResult& result, std::int64_t total,
+                               const QString& folder) {
     if (m_saver.joinable()) m_saver.join();
     emit progressChanged(clampedCount(result.saved), clampedCount(total));
     m_saving = false;
@@ -248,26 +259,16 @@ void GallerySession::endSaving(const SaveManyResult& result, std::int64_t total,
 }
 
 QString GallerySession::proposedListName(const viewer::SaveSession& saves) const {
-    const QString name =
-        QFileInfo(platform::fromLocalPath(m_state.SourcePath)).fileName() + QStringLiteral(".tsv");
+    const QString name = QFileInfo(platform::fromLocalPath(m_sourcePath)).fileName() + QStringLiteral(".tsv");
     return QDir(proposedFolder(saves)).filePath(name);
 }
 
 std::vector<platform::PictureFile> GallerySession::filesToShare(
     const std::vector<const engine::FoundImage*>& images) {
-    // A folder of their own each time, so the names are exactly the ones saving into an empty folder gives.
-    const std::string folder = platform::workDirectory() + "/shared-" + std::to_string(++m_shared);
-    (void)platform::OutputFolder::open(folder, platform::CreateFolder::IfMissing);
-    const SaveManyResult result = saveImageFiles(m_source, m_state.SourcePath, images, folder, {});
-    if (result.failure) throw *result.failure;
-    std::vector<platform::PictureFile> files;
-    for (const std::string& path : result.savedPaths) files.push_back({platform::fromLocalPath(path), {}});
-    if (images.size() == 1 && files.size() == 1) {
-        const std::vector<std::uint8_t> bytes = engine::imageBytes(m_source, *images.front());
-        files.front().bytes =
-            QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
-    }
-    return files;
+    std::vector<frontend::SourcedImage> sourced;
+    sourced.reserve(images.size());
+    for (const engine::FoundImage* image : images) sourced.push_back({&m_source, &m_sourcePath, image});
+    return viewer::sharePictures(sourced);
 }
 
 GalleryNotice GallerySession::exportList(const QString& fileName) {
@@ -275,7 +276,7 @@ GalleryNotice GallerySession::exportList(const QString& fileName) {
     const std::vector<const engine::FoundImage*> images = m_shown->shownImages();
     const frontend::ListingStyle style = listingStyleFor(m_options.validation, listingFormatFor(path));
     try {
-        writeListing(path, listingText(images, style, m_state.SourcePath));
+        writeListing(path, listingText(images, style, m_sourcePath));
     } catch (const platform::FileError& error) {
         return {failureText(error, QStringLiteral("一覧を保存できません: ")), GalleryNotice::Tone::Warning,
                 true};

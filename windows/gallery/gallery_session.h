@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QString>
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -19,15 +20,19 @@
 #include "engine/search_state.h"
 #include "platform/binary_file.h"
 #include "platform/file_error.h"
-#include "platform/gui/picture_mime.h"
+#include "platform/picture/picture_mime.h"
+#include "windows/gallery/gallery_look.h"
 #include "windows/viewer/save_image.h"
+
+namespace frontend {
+struct SaveManyResult;
+}  // namespace frontend
 
 namespace gallery {
 
 class GalleryModel;
 class ShownImages;
 class ThumbnailLoader;
-struct SaveManyResult;
 
 // The steps of the search's progress bar.
 inline constexpr int kProgressSteps = 1000;
@@ -47,10 +52,9 @@ class GallerySession : public QObject {
   public:
     // A session over the program's chosen source, searched with `options`; it keeps its own copy of the
     // source's path, length and save count, so choosing another source in the main window changes
-    // nothing here. `thumbnailSide` is the box thumbnails are fitted into. Nothing is searched until
-    // runSearch.
+    // nothing here. `look` says how thumbnails are made. Nothing is searched until runSearch.
     GallerySession(const engine::SearchState& program, const engine::SearchOptions& options,
-                   int thumbnailSide, QObject* parent = nullptr);
+                   GalleryLook look = {}, QObject* parent = nullptr);
     ~GallerySession() override;
 
     // Counts as running (the search, saving, a viewer) for as long as it lives; the last to end after
@@ -66,8 +70,10 @@ class GallerySession : public QObject {
         GallerySession& m_session;
     };
 
-    // The source's state: its path and length, SaveCount and the work file, for the viewer and saving.
-    engine::SearchState& state() { return m_state; }
+    // The source's path, and the numbering its viewers' Save proposes names by: the program's running
+    // number when the gallery opened, counted on here.
+    const std::string& sourcePath() const { return m_sourcePath; }
+    viewer::SaveNumbering numbering() { return {m_sourcePath, m_saveCount}; }
     const engine::SearchOptions& options() const { return m_options; }
     // The session's own reading of the source, open once the search has opened it.
     platform::BinaryFile& source() { return m_source; }
@@ -75,6 +81,9 @@ class GallerySession : public QObject {
     GalleryModel& images() const { return *m_images; }
     ShownImages& shown() const { return *m_shown; }
     ThumbnailLoader& loader() const { return *m_loader; }
+    // Makes the thumbnails anew as `look` says, those in view first; nothing is made for the others
+    // until they are seen.
+    void setLook(const GalleryLook& look);
 
     // Starts searching the source and returns at once; images, status and progress come as the search
     // goes, and searchEnded once it has ended: finished, stopped (requestStop, close, or `outsideStop`,
@@ -139,14 +148,15 @@ class GallerySession : public QObject {
     // On this thread, once the search's thread has ended.
     void endSearch();
     // On this thread, once the saving's thread has ended with `result`.
-    void endSaving(const SaveManyResult& result, std::int64_t total, const QString& folder);
+    void endSaving(const frontend::SaveManyResult& result, std::int64_t total, const QString& folder);
     // Asks the threads to stop and waits for them.
     void joinWorkers();
 
-    engine::SearchState m_state;
+    std::string m_sourcePath;
+    std::int64_t m_sourceLength = 0;
+    std::int16_t m_saveCount = 0;
     engine::SearchOptions m_options;
     platform::BinaryFile m_source;
-    int m_shared = 0;  // folders written for copies and drags so far
     std::unique_ptr<ThumbnailLoader> m_loader;
     GalleryModel* m_images = nullptr;
     ShownImages* m_shown = nullptr;

@@ -1,6 +1,8 @@
 // GalleryWindows: new galleries, and their deletion once finished.
 #include "windows/gallery/gallery_windows.h"
 
+#include <QSettings>
+
 namespace gallery {
 
 GalleryWindows::GalleryWindows(platform::WindowServices services,
@@ -15,6 +17,7 @@ frmGallery* GalleryWindows::open(const engine::SearchState& program, const engin
                                  std::function<bool()> outsideStop) {
     std::erase_if(m_windows, [](const QPointer<frmGallery>& window) { return window.isNull(); });
     auto* window = new frmGallery(program, options, m_services, m_viewerSetup);
+    if (m_settings) window->useStoredLook(m_settings());
     // Deleted from the event loop, once the code that ran in it (its search, a viewer) has returned.
     QObject::connect(window, &frmGallery::finished, window, &QObject::deleteLater);
     m_windows.emplace_back(window);

@@ -4,11 +4,14 @@
 
 #include <QPointer>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "engine/search_options.h"
 #include "engine/search_state.h"
 #include "windows/gallery/frm_gallery.h"
+
+class QSettings;
 
 namespace gallery {
 
@@ -25,12 +28,16 @@ class GalleryWindows {
     // at once (its searchEnded tells the end); `outsideStop` (may be empty) can stop it too.
     frmGallery* open(const engine::SearchState& program, const engine::SearchOptions& options,
                      std::function<bool()> outsideStop = {});
+    // Each gallery opened from now on draws its thumbnails as the settings `open` opens kept them, and
+    // keeps its changes there; without it, each starts with the default look.
+    void useSettings(std::function<std::unique_ptr<QSettings>()> open) { m_settings = std::move(open); }
     // The galleries not yet deleted, oldest first.
     std::vector<frmGallery*> windows() const;
 
   private:
     platform::WindowServices m_services;
     std::function<viewer::ViewerSetup()> m_viewerSetup;
+    std::function<std::unique_ptr<QSettings>()> m_settings;
     std::vector<QPointer<frmGallery>> m_windows;
 };
 

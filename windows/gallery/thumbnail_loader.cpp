@@ -56,8 +56,8 @@ std::set<ThumbnailLoader*>& liveLoaders() {
 
 }  // namespace
 
-ThumbnailLoader::ThumbnailLoader(std::string sourcePath, QSize box, int workers, QObject* parent)
-    : QObject(parent), m_sourcePath(std::move(sourcePath)), m_box(box) {
+ThumbnailLoader::ThumbnailLoader(std::string sourcePath, GalleryLook look, int workers, QObject* parent)
+    : QObject(parent), m_sourcePath(std::move(sourcePath)), m_look(look) {
     // Close ends the program at once: no worker may still be decoding while the program's statics go.
     static const bool stopsAtEnd = [] {
         platform::atEnd([] {
@@ -93,9 +93,34 @@ void ThumbnailLoader::request(std::size_t item, const engine::FoundImage& image)
     {
         const std::lock_guard lock(m_lock);
         if (!m_asked.insert(item).second) return;
-        m_pending.push_back({item, image});
+        ++m_requestsTaken;
+        m_pending.push_back({item, image, thumbnailBox(m_look, image.width, image.height), m_lookNumber});
     }
     m_wake.notify_one();
+}
+
+GalleryLook ThumbnailLoader::look() const {
+    const std::lock_guard lock(m_lock);
+    return m_look;
+}
+
+void ThumbnailLoader::setLook(const GalleryLook& look) {
+    const std::lock_guard lock(m_lock);
+    m_look = look;
+    ++m_lookNumber;
+    // The cells in view ask again under the new look; those being made finish and are passed over.
+    m_asked.clear();
+    m_pending.clear();
+}
+
+quint64 ThumbnailLoader::lookNumber() const {
+    const std::lock_guard lock(m_lock);
+    return m_lookNumber;
+}
+
+std::size_t ThumbnailLoader::requestsTaken() const {
+    const std::lock_guard lock(m_lock);
+    return m_requestsTaken;
 }
 
 void ThumbnailLoader::dropPending() {
@@ -129,7 +154,7 @@ void ThumbnailLoader::work() {
         } else {
             try {
                 SourceImageFile file(source, request.image);
-                thumbnail = platform::makeThumbnail(file, m_box, &m_cancel);
+                thumbnail = platform::makeThumbnail(file, request.box, &m_cancel);
             } catch (const platform::FileError& error) {
                 failure = QString::fromStdString(mainwindow::fileFailureMessage(error));
             }
@@ -137,10 +162,11 @@ void ThumbnailLoader::work() {
         {
             const std::lock_guard lock(m_lock);
             if (m_ending) return;
-            m_asked.erase(request.item);
+            // Asked again under a newer look meanwhile: that request stays asked.
+            if (request.look == m_lookNumber) m_asked.erase(request.item);
         }
         if (!failure.isEmpty()) emit sourceFailed(request.item, failure);
-        emit thumbnailMade(request.item, thumbnail.image, static_cast<int>(thumbnail.status));
+        emit thumbnailMade(request.item, thumbnail.image, static_cast<int>(thumbnail.status), request.look);
     }
 }
 

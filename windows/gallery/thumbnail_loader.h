@@ -17,7 +17,8 @@
 #include <vector>
 
 #include "engine/found_image.h"
-#include "platform/gui/thumbnail.h"
+#include "platform/picture/thumbnail.h"
+#include "windows/gallery/gallery_look.h"
 
 namespace gallery {
 
@@ -25,8 +26,8 @@ class ThumbnailLoader : public QObject {
     Q_OBJECT
 
   public:
-    // Starts `workers` threads that read `sourcePath` and fit thumbnails into `box`.
-    ThumbnailLoader(std::string sourcePath, QSize box, int workers, QObject* parent = nullptr);
+    // Starts `workers` threads that read `sourcePath` and make thumbnails as `look` says.
+    ThumbnailLoader(std::string sourcePath, GalleryLook look, int workers, QObject* parent = nullptr);
     // Drops what is queued and waits for the thumbnails being made.
     ~ThumbnailLoader() override;
     ThumbnailLoader(const ThumbnailLoader&) = delete;
@@ -36,14 +37,22 @@ class ThumbnailLoader : public QObject {
     void request(std::size_t item, const engine::FoundImage& image);
     // Forgets the requests no worker has started.
     void dropPending();
-    // The size thumbnails are fitted into.
-    QSize box() const { return m_box; }
+    // How thumbnails are made now.
+    GalleryLook look() const;
+    // Makes the thumbnails asked for from now on as `look` says; what is queued is dropped, and what is
+    // being made is handed over under the look it was made for (thumbnailMade's `look` number).
+    void setLook(const GalleryLook& look);
+    // The number of the look now: raised by each setLook.
+    quint64 lookNumber() const;
+    // How many thumbnails have been asked for in all, for tests of what a change costs.
+    std::size_t requestsTaken() const;
     // Drops what is queued and waits for the workers to end; no thumbnail is made after it.
     void stopWorkers();
 
   signals:
-    // A thumbnail is made (on the window's thread, queued from the worker); status is a ThumbnailStatus.
-    void thumbnailMade(quint64 item, const QImage& thumbnail, int status);
+    // A thumbnail is made (on the window's thread, queued from the worker); status is a ThumbnailStatus,
+    // `look` the lookNumber it was made under.
+    void thumbnailMade(quint64 item, const QImage& thumbnail, int status, quint64 look);
     // The source could not be read for `item`: it is gone, or it changed since it was searched.
     void sourceFailed(quint64 item, const QString& message);
 
@@ -51,12 +60,16 @@ class ThumbnailLoader : public QObject {
     struct Request {
         std::size_t item;
         engine::FoundImage image;
+        QSize box;
+        quint64 look = 0;
     };
     void work();
 
     const std::string m_sourcePath;
-    const QSize m_box;
-    std::mutex m_lock;
+    mutable std::mutex m_lock;
+    GalleryLook m_look;  // under m_lock, as the two below
+    quint64 m_lookNumber = 0;
+    std::size_t m_requestsTaken = 0;
     std::condition_variable m_wake;
     std::deque<Request> m_pending;            // the newest at the back, taken first
     std::unordered_set<std::size_t> m_asked;  // pending or being made

@@ -1,31 +1,37 @@
 // frmBMP: its design layout, Load, the two buttons and ShowBMP.
 #include "windows/viewer/frm_bmp.h"
 
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMetaObject>
+#include <QMimeData>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
 #include "engine/found_image.h"
-#include "engine/search_state.h"
 #include "engine/work_file.h"
 #include "platform/gui/bgr_color.h"
 #include "platform/gui/command_button.h"
-#include "platform/gui/decode_limit.h"
 #include "platform/gui/image.h"
 #include "platform/gui/key_guard.h"
+#include "platform/gui/local_path.h"
 #include "platform/gui/msg_box.h"
-#include "platform/gui/picture.h"
 #include "platform/gui/screen_area.h"
 #include "platform/gui/twips.h"
+#include "platform/japanese_reason.h"
+#include "platform/picture/decode_limit.h"
+#include "platform/picture/picture.h"
 #include "platform/work_directory.h"
 #include "windows/viewer/picture_description.h"
 #include "windows/viewer/save_image.h"
+#include "windows/viewer/shared_pictures.h"
 #include "windows/viewer/viewer_layout.h"
 
-frmBMP::frmBMP(engine::SearchState& state, const engine::FoundImage& image, platform::BinaryFile& source,
+frmBMP::frmBMP(viewer::SaveNumbering numbering, const engine::FoundImage& image, platform::BinaryFile& source,
                viewer::ViewerSetup setup)
     : platform::Form(platform::BorderStyle::FixedSingle),
       imgBMP(new platform::Image(this, 0, 0, 3195, 2235, platform::Stretch::On)),
@@ -33,7 +39,7 @@ frmBMP::frmBMP(engine::SearchState& state, const engine::FoundImage& image, plat
       cmdSAVE(new platform::CommandButton(this, QStringLiteral("&Save"), 60, 1800, 1215, 435)),
       cmdCLOSE(new platform::CommandButton(this, QStringLiteral("&Close"), 1860, 1800, 1275, 435)),
       CMDialog1(this),
-      m_state(state),
+      m_numbering(numbering),
       m_image(image),
       m_source(source),
       m_setup(std::move(setup)) {
@@ -57,6 +63,15 @@ frmBMP::frmBMP(engine::SearchState& state, const engine::FoundImage& image, plat
 
     cmdSAVE->onClick([this] { cmdSAVE_Click(); });
     cmdCLOSE->onClick([this] { cmdCLOSE_Click(); });
+
+    // Ctrl+C anywhere in the window, and the picture's context menu, copy it as the gallery does.
+    auto* copy = new QAction(QStringLiteral("コピー(&C)"), this);
+    copy->setShortcut(QKeySequence::Copy);
+    copy->setShortcutContext(Qt::WindowShortcut);
+    addAction(copy);
+    imgBMP->addAction(copy);
+    imgBMP->setContextMenuPolicy(Qt::ActionsContextMenu);
+    connect(copy, &QAction::triggered, this, &frmBMP::copy_Click);
 }
 
 frmBMP::~frmBMP() = default;
@@ -128,7 +143,7 @@ void frmBMP::Load() {
 
 void frmBMP::cmdSAVE_Click() {
     const viewer::SaveAttempt attempt =
-        viewer::saveImage(CMDialog1, m_state, m_image, m_source, *m_setup.saves);
+        viewer::saveImage(CMDialog1, m_numbering, m_image, m_source, *m_setup.saves);
     switch (attempt.outcome) {
         case viewer::SaveOutcome::Saved:
             Unload();
@@ -144,6 +159,20 @@ void frmBMP::cmdSAVE_Click() {
 }
 
 void frmBMP::cmdCLOSE_Click() { Unload(); }
+
+void frmBMP::copy_Click() {
+    const frontend::SourcedImage image{&m_source, &m_numbering.sourcePath, &m_image};
+    try {
+        QGuiApplication::clipboard()->setMimeData(
+            platform::pictureMimeData(viewer::sharePictures({&image, 1})).release());
+    } catch (const platform::FileError& error) {
+        m_setup.services.MsgBox(this,
+                                QStringLiteral("画像をコピーできません: ") +
+                                    platform::fromLocalPath(error.path()) + QStringLiteral(" (") +
+                                    QString::fromStdString(platform::japaneseReason(error)) + u')',
+                                caption(), platform::MsgBoxStyle::Exclamation);
+    }
+}
 
 void frmBMP::showAtScale(std::optional<double> scale) {
     if (m_pictureSize.width <= 0 || m_pictureSize.height <= 0) return;
@@ -245,10 +274,10 @@ void frmBMP::placeAndTell(int left, int top) {
     }
 }
 
-frmBMP* frmBMP::ShowBMP(platform::Form& owner, engine::SearchState& state, const engine::FoundImage& image,
-                        platform::BinaryFile& source, std::function<void()> stopSearch,
-                        viewer::ViewerSetup setup) {
-    auto* viewer = new frmBMP(state, image, source, std::move(setup));
+frmBMP* frmBMP::ShowBMP(platform::Form& owner, viewer::SaveNumbering numbering,
+                        const engine::FoundImage& image, platform::BinaryFile& source,
+                        std::function<void()> stopSearch, viewer::ViewerSetup setup) {
+    auto* viewer = new frmBMP(numbering, image, source, std::move(setup));
     viewer->m_stopSearch = std::move(stopSearch);
     viewer->setOwner(owner);
     connect(viewer, &platform::Form::unloaded, viewer, &QObject::deleteLater);
@@ -259,10 +288,10 @@ frmBMP* frmBMP::ShowBMP(platform::Form& owner, engine::SearchState& state, const
     return viewer;
 }
 
-frmBMP* frmBMP::showOneOfMany(platform::Form& owner, engine::SearchState& state,
+frmBMP* frmBMP::showOneOfMany(platform::Form& owner, viewer::SaveNumbering numbering,
                               const engine::FoundImage& image, platform::BinaryFile& source, int left,
                               int top, std::function<void()> stopSearch, viewer::ViewerSetup setup) {
-    auto* viewer = new frmBMP(state, image, source, std::move(setup));
+    auto* viewer = new frmBMP(numbering, image, source, std::move(setup));
     viewer->m_stopSearch = std::move(stopSearch);
     viewer->setOwner(owner);
     connect(viewer, &platform::Form::unloaded, viewer, &QObject::deleteLater);

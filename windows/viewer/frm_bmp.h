@@ -15,9 +15,6 @@
 #include "windows/viewer/save_image.h"
 #include "windows/viewer/viewer_layout.h"
 
-namespace engine {
-struct SearchState;
-}  // namespace engine
 namespace platform {
 class BinaryFile;
 class CommandButton;
@@ -47,8 +44,9 @@ class frmBMP : public platform::Form {
 
   public:
     // Builds the viewer of `image`, whose bytes Save reads from `source`, in its design layout;
-    // nothing is read until Load. `state`, `source` and `setup`'s save session must outlive the viewer.
-    frmBMP(engine::SearchState& state, const engine::FoundImage& image, platform::BinaryFile& source,
+    // nothing is read until Load; Save proposes names by `numbering`. What `numbering` refers to,
+    // `source` and `setup`'s save session must outlive the viewer.
+    frmBMP(viewer::SaveNumbering numbering, const engine::FoundImage& image, platform::BinaryFile& source,
            viewer::ViewerSetup setup = {});
     ~frmBMP() override;
 
@@ -57,15 +55,15 @@ class frmBMP : public platform::Form {
     // Close, the close box, a successful Save, Esc, or the owner's unloadOwnedForms, and deletes itself
     // then. The owner stays live; it is up to the owner to hold what must wait. Esc runs `stopSearch` and
     // closes the viewer. The services' formShown is told of the viewer once it is up.
-    static frmBMP* ShowBMP(platform::Form& owner, engine::SearchState& state, const engine::FoundImage& image,
-                           platform::BinaryFile& source, std::function<void()> stopSearch = {},
-                           viewer::ViewerSetup setup = {});
+    static frmBMP* ShowBMP(platform::Form& owner, viewer::SaveNumbering numbering,
+                           const engine::FoundImage& image, platform::BinaryFile& source,
+                           std::function<void()> stopSearch = {}, viewer::ViewerSetup setup = {});
 
     // Loads a viewer for `image`, in the work file now, titled with the picture's offset and size, places
     // its corner at (left, top) in twips (moved back just enough to stay on the screen), shows it over the
     // owner without waiting and returns it; it deletes itself once unloaded. Several can be open at once.
     // Esc runs `stopSearch` and closes the viewer.
-    static frmBMP* showOneOfMany(platform::Form& owner, engine::SearchState& state,
+    static frmBMP* showOneOfMany(platform::Form& owner, viewer::SaveNumbering numbering,
                                  const engine::FoundImage& image, platform::BinaryFile& source, int left,
                                  int top, std::function<void()> stopSearch, viewer::ViewerSetup setup);
 
@@ -90,6 +88,9 @@ class frmBMP : public platform::Form {
     bool zoom(ZoomStep step);
     // How many screen pixels one picture pixel takes now, across.
     double shownScale() const;
+    // Copies the picture as the gallery's copy does: its image data (transparency kept), its file's bytes
+    // under its own type, and the file named as Save names it; Ctrl+C and the picture's context menu.
+    void copy_Click();
 
   private:
     static constexpr double kSmallestZoom = 1.0 / 16;
@@ -105,7 +106,7 @@ class frmBMP : public platform::Form {
     void cmdSAVE_Click();
     void cmdCLOSE_Click();
 
-    engine::SearchState& m_state;
+    viewer::SaveNumbering m_numbering;
     const engine::FoundImage m_image;  // a copy: a viewer may outlive the search that found it
     platform::BinaryFile& m_source;
     std::function<void()> m_stopSearch;

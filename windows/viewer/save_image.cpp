@@ -25,7 +25,7 @@ bool canCreateFilesIn(const QString& folder) {
     return platform::canCreateFilesIn(platform::toLocalPath(folder));
 }
 
-// Takes back the attempt's increment of SaveCount unless the save went through.
+// Takes back the attempt's increment of the running number unless the save went through.
 class CountTaker {
   public:
     explicit CountTaker(std::int16_t& count) : m_count(count) {
@@ -48,6 +48,8 @@ class CountTaker {
 
 }  // namespace
 
+SaveNumbering::SaveNumbering(engine::SearchState& state) : SaveNumbering(state.SourcePath, state.SaveCount) {}
+
 QString proposalFolder(const QString& sourceFolder, const SaveSession& session, const FolderCheck& canWrite) {
     if (canWrite(sourceFolder)) return sourceFolder;
     const QString home = QDir::homePath();
@@ -58,7 +60,7 @@ QString proposalFolder(const QString& sourceFolder, const SaveSession& session, 
     return home;
 }
 
-SaveAttempt saveImage(platform::CommonDialog& dialog, engine::SearchState& state,
+SaveAttempt saveImage(platform::CommonDialog& dialog, SaveNumbering numbering,
                       const engine::FoundImage& image, platform::BinaryFile& source, SaveSession& session) {
     dialog.setFlags(platform::kFlagOverwritePrompt);
     // The dialog offers the kind of file the image is kept as: a PNG as a PNG, an icon as an ICO file.
@@ -67,12 +69,12 @@ SaveAttempt saveImage(platform::CommonDialog& dialog, engine::SearchState& state
     dialog.setCancelError(true);
     dialog.setDialogTitle(QString::fromUtf8(kind.saveTitle));
 
-    CountTaker count(state.SaveCount);
+    CountTaker count(numbering.count);
     SaveAttempt attempt;
     // The name as the source proposes it, moved to a folder that can take it where the source's cannot
     // (a program in /usr/lib): the first Save would fail there, every time.
     const QString proposed = platform::fromLocalPath(
-        frontend::proposedSaveName(state.SourcePath, state.SaveCount, image.fileEnding()));
+        frontend::proposedSaveName(numbering.sourcePath, numbering.count, image.fileEnding()));
     const QFileInfo named(proposed);
     const QString folder = proposalFolder(named.absolutePath(), session, canCreateFilesIn);
     attempt.fileName = folder == named.absolutePath() ? proposed : QDir(folder).filePath(named.fileName());

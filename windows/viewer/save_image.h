@@ -4,8 +4,10 @@
 #pragma once
 
 #include <QString>
+#include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "platform/file_error.h"
 
@@ -35,6 +37,18 @@ struct SaveSession {
     QString lastFolder;
 };
 
+// The numbering Save proposes names by: the source the names are made from and its running number,
+// raised only by a save that went through. The main window's viewers number by the program's own
+// SourcePath and SaveCount; a gallery keeps a numbering of its own. Both must outlive the viewer.
+struct SaveNumbering {
+    const std::string& sourcePath;
+    std::int16_t& count;
+
+    SaveNumbering(const std::string& source, std::int16_t& running) : sourcePath(source), count(running) {}
+    // The program's numbering, by its state; implicit, as every viewer of the plain flow numbers by it.
+    SaveNumbering(engine::SearchState& state);
+};
+
 // Tells whether files can be made in a folder.
 using FolderCheck = std::function<bool(const QString& folder)>;
 
@@ -43,10 +57,10 @@ using FolderCheck = std::function<bool(const QString& folder)>;
 // pictures folder and home (home when none can).
 QString proposalFolder(const QString& sourceFolder, const SaveSession& session, const FolderCheck& canWrite);
 
-// Asks `dialog` for a name (proposing the next one for state.SourcePath, in proposalFolder) and writes
-// `image` there from `source`, the same bytes the work file holds; SaveCount keeps its increment only when
-// that succeeded, and `session` the folder.
-SaveAttempt saveImage(platform::CommonDialog& dialog, engine::SearchState& state,
+// Asks `dialog` for a name (proposing the next one of `numbering`, in proposalFolder) and writes `image`
+// there from `source`, the same bytes the work file holds; the running number keeps its increment only
+// when that succeeded, and `session` the folder.
+SaveAttempt saveImage(platform::CommonDialog& dialog, SaveNumbering numbering,
                       const engine::FoundImage& image, platform::BinaryFile& source, SaveSession& session);
 
 // The message box text for a failed save: the chosen file, and the failing file with the system's reason.

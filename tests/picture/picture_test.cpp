@@ -1,16 +1,13 @@
 // Picture loading: a BMP decodes whatever its file is called; anything else leaves the picture empty.
-#include "platform/gui/picture.h"
+#include "platform/picture/picture.h"
 
 #include <gtest/gtest.h>
 
 #include <QBuffer>
-#include <QCoreApplication>
 #include <QFile>
 #include <QImageReader>
 #include <QTemporaryDir>
 #include <cstdint>
-
-#include "platform/gui/program_directory.h"
 
 namespace platform {
 namespace {
@@ -136,11 +133,6 @@ TEST(LoadPicture, EveryPathKeepsToTheReadersMemoryBound) {
         EXPECT_EQ(loaded.image.isNull(), c.status != PictureStatus::Ready) << c.what;
     }
     QImageReader::setAllocationLimit(saved);
-}
-
-TEST(ProgramDirectory, IsTheTestExecutablesDirectory) {
-    EXPECT_EQ(QString::fromStdString(ProgramDirectory()), QCoreApplication::applicationDirPath());
-    EXPECT_FALSE(ProgramDirectory().ends_with('/'));
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // decodeByteLimit: QImageReader's limit is kept in MiB, for the whole process.
-#include "platform/gui/decode_limit.h"
+#include "platform/picture/decode_limit.h"
 
 #include <QImageReader>
 

@@ -1,12 +1,12 @@
 // Picture loading through Qt's image reader, with an icon's mask applied where the reader needs help.
-#include "platform/gui/picture.h"
+#include "platform/picture/picture.h"
 
 #include <QBuffer>
 #include <QImageIOHandler>
 #include <QImageReader>
 
-#include "platform/gui/decode_limit.h"
-#include "platform/gui/icon_mask.h"
+#include "platform/picture/decode_limit.h"
+#include "platform/picture/icon_mask.h"
 
 namespace platform {
 

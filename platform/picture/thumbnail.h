@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <span>
 
-#include "platform/gui/image_file_reader.h"
+#include "platform/picture/image_file_reader.h"
 
 namespace platform {
 

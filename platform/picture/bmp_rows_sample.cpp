@@ -1,35 +1,25 @@
 // sampleBmpRows: the file and information headers read byte by byte, the colour table or the colour
 // masks they name, then one row of pixels per target row, each unpacked to RGBA and averaged across.
-#include "platform/gui/bmp_rows_sample.h"
+#include "platform/picture/bmp_rows_sample.h"
 
 #include <array>
 #include <bit>
 #include <optional>
 #include <vector>
 
-#include "platform/gui/area_average.h"
+#include "engine/dib_layout.h"
+#include "engine/little_endian.h"
+#include "platform/picture/area_average.h"
 
 namespace platform {
 namespace {
 
-constexpr int kFileHeaderSize = 14;
-constexpr int kCoreHeaderSize = 12;
-constexpr int kInfoHeaderSize = 40;
-// V4 and later headers hold the colour masks themselves, alpha included.
-constexpr int kV4HeaderSize = 108;
-// Headers of this size and more hold the red, green and blue masks, and then the alpha mask, too.
-constexpr std::uint32_t kMasksInHeaderSize = 52;
-constexpr std::uint32_t kAlphaMaskInHeaderSize = 56;
-constexpr std::uint32_t kRgb = 0;
-constexpr std::uint32_t kBitFields = 3;
+using namespace engine::dib;
+using engine::le::u16;
+using engine::le::u32;
+
 // Wider or higher than this is refused, so a row buffer stays small.
 constexpr std::int64_t kLargestSide = std::int64_t{1} << 16;
-
-std::uint32_t u32(const std::uint8_t* p) {
-    return std::uint32_t{p[0]} | (std::uint32_t{p[1]} << 8) | (std::uint32_t{p[2]} << 16) |
-           (std::uint32_t{p[3]} << 24);
-}
-std::uint16_t u16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
 
 // One colour mask: where its bits sit and how many there are, to widen a field to 8 bits.
 struct Mask {
@@ -61,30 +51,32 @@ struct Layout {
 };
 
 std::optional<Layout> readLayout(ImageFileReader& file) {
-    std::array<std::uint8_t, kFileHeaderSize + kV4HeaderSize> head{};
-    if (!file.readAt(0, std::span(head).first(kFileHeaderSize + 4))) return std::nullopt;
+    // V4 and later headers hold the colour masks themselves, alpha included.
+    std::array<std::uint8_t, static_cast<std::size_t>(kFileHeader + kV4Header)> head{};
+    const auto fileHeader = static_cast<std::size_t>(kFileHeader);
+    if (!file.readAt(0, std::span(head).first(fileHeader + 4))) return std::nullopt;
     if (head[0] != 'B' || head[1] != 'M') return std::nullopt;
-    const std::uint32_t headerSize = u32(&head[kFileHeaderSize]);
-    const bool core = headerSize == kCoreHeaderSize;
-    if (!core && (headerSize < kInfoHeaderSize || headerSize > 1024)) return std::nullopt;
-    const std::size_t known = std::min<std::size_t>(headerSize, kV4HeaderSize);
-    if (!file.readAt(kFileHeaderSize, std::span(head).subspan(kFileHeaderSize, known))) return std::nullopt;
-    const std::uint8_t* h = &head[kFileHeaderSize];
+    const std::uint32_t headerSize = u32(&head[fileHeader]);
+    const bool core = headerSize == kCoreHeader;
+    if (!core && (headerSize < kInfoHeader || headerSize > 1024)) return std::nullopt;
+    const std::size_t known = std::min<std::size_t>(headerSize, kV4Header);
+    if (!file.readAt(kFileHeader, std::span(head).subspan(fileHeader, known))) return std::nullopt;
+    const std::uint8_t* h = &head[fileHeader];
     Layout layout;
     std::int64_t width = 0;
     std::int64_t height = 0;
-    std::uint32_t compression = kRgb;
+    std::uint32_t compression = kCompRgb;
     std::int64_t colours = 0;
     if (core) {
-        width = u16(h + 4);
-        height = u16(h + 6);
-        layout.bitCount = u16(h + 10);
+        width = u16(h + kCoreWidthAt);
+        height = u16(h + kCoreHeightAt);
+        layout.bitCount = u16(h + kCoreBitCountAt);
     } else {
-        width = static_cast<std::int32_t>(u32(h + 4));
-        height = static_cast<std::int32_t>(u32(h + 8));
-        layout.bitCount = u16(h + 14);
-        compression = u32(h + 16);
-        colours = u32(h + 32);
+        width = engine::le::i32(h + kWidthAt);
+        height = engine::le::i32(h + kHeightAt);
+        layout.bitCount = u16(h + kBitCountAt);
+        compression = u32(h + kCompressionAt);
+        colours = u32(h + kClrUsedAt);
     }
     layout.topDown = height < 0;
     height = height < 0 ? -height : height;
@@ -93,26 +85,26 @@ std::optional<Layout> readLayout(ImageFileReader& file) {
     layout.height = static_cast<int>(height);
     const int bits = layout.bitCount;
     if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32) return std::nullopt;
-    if (compression != kRgb && !(compression == kBitFields && (bits == 16 || bits == 32)))
+    if (compression != kCompRgb && !(compression == kCompBitfields && (bits == 16 || bits == 32)))
         return std::nullopt;
-    layout.pixelsAt = u32(&head[10]);
-    layout.stride = (width * bits + 31) / 32 * 4;
+    layout.pixelsAt = u32(&head[kOffBitsAt]);
+    layout.stride = rowStride(width, bits);
 
-    std::int64_t tableAt = kFileHeaderSize + headerSize;
-    if (compression == kBitFields) {
-        std::array<std::uint8_t, 16> masks{};
-        if (headerSize >= kMasksInHeaderSize) {
+    std::int64_t tableAt = kFileHeader + headerSize;
+    if (compression == kCompBitfields) {
+        std::array<std::uint8_t, 4 * kMaskBytes> masks{};
+        if (headerSize >= kV2Header) {
             // The masks are part of the header (V2 and later).
-            std::copy_n(h + 40, std::min<std::size_t>(16, known - 40), masks.begin());
-        } else if (file.readAt(tableAt, std::span(masks).first(12))) {
-            tableAt += 12;
+            std::copy_n(h + kMasksAt, std::min<std::size_t>(masks.size(), known - kMasksAt), masks.begin());
+        } else if (file.readAt(tableAt, std::span(masks).first(3 * kMaskBytes))) {
+            tableAt += 3 * kMaskBytes;
         } else {
             return std::nullopt;
         }
         layout.red = Mask(u32(&masks[0]));
         layout.green = Mask(u32(&masks[4]));
         layout.blue = Mask(u32(&masks[8]));
-        if (headerSize >= kAlphaMaskInHeaderSize) layout.alpha = Mask(u32(&masks[12]));
+        if (headerSize >= kV3Header) layout.alpha = Mask(u32(&masks[12]));
     } else if (bits == 16) {
         layout.red = Mask(0x7C00);
         layout.green = Mask(0x03E0);
@@ -125,7 +117,7 @@ std::optional<Layout> readLayout(ImageFileReader& file) {
     }
     if (bits <= 8) {
         const std::int64_t entries = colours > 0 && colours <= (1 << bits) ? colours : (1 << bits);
-        const int entrySize = core ? 3 : 4;
+        const std::int64_t entrySize = core ? kCorePaletteEntry : kPaletteEntry;
         std::vector<std::uint8_t> table(static_cast<std::size_t>(entries * entrySize));
         if (!file.readAt(tableAt, table)) return std::nullopt;
         layout.palette.assign(std::size_t{1} << bits, {0, 0, 0, 0xFF});

@@ -1,10 +1,10 @@
 // pictureMimeData: the picture decoded as picture loading does, its file's bytes, and file URLs.
-#include "platform/gui/picture_mime.h"
+#include "platform/picture/picture_mime.h"
 
 #include <QMimeData>
 #include <QUrl>
 
-#include "platform/gui/picture.h"
+#include "platform/picture/picture.h"
 
 namespace platform {
 

@@ -5,7 +5,7 @@
 #include <QImage>
 #include <QSize>
 
-#include "platform/gui/image_file_reader.h"
+#include "platform/picture/image_file_reader.h"
 
 namespace platform {
 

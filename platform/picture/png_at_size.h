@@ -7,7 +7,7 @@
 #include <QSize>
 #include <atomic>
 
-#include "platform/gui/image_file_reader.h"
+#include "platform/picture/image_file_reader.h"
 
 namespace platform {
 

@@ -1,26 +1,26 @@
 // saveImageFiles: one output folder, one SaveNames, one sync at the end, as imsift-scan --out does.
-#include "windows/gallery/save_many.h"
+#include "frontend/save_many.h"
 
 #include "engine/image_bytes.h"
 #include "frontend/save_names.h"
 #include "platform/new_file.h"
 
-namespace gallery {
+namespace frontend {
 
-SaveManyResult saveImageFiles(platform::BinaryFile& source, const std::string& sourcePath,
-                              std::span<const engine::FoundImage* const> images, const std::string& folder,
+SaveManyResult saveImageFiles(std::span<const SourcedImage> images, const std::string& folder,
                               const std::function<bool(std::int64_t saved)>& goOn) {
     SaveManyResult result;
     try {
         const platform::OutputFolder output =
             platform::OutputFolder::open(folder, platform::CreateFolder::Never);
-        frontend::SaveNames names(output);
+        SaveNames names(output);
         try {
-            for (const engine::FoundImage* image : images) {
+            for (const SourcedImage& sourced : images) {
                 platform::NewFile file = platform::NewFile::create(output, output.path());
                 engine::FileSink sink(file.file());
-                engine::writeImage(source, *image, sink);
-                result.savedPaths.push_back(names.save(file, sourcePath, image->fileEnding()));
+                engine::writeImage(*sourced.source, *sourced.image, sink);
+                result.savedPaths.push_back(
+                    names.save(file, *sourced.sourcePath, sourced.image->fileEnding()));
                 ++result.saved;
                 if (goOn && !goOn(result.saved)) {
                     result.stopped = true;
@@ -38,4 +38,4 @@ SaveManyResult saveImageFiles(platform::BinaryFile& source, const std::string& s
     return result;
 }
 
-}  // namespace gallery
+}  // namespace frontend

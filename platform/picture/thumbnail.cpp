@@ -1,6 +1,6 @@
 // makeThumbnail: small pictures through picture loading, large ones read at their thumbnail's size;
 // then fitted and laid over the checkerboard.
-#include "platform/gui/thumbnail.h"
+#include "platform/picture/thumbnail.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -10,10 +10,10 @@
 #include <utility>
 #include <vector>
 
-#include "platform/gui/bmp_rows_sample.h"
-#include "platform/gui/checkerboard.h"
-#include "platform/gui/picture.h"
-#include "platform/gui/png_at_size.h"
+#include "platform/picture/bmp_rows_sample.h"
+#include "platform/picture/checkerboard.h"
+#include "platform/picture/picture.h"
+#include "platform/picture/png_at_size.h"
 
 namespace platform {
 namespace {

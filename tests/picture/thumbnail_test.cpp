@@ -1,6 +1,6 @@
 // Thumbnails: fitted at the picture's proportions, small pictures enlarged by a whole factor with crisp
 // pixels, transparency over the checkerboard, and no image for what cannot or should not be decoded.
-#include "platform/gui/thumbnail.h"
+#include "platform/picture/thumbnail.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // AreaAverage: sums per target pixel in 64 bits, so no count of covered pixels can overflow them.
-#include "platform/gui/area_average.h"
+#include "platform/picture/area_average.h"
 
 #include <algorithm>
 

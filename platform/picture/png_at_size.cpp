@@ -1,7 +1,7 @@
 // readPngAtSize over libpng's row interface. libpng reports errors by longjmp, so the function that sets
 // the jump point keeps only plain locals, and the reader's own exception is carried past libpng and
 // rethrown once libpng is done with.
-#include "platform/gui/png_at_size.h"
+#include "platform/picture/png_at_size.h"
 
 #include <png.h>
 
@@ -9,7 +9,7 @@
 #include <exception>
 #include <vector>
 
-#include "platform/gui/area_average.h"
+#include "platform/picture/area_average.h"
 
 namespace platform {
 namespace {

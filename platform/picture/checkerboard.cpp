@@ -1,5 +1,5 @@
 // One brush tile, made once.
-#include "platform/gui/checkerboard.h"
+#include "platform/picture/checkerboard.h"
 
 #include <QColor>
 #include <QPainter>

@@ -1,5 +1,5 @@
 // withIconMask: the first directory entry's DIB, its mask rows bottom-up after the colour rows.
-#include "platform/gui/icon_mask.h"
+#include "platform/picture/icon_mask.h"
 
 #include <QIODevice>
 #include <cstdint>
@@ -8,7 +8,7 @@
 #include "engine/dib_layout.h"
 #include "engine/icon_file.h"
 #include "engine/little_endian.h"
-#include "platform/gui/decode_limit.h"
+#include "platform/picture/decode_limit.h"
 
 namespace platform {
 namespace {
@@ -25,8 +25,6 @@ std::uint32_t u32At(const QByteArray& bytes, qsizetype at) {
 std::uint16_t u16At(const QByteArray& bytes, qsizetype at) {
     return engine::le::u16(reinterpret_cast<const std::uint8_t*>(bytes.constData()) + at);
 }
-
-std::int64_t stride(std::int64_t width, std::int64_t bits) { return ((width * bits + 31) / 32) * 4; }
 
 QByteArray readAt(QIODevice& file, qint64 at, qint64 count) {
     if (!file.seek(at)) return {};
@@ -81,8 +79,8 @@ std::optional<IconDib> iconDibOf(QIODevice& file) {
     const std::int64_t colours =
         bits <= 8 ? (clrUsed > 0 && clrUsed <= 256 ? clrUsed : std::int64_t{1} << bits) : 0;
     dib.pixelsAt = dibAt + headerSize + colours * engine::dib::kPaletteEntry;
-    dib.maskAt = dib.pixelsAt + stride(width, bits) * dib.rows;
-    dib.maskStride = stride(width, 1);
+    dib.maskAt = dib.pixelsAt + engine::dib::rowStride(width, bits) * dib.rows;
+    dib.maskStride = engine::dib::rowStride(width, 1);
     return dib;
 }
 
