@@ -37,7 +37,8 @@ bool frmImsift::takeDrop() {
 }
 
 void frmImsift::takeDrops() {
-    // A drop during a search waits for its end, which shares the one search state.
-    while (m_state.EndFlag != "end" && !m_searching && takeDrop()) {
+    // A drop during Start's search here waits for its end, which shares the one search state; a
+    // gallery's search keeps a state of its own.
+    while (m_state.EndFlag != "end" && m_search == nullptr && takeDrop()) {
     }
 }

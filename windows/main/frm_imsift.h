@@ -79,7 +79,8 @@ class frmImsift : public platform::Form {
     // Takes at most one waiting drop: selects its first file and releases the drop. Never waits;
     // returns whether a drop was taken.
     bool takeDrop();
-    // Takes every drop waiting, unless a search runs (its end takes them) or EndFlag reads "end".
+    // Takes every drop waiting, unless Start's search runs here (its end takes them) or EndFlag reads
+    // "end".
     void takeDrops();
     // Sets pnlMESG's text (and tells messageShown). Where the text names `path`, or else the source or the
     // work file, that path is what is shortened when the text does not fit; the full text is the tooltip.
