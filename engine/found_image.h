@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -45,8 +46,9 @@ struct FoundImage {
     // Further runs of the source that follow, for a file made of several: an icon group's members
     // after the first.
     std::vector<SourcePiece> morePieces;
-    // The program resource whose data the image is, when the source is a program that has one there.
-    std::optional<ResourceRef> resource;
+    // The program resource whose data the image is, when the source is a program that has one there;
+    // null otherwise. Shared by the image's copies.
+    std::shared_ptr<const ResourceRef> resource;
     // The pictures a group or a stored icon file holds; 0 for a single picture.
     std::int32_t members = 0;
     // Whether the picture is a member of one of the program's icon or cursor groups.

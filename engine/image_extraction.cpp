@@ -25,8 +25,9 @@ std::int64_t colourTableEntries(const BITMAPINFOHEADER& info) {
 
 std::int64_t maskBytes(const BITMAPINFOHEADER& info) {
     const auto compression = static_cast<std::uint32_t>(info.biCompression);
-    if (compression == dib::kCompBitfields && (info.biBitCount == 16 || info.biBitCount == 32)) return 12;
-    if (compression == dib::kCompAlphaBitfields) return 16;
+    if (compression == dib::kCompBitfields && (info.biBitCount == 16 || info.biBitCount == 32))
+        return 3 * dib::kMaskBytes;
+    if (compression == dib::kCompAlphaBitfields) return 4 * dib::kMaskBytes;
     return 0;
 }
 
@@ -97,8 +98,8 @@ BITMAPFILEHEADER makeFileHeader(const BITMAPINFOHEADER& info) {
     h.bfSize = 0;
     h.bfReserved1 = 0;
     h.bfReserved2 = 0;
-    h.bfOffBits = static_cast<std::int32_t>(kFileHeaderSize + kInfoHeaderSize + 4 * colourTableEntries(info) +
-                                            maskBytes(info));
+    h.bfOffBits = static_cast<std::int32_t>(kFileHeaderSize + kInfoHeaderSize +
+                                            dib::kPaletteEntry * colourTableEntries(info) + maskBytes(info));
     return h;
 }
 

@@ -14,8 +14,7 @@
 namespace engine {
 namespace {
 
-constexpr std::array<std::uint8_t, 8> kSignature{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-constexpr std::int64_t kSignatureBytes = 8;
+constexpr auto kSignatureBytes = static_cast<std::int64_t>(kPngSignature.size());
 // A chunk: its data's length (u32, big-endian), its type (4 letters), the data, its CRC-32 over
 // type and data.
 constexpr std::int64_t kLengthBytes = 4;
@@ -33,8 +32,8 @@ constexpr std::int64_t kSmallestPng = kSignatureBytes + kChunkFrame + kIhdrLengt
 // and type.
 constexpr std::size_t kIhdrLengthAt = 8;
 constexpr std::size_t kIhdrTypeAt = 12;
-constexpr std::size_t kWidthAt = 16;
-constexpr std::size_t kHeightAt = 20;
+constexpr std::size_t kWidthAt = kPngWidthAt;
+constexpr std::size_t kHeightAt = kPngHeightAt;
 constexpr std::size_t kDepthAt = 24;
 constexpr std::size_t kColourTypeAt = 25;
 constexpr std::size_t kCompressionAt = 26;
@@ -139,7 +138,7 @@ std::optional<ValidatedPng> validatePng(const SourceView& source, std::int64_t p
     if (p < 0 || p > length - kSmallestPng) return std::nullopt;
     std::array<std::uint8_t, kHeadBytes> head{};
     source.read(p, head);
-    if (!std::equal(kSignature.begin(), kSignature.end(), head.begin())) return std::nullopt;
+    if (!std::equal(kPngSignature.begin(), kPngSignature.end(), head.begin())) return std::nullopt;
     if (u32BigEndian(&head[kIhdrLengthAt]) != kIhdrLength || typeAt(&head[kIhdrTypeAt]) != kIhdr)
         return std::nullopt;
     const std::int64_t width = u32BigEndian(&head[kWidthAt]);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 
@@ -13,6 +14,10 @@ namespace engine {
 // The first two bytes of a PNG's signature: the pair the search's filter looks for. Two cost the
 // filter a tenth of what four would; the few more candidates that gives are refused at once.
 inline constexpr std::array<std::uint8_t, 2> kPngSignatureStart{0x89, 'P'};
+// The whole signature, and where IHDR's width and height (u32, big-endian) lie from its first byte.
+inline constexpr std::array<std::uint8_t, 8> kPngSignature{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+inline constexpr std::size_t kPngWidthAt = 16;
+inline constexpr std::size_t kPngHeightAt = 20;
 
 // The largest width and height taken: libpng's default limit, past which the common decoders
 // (Qt's among them) refuse the picture.

@@ -75,15 +75,17 @@ void SourceChunks::load(Position start) {
     const std::int64_t end = offset + static_cast<std::int64_t>(m_size);
     if (!m_mappingTried && m_length >= kMappedAtLeast && end <= m_length) {
         m_mappingTried = true;
-        m_mapping = platform::FileMapping::map(m_file.descriptor(), offset, m_length - offset);
+        m_mapping = platform::FileMapping::map(m_file.descriptor(), m_length, m_size);
     }
     if (m_mapping) {
-        // What the scan has passed is let go: the mapping holds about one chunk of the process's memory.
-        m_mapping->dropBefore(offset);
-        if (offset >= m_mapping->begin() && end <= m_length) {
-            m_data = m_mapping->at(offset);
-            return;
+        // The mapping moves on with the scan: it holds about one folio of the process's memory.
+        if (end <= m_length) {
+            if (const std::uint8_t* bytes = m_mapping->view(offset, m_size)) {
+                m_data = bytes;
+                return;
+            }
         }
+        m_mapping->release();
     }
     // The last chunk, whose lookahead runs past the end, is read: those bytes read as zero.
     if (!m_buffer) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -22,7 +23,7 @@ struct ImageSummary {
     std::int32_t width = 0;
     std::int32_t height = 0;
     std::int16_t bitCount = 0;
-    std::optional<engine::ResourceRef> resource;
+    std::shared_ptr<const engine::ResourceRef> resource;
     std::int32_t members = 0;  // of a group or a stored icon file
     std::string digest;        // SHA-256 of the made bytes, hex; empty when not taken
 };

@@ -14,11 +14,21 @@ SaveManyResult saveImageFiles(std::span<const SourcedImage> images, const std::s
         const platform::OutputFolder output =
             platform::OutputFolder::open(folder, platform::CreateFolder::Never);
         SaveNames names(output);
+        platform::BinaryFile opened;
+        const std::string* openedPath = nullptr;
         try {
             for (const SourcedImage& sourced : images) {
+                platform::BinaryFile* source = sourced.source;
+                if (source == nullptr) {
+                    if (openedPath == nullptr || *openedPath != *sourced.sourcePath) {
+                        opened = platform::BinaryFile::openForReading(*sourced.sourcePath);
+                        openedPath = sourced.sourcePath;
+                    }
+                    source = &opened;
+                }
                 platform::NewFile file = platform::NewFile::create(output, output.path());
                 engine::FileSink sink(file.file());
-                engine::writeImage(*sourced.source, *sourced.image, sink);
+                engine::writeImage(*source, *sourced.image, sink);
                 result.savedPaths.push_back(
                     names.save(file, *sourced.sourcePath, sourced.image->fileEnding()));
                 ++result.saved;

@@ -16,7 +16,8 @@
 
 namespace frontend {
 
-// One image to save and the source it was found in: read through `source`, named from `sourcePath`.
+// One image to save and the source it was found in: read through `source`, named from `sourcePath`;
+// with no `source`, read from `sourcePath`, opened once for the images of that source that follow.
 struct SourcedImage {
     platform::BinaryFile* source = nullptr;
     const std::string* sourcePath = nullptr;

@@ -1,7 +1,8 @@
-// FileMapping over mmap and madvise. A read past the end of a file that shrank raises SIGBUS on
-// the reading thread; the handler puts a page of zeros where the fault was, marks the mapping and
-// lets the read go on, so that the reader can tell the change like a short read. The mappings
-// live in a fixed table of lock-free slots, the only thing the handler looks at.
+// FileMapping over mmap: a window of the file mapped with MAP_FIXED into address space reserved
+// once. A read past the end of a file that shrank raises SIGBUS on the reading thread; the handler
+// puts a page of zeros where the fault was, marks the mapping and lets the read go on, so that the
+// reader can tell the change like a short read. The mappings live in a fixed table of lock-free
+// slots, the only thing the handler looks at.
 #include "platform/file_mapping.h"
 
 #include <signal.h>
@@ -17,6 +18,12 @@ namespace {
 
 // Mappings open at once: one for each search running; past that, files are read as before.
 constexpr int kSlots = 256;
+// The largest folio the page cache maps whole (one page-table entry for 2 MiB on x86-64). A
+// window starting on its boundary maps the folio in one fault; a window of a whole file would
+// keep the two folios a view crosses, 4 MiB, where replacing the window keeps one.
+constexpr std::int64_t kFolio = std::int64_t{2} << 20;
+// What a window holds past its folio before it has to grow: a view's lookahead.
+constexpr std::int64_t kTail = std::int64_t{64} << 10;
 
 struct Slot {
     std::atomic<std::uintptr_t> begin{0};
@@ -72,46 +79,88 @@ int takeSlot() {
 
 }  // namespace
 
-std::unique_ptr<FileMapping> FileMapping::map(int fd, std::int64_t offset, std::int64_t length) {
+std::unique_ptr<FileMapping> FileMapping::map(int fd, std::int64_t length, std::size_t viewBytes) {
     struct stat st {};
     // A copy of a stream has no name (and may live in memory): it is read as before.
-    if (length <= 0 || offset < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink == 0)
+    if (length <= 0 || viewBytes == 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink == 0)
         return nullptr;
     if (!handlerInstalled()) return nullptr;
-    const auto page = static_cast<std::int64_t>(g_pageSize);
-    const std::int64_t start = offset / page * page;
-    const auto size = static_cast<std::size_t>(offset + length - start);
+    // Room for the folios of the longest view and a tail past them, and for aligning the first.
+    const auto folios = (static_cast<std::int64_t>(viewBytes) + kFolio - 1) / kFolio * kFolio;
+    const auto reservedSize = static_cast<std::size_t>(kFolio + kFolio + folios + kTail);
     const int slot = takeSlot();
     if (slot < 0) return nullptr;
-    void* base = ::mmap(nullptr, size, PROT_READ, MAP_SHARED, fd, static_cast<off_t>(start));
-    if (base == MAP_FAILED) {
+    void* reserved =
+        ::mmap(nullptr, reservedSize, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (reserved == MAP_FAILED) {
         g_slots[slot].taken.store(false);
         return nullptr;
     }
     Slot& s = g_slots[slot];
     s.faulted.store(false, std::memory_order_relaxed);
-    s.end.store(reinterpret_cast<std::uintptr_t>(base) + size, std::memory_order_relaxed);
-    s.begin.store(reinterpret_cast<std::uintptr_t>(base), std::memory_order_release);
-    return std::unique_ptr<FileMapping>(new FileMapping(static_cast<std::uint8_t*>(base), size, start, slot));
+    s.end.store(reinterpret_cast<std::uintptr_t>(reserved) + reservedSize, std::memory_order_relaxed);
+    s.begin.store(reinterpret_cast<std::uintptr_t>(reserved), std::memory_order_release);
+    return std::unique_ptr<FileMapping>(
+        new FileMapping(fd, length, static_cast<std::uint8_t*>(reserved), reservedSize, viewBytes, slot));
 }
 
-FileMapping::FileMapping(std::uint8_t* base, std::size_t size, std::int64_t offset, int slot)
-    : m_base(base), m_size(size), m_offset(offset), m_dropped(offset), m_slot(slot) {}
+FileMapping::FileMapping(int fd, std::int64_t length, std::uint8_t* reserved, std::size_t reservedSize,
+                         std::size_t viewBytes, int slot)
+    : m_fd(fd),
+      m_length(length),
+      m_reserved(reserved),
+      m_reservedSize(reservedSize),
+      m_folioAt(reinterpret_cast<std::uint8_t*>((reinterpret_cast<std::uintptr_t>(reserved) + kFolio - 1) &
+                                                ~static_cast<std::uintptr_t>(kFolio - 1))),
+      m_viewBytes(static_cast<std::int64_t>(viewBytes)),
+      m_slot(slot) {}
 
 FileMapping::~FileMapping() {
     Slot& s = g_slots[m_slot];
     s.begin.store(0, std::memory_order_relaxed);
     s.end.store(0, std::memory_order_relaxed);
-    ::munmap(m_base, m_size);
+    ::munmap(m_reserved, m_reservedSize);
     s.taken.store(false, std::memory_order_release);
 }
 
-void FileMapping::dropBefore(std::int64_t offset) {
-    const auto page = static_cast<std::int64_t>(g_pageSize);
-    const std::int64_t until = std::min(offset, end()) / page * page;
-    if (until <= m_dropped) return;
-    ::madvise(m_base + (m_dropped - m_offset), static_cast<std::size_t>(until - m_dropped), MADV_DONTNEED);
-    m_dropped = until;
+const std::uint8_t* FileMapping::view(std::int64_t offset, std::size_t size) {
+    const auto bytes = static_cast<std::int64_t>(size);
+    if (offset < 0 || bytes > m_viewBytes || offset + bytes > m_length) return nullptr;
+    const std::int64_t folio = offset / kFolio * kFolio;
+    const std::int64_t end = offset + bytes;
+    if (folio == m_folio && end <= m_to) return m_folioAt + (offset - folio);
+    // The window is the folios the view lies in, each mapped whole in one fault, and a short
+    // tail for a lookahead that ends just past them, mapped page by page: a page mapped singly
+    // costs about what the copy of it would, and a fault maps a folio's pages up to the
+    // mapping's end, so the window reaches no further.
+    const std::int64_t folios = std::max(kFolio, (end - kTail - folio + kFolio - 1) / kFolio * kFolio);
+    const std::int64_t to = folio + folios + kTail;
+    // A grown window maps from its old tail on (the tail, mapped page by page, would keep the
+    // next folio from being mapped whole); another window replaces the old one's pages in the
+    // same call. Past the new one's end an old window keeps at most its own tail, mapped over by
+    // a later window, and the folio the new tail cuts, which the cut unmaps.
+    const std::int64_t from = folio == m_folio ? m_to - kTail : folio;
+    m_folio = folio;
+    m_to = to;
+    if (!mapPart(from, to)) return nullptr;
+    return m_folioAt + (offset - folio);
+}
+
+bool FileMapping::mapPart(std::int64_t from, std::int64_t to) {
+    if (::mmap(m_folioAt + (from - m_folio), static_cast<std::size_t>(to - from), PROT_READ,
+               MAP_SHARED | MAP_FIXED, m_fd, static_cast<off_t>(from)) != MAP_FAILED)
+        return true;
+    release();
+    return false;
+}
+
+void FileMapping::release() {
+    if (m_folio < 0) return;
+    // Back to reserved address space, all of it, so that no failed call leaves a hole another
+    // mapping could take: the window's pages go from the process (not from the cache).
+    ::mmap(m_reserved, m_reservedSize, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED | MAP_NORESERVE, -1,
+           0);
+    m_folio = -1;
 }
 
 bool FileMapping::faulted() const { return g_slots[m_slot].faulted.load(std::memory_order_relaxed); }

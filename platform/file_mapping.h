@@ -1,6 +1,8 @@
-// A read-only mapping of part of a regular file, so that a scan reads the page cache in place
-// instead of copying it out. Pages behind the scan are dropped as it goes, so that neither the
-// process's memory nor the final unmapping grows with the file. A file that shrinks while
+// A read-only view of a regular file through a mapping, so that a scan reads the page cache in
+// place instead of copying it out. The file is seen a window at a time: each window starts on a
+// boundary of the largest folio the system maps whole (2 MiB), so that a window's folio is mapped
+// in one fault, and moving on replaces the window, so that the process holds about one folio of
+// the file whatever its size, and nothing is left to unmap at the end. A file that shrinks while
 // mapped does not end the process: a read past its new end finds zeros, and the mapping says it
 // faulted, for the reader to report the file as changed.
 #pragma once
@@ -13,33 +15,39 @@ namespace platform {
 
 class FileMapping {
   public:
-    // Maps bytes [offset, offset + length) of the open file `fd` (offset rounded down to a page
-    // by the mapping, not by the caller). Nothing when it would not pay or cannot be made: not a
-    // regular file with a name (a copy of a stream is read as before), or the system refuses.
-    static std::unique_ptr<FileMapping> map(int fd, std::int64_t offset, std::int64_t length);
+    // Room to view the open file `fd` of `length` bytes, `viewBytes` at most at a time. Nothing
+    // when it would not pay or cannot be made: not a regular file with a name (a copy of a stream
+    // is read as before), or the system refuses.
+    static std::unique_ptr<FileMapping> map(int fd, std::int64_t length, std::size_t viewBytes);
 
     ~FileMapping();
     FileMapping(const FileMapping&) = delete;
     FileMapping& operator=(const FileMapping&) = delete;
 
-    // The byte at file offset `offset`, which must lie in the mapped range.
-    const std::uint8_t* at(std::int64_t offset) const { return m_base + (offset - m_offset); }
-    std::int64_t begin() const { return m_offset; }
-    std::int64_t end() const { return m_offset + static_cast<std::int64_t>(m_size); }
+    // The bytes [offset, offset + size) of the file (size at most viewBytes, offset + size at most
+    // the length), or nullptr when the system refuses to map them (the caller reads them instead).
+    // A view beyond the current window maps the next one, letting the previous one go.
+    const std::uint8_t* view(std::int64_t offset, std::size_t size);
 
-    // Lets the pages wholly before file offset `offset` go from this process (they stay in the
-    // page cache); a later read of them maps them again.
-    void dropBefore(std::int64_t offset);
+    // Lets the current window go; a later view maps one again.
+    void release();
 
     // Whether a read of the mapping met the end of a file that had shrunk.
     bool faulted() const;
 
   private:
-    FileMapping(std::uint8_t* base, std::size_t size, std::int64_t offset, int slot);
-    std::uint8_t* m_base;
-    std::size_t m_size;
-    std::int64_t m_offset;  // file offset of m_base
-    std::int64_t m_dropped;
+    FileMapping(int fd, std::int64_t length, std::uint8_t* reserved, std::size_t reservedSize,
+                std::size_t viewBytes, int slot);
+    // Maps file bytes [from, to) of the current window in place; on failure lets the window go.
+    bool mapPart(std::int64_t from, std::int64_t to);
+    int m_fd;
+    std::int64_t m_length;
+    std::uint8_t* m_reserved;  // address space for one window, with room to align its folios
+    std::size_t m_reservedSize;
+    std::uint8_t* m_folioAt;    // where the window's folio lies, on a folio boundary
+    std::int64_t m_viewBytes;   // the longest view
+    std::int64_t m_folio = -1;  // file offset of the window's folio; -1 while nothing is mapped
+    std::int64_t m_to = 0;      // file bytes [m_folio, m_to) are mapped
     int m_slot;
 };
 

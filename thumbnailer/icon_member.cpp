@@ -49,22 +49,23 @@ std::optional<RgbaPicture> decodePng(std::span<const std::uint8_t> data) {
 }
 
 std::optional<RgbaPicture> decodeDib(std::span<const std::uint8_t> d) {
+    using namespace engine::dib;
     const std::uint32_t headerSize = u32(d, 0);
-    if (headerSize < 40 || headerSize > d.size()) return std::nullopt;
-    const auto width = static_cast<std::int32_t>(u32(d, 4));
-    const auto storedHeight = static_cast<std::int32_t>(u32(d, 8));
-    const std::uint32_t bits = u16(d, 14);
-    const std::uint32_t compression = u32(d, 16);
+    if (headerSize < kInfoHeader || headerSize > d.size()) return std::nullopt;
+    const auto width = static_cast<std::int32_t>(u32(d, kWidthAt));
+    const auto storedHeight = static_cast<std::int32_t>(u32(d, kHeightAt));
+    const std::uint32_t bits = u16(d, kBitCountAt);
+    const std::uint32_t compression = u32(d, kCompressionAt);
     const std::int64_t height = storedHeight / 2;
     if (width <= 0 || width > kLargestSide || height <= 0 || height > kLargestSide) return std::nullopt;
-    if (compression != 0 || (bits != 1 && bits != 4 && bits != 8 && bits != 24 && bits != 32))
+    if (compression != kCompRgb || (bits != 1 && bits != 4 && bits != 8 && bits != 24 && bits != 32))
         return std::nullopt;
-    std::uint32_t colours = bits <= 8 ? u32(d, 32) : 0;
+    std::uint32_t colours = bits <= 8 ? u32(d, kClrUsedAt) : 0;
     if (bits <= 8 && (colours == 0 || colours > (1U << bits))) colours = 1U << bits;
     const std::size_t palette = headerSize;
-    const auto stride = static_cast<std::size_t>(engine::dib::rowStride(width, bits));
-    const auto maskStride = static_cast<std::size_t>(engine::dib::rowStride(width, 1));
-    const std::size_t pixels = palette + colours * 4;
+    const auto stride = static_cast<std::size_t>(rowStride(width, bits));
+    const auto maskStride = static_cast<std::size_t>(rowStride(width, 1));
+    const std::size_t pixels = palette + colours * kPaletteEntry;
     const std::size_t mask = pixels + stride * static_cast<std::size_t>(height);
     if (mask > d.size()) return std::nullopt;
     // A 32-bit icon may keep no mask; its alpha says all.
@@ -91,7 +92,7 @@ std::optional<RgbaPicture> decodeDib(std::span<const std::uint8_t> d) {
             } else {
                 const std::size_t bit = static_cast<std::size_t>(x) * bits;
                 const std::uint32_t index = (row[bit / 8] >> (8 - bits - bit % 8)) & ((1U << bits) - 1);
-                const std::uint8_t* c = d.data() + palette + std::min(index, colours - 1) * 4;
+                const std::uint8_t* c = d.data() + palette + std::min(index, colours - 1) * kPaletteEntry;
                 to[0] = c[2];
                 to[1] = c[1];
                 to[2] = c[0];

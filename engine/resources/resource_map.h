@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -52,8 +53,11 @@ struct ResourceRef {
     friend bool operator==(const ResourceRef&, const ResourceRef&) = default;
 };
 
-// The reference to `leaf`.
-inline ResourceRef refOf(const ResourceLeaf& leaf) { return {leaf.type, leaf.name, leaf.language}; }
+// The reference to `leaf`, as a found image holds it: one record that every copy of the image shares,
+// so its names are not copied with each.
+inline std::shared_ptr<const ResourceRef> refOf(const ResourceLeaf& leaf) {
+    return std::make_shared<const ResourceRef>(ResourceRef{leaf.type, leaf.name, leaf.language});
+}
 
 enum class ResourceMapStatus {
     Read,         // a PE with a resource table, read whole

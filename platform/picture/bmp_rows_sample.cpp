@@ -50,6 +50,56 @@ struct Layout {
     Mask red, green, blue, alpha;
 };
 
+// The colour masks of a bitmap of 16 bits and more: its bit fields, from the header (V2 and later)
+// or after it (moving `tableAt` past them), else the fixed ones of its bit count. False when the
+// masks after the header cannot be read.
+bool readMasks(ImageFileReader& file, std::span<const std::uint8_t> header, std::uint32_t compression,
+               std::int64_t& tableAt, Layout& layout) {
+    const std::uint32_t headerSize = u32(header.data());
+    if (compression == kCompBitfields) {
+        std::array<std::uint8_t, 4 * kMaskBytes> masks{};
+        if (headerSize >= kV2Header) {
+            std::copy_n(header.data() + kMasksAt,
+                        std::min<std::size_t>(masks.size(), header.size() - kMasksAt), masks.begin());
+        } else if (file.readAt(tableAt, std::span(masks).first(3 * kMaskBytes))) {
+            tableAt += 3 * kMaskBytes;
+        } else {
+            return false;
+        }
+        layout.red = Mask(u32(&masks[0]));
+        layout.green = Mask(u32(&masks[4]));
+        layout.blue = Mask(u32(&masks[8]));
+        if (headerSize >= kV3Header) layout.alpha = Mask(u32(&masks[12]));
+    } else if (layout.bitCount == 16) {
+        layout.red = Mask(0x7C00);
+        layout.green = Mask(0x03E0);
+        layout.blue = Mask(0x001F);
+    } else if (layout.bitCount >= 24) {
+        // As the system draws them, a plain 32-bit bitmap's fourth byte is not alpha.
+        layout.red = Mask(0x00FF0000);
+        layout.green = Mask(0x0000FF00);
+        layout.blue = Mask(0x000000FF);
+    }
+    return true;
+}
+
+// The colour table of a bitmap of 8 bits or fewer at `tableAt`: `colours` entries (all the bit count
+// allows when 0 or more), 3 bytes each after a core header; the entries it leaves out are black.
+bool readPalette(ImageFileReader& file, std::int64_t tableAt, std::int64_t colours, bool core,
+                 Layout& layout) {
+    const int bits = layout.bitCount;
+    const std::int64_t entries = colours > 0 && colours <= (1 << bits) ? colours : (1 << bits);
+    const std::int64_t entrySize = core ? kCorePaletteEntry : kPaletteEntry;
+    std::vector<std::uint8_t> table(static_cast<std::size_t>(entries * entrySize));
+    if (!file.readAt(tableAt, table)) return false;
+    layout.palette.assign(std::size_t{1} << bits, {0, 0, 0, 0xFF});
+    for (std::int64_t i = 0; i < entries; ++i) {
+        const std::uint8_t* e = &table[static_cast<std::size_t>(i * entrySize)];
+        layout.palette[static_cast<std::size_t>(i)] = {e[2], e[1], e[0], 0xFF};
+    }
+    return true;
+}
+
 std::optional<Layout> readLayout(ImageFileReader& file) {
     // V4 and later headers hold the colour masks themselves, alpha included.
     std::array<std::uint8_t, static_cast<std::size_t>(kFileHeader + kV4Header)> head{};
@@ -91,41 +141,8 @@ std::optional<Layout> readLayout(ImageFileReader& file) {
     layout.stride = rowStride(width, bits);
 
     std::int64_t tableAt = kFileHeader + headerSize;
-    if (compression == kCompBitfields) {
-        std::array<std::uint8_t, 4 * kMaskBytes> masks{};
-        if (headerSize >= kV2Header) {
-            // The masks are part of the header (V2 and later).
-            std::copy_n(h + kMasksAt, std::min<std::size_t>(masks.size(), known - kMasksAt), masks.begin());
-        } else if (file.readAt(tableAt, std::span(masks).first(3 * kMaskBytes))) {
-            tableAt += 3 * kMaskBytes;
-        } else {
-            return std::nullopt;
-        }
-        layout.red = Mask(u32(&masks[0]));
-        layout.green = Mask(u32(&masks[4]));
-        layout.blue = Mask(u32(&masks[8]));
-        if (headerSize >= kV3Header) layout.alpha = Mask(u32(&masks[12]));
-    } else if (bits == 16) {
-        layout.red = Mask(0x7C00);
-        layout.green = Mask(0x03E0);
-        layout.blue = Mask(0x001F);
-    } else if (bits >= 24) {
-        // As the system draws them, a plain 32-bit bitmap's fourth byte is not alpha.
-        layout.red = Mask(0x00FF0000);
-        layout.green = Mask(0x0000FF00);
-        layout.blue = Mask(0x000000FF);
-    }
-    if (bits <= 8) {
-        const std::int64_t entries = colours > 0 && colours <= (1 << bits) ? colours : (1 << bits);
-        const std::int64_t entrySize = core ? kCorePaletteEntry : kPaletteEntry;
-        std::vector<std::uint8_t> table(static_cast<std::size_t>(entries * entrySize));
-        if (!file.readAt(tableAt, table)) return std::nullopt;
-        layout.palette.assign(std::size_t{1} << bits, {0, 0, 0, 0xFF});
-        for (std::int64_t i = 0; i < entries; ++i) {
-            const std::uint8_t* e = &table[static_cast<std::size_t>(i * entrySize)];
-            layout.palette[static_cast<std::size_t>(i)] = {e[2], e[1], e[0], 0xFF};
-        }
-    }
+    if (!readMasks(file, {h, known}, compression, tableAt, layout)) return std::nullopt;
+    if (bits <= 8 && !readPalette(file, tableAt, colours, core, layout)) return std::nullopt;
     return layout;
 }
 

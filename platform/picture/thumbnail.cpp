@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/png_rule.h"
 #include "platform/picture/bmp_rows_sample.h"
 #include "platform/picture/checkerboard.h"
 #include "platform/picture/picture.h"
@@ -65,14 +66,15 @@ Thumbnail wholeThumbnail(const QByteArray& bytes, QSize box) {
 
 // The size IHDR gives a PNG stream, or an invalid size for anything else.
 QSize pngSize(ImageFileReader& file) {
-    static constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    std::uint8_t head[24] = {};
-    if (!file.readAt(0, head) || !std::equal(std::begin(kSignature), std::end(kSignature), head)) return {};
-    const auto big = [&](int at) {
+    std::uint8_t head[engine::kPngHeightAt + 4] = {};
+    if (!file.readAt(0, head) ||
+        !std::equal(engine::kPngSignature.begin(), engine::kPngSignature.end(), head))
+        return {};
+    const auto big = [&](std::size_t at) {
         return (std::int64_t{head[at]} << 24) | (head[at + 1] << 16) | (head[at + 2] << 8) | head[at + 3];
     };
-    const std::int64_t width = big(16);
-    const std::int64_t height = big(20);
+    const std::int64_t width = big(engine::kPngWidthAt);
+    const std::int64_t height = big(engine::kPngHeightAt);
     if (width <= 0 || height <= 0 || width > INT32_MAX || height > INT32_MAX) return {};
     return {static_cast<int>(width), static_cast<int>(height)};
 }

@@ -89,6 +89,35 @@ TEST(SourceChunks, ASourceThatGrewOrShrankIsChanged) {
     }
 }
 
+// A source read in place, in chunks whose edges fall anywhere against the 2 MiB the mapping
+// moves by (as the file method's 32,000-byte blocks do): every chunk and its lookahead hold the
+// source's bytes, chunk after chunk and back again.
+TEST(SourceChunks, ChunksReadInPlaceHoldTheSourcesBytesWhereverTheirEdgesFall) {
+    constexpr std::int64_t kMapped = std::int64_t{9} << 20;
+    constexpr std::size_t kOddChunk = 1024000;
+    TempFolder dir;
+    const std::vector<std::uint8_t> source = numbered(static_cast<std::size_t>(kMapped));
+    platform::BinaryFile file = platform::BinaryFile::openForReading(dir.write("source", source));
+    SourceChunks chunks(file, kMapped, kOddChunk, kLookahead);
+    std::vector<Position> starts;
+    for (Position start = 1; start <= kMapped; start += static_cast<Position>(kOddChunk))
+        starts.push_back(start);
+    starts.push_back(1);  // a chunk behind the ones read
+    for (const Position start : starts) {
+        chunks.load(start);
+        const std::size_t size = chunks.size();
+        for (std::size_t i = 0; i < size; i += 4093) {
+            const std::int64_t at = start - 1 + static_cast<std::int64_t>(i);
+            const std::uint8_t expected = at < kMapped ? source[static_cast<std::size_t>(at)] : 0;
+            ASSERT_EQ(chunks.data()[i], expected) << "chunk at " << start << ", byte " << i;
+        }
+        const std::int64_t last =
+            std::min<std::int64_t>(start - 1 + static_cast<std::int64_t>(size), kMapped) - 1;
+        ASSERT_EQ(chunks.data()[last - (start - 1)], source[static_cast<std::size_t>(last)]) << start;
+    }
+    chunks.checkUnchanged();
+}
+
 // A source large enough to be read in place: a read past the end of a file that shrank under
 // its mapping finds zeros and tells the change, however it reads (the chunk's bytes, a read
 // within the chunk, the next chunk), and the process lives on.

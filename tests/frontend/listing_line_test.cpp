@@ -50,7 +50,8 @@ TEST(ListingLine, NamesAProgramResourceInJsonAlwaysAndInTabsOnRequest) {
     ImageSummary icon;
     icon.candidate = 101;
     icon.kind = engine::ImageKind::Icon;
-    icon.resource = engine::ResourceRef{{false, 3, {}}, {true, 0, "MAIN\tICON"}, 1041};
+    icon.resource = std::make_shared<const engine::ResourceRef>(
+        engine::ResourceRef{{false, 3, {}}, {true, 0, "MAIN\tICON"}, 1041});
     const ListingStyle tabs{ListingFormat::Tabs, Columns::Validated, SourceColumn::Hidden,
                             ResourceColumns::Shown};
     std::string out;

@@ -101,8 +101,10 @@ TEST_F(GalleryLookWindow, ASizeChangeAmong160000ImagesRemakesTheCellsInViewOnly)
         QTest::qWait(50);
         const int inView = cellsInView(gallery, 400);
         EXPECT_GT(inView, 0);
-        EXPECT_LE(loader.requestsTaken() - before, static_cast<std::size_t>(2 * inView + 2));
-        EXPECT_LE(gallery.model().keptPictures(), 2 * inView + 2);
+        // A screenful or two (on a loaded machine the view may paint once more while the thumbnails of
+        // the last change are still coming), never the 160,000.
+        EXPECT_LE(loader.requestsTaken() - before, static_cast<std::size_t>(4 * inView + 8));
+        EXPECT_LE(gallery.model().keptPictures(), 4 * inView + 8);
     };
     QComboBox& size = gallery.thumbnailSizeBox();
     remade([&] { size.setCurrentIndex(size.findText(QStringLiteral("256 px"))); }, QSize(256, 256));

@@ -2,8 +2,10 @@
 // gallery of SOURCE with validation by the information header (or the plain file-header method with
 // "plain"); "filtered" then keeps icons of at least 32 x 32 and selects three of them, Ctrl-clicked;
 // "viewers" opens viewers on the first three images; "menu" sorts by size, hides what is larger than
-// 48 x 48 and shows one picture's context menu. The gallery stays up until it is closed.
-// Usage: gallery_preview SOURCE [all|filtered|plain|viewers|menu]
+// 48 x 48 and shows one picture's context menu; "large" draws the thumbnails at 192 px, "true" at 128 px
+// and 実寸. A folder as SOURCE opens a gallery of every file under it. The gallery stays up until it is
+// closed.
+// Usage: gallery_preview SOURCE [all|filtered|plain|viewers|menu|large|true]
 #include <QApplication>
 #include <QComboBox>
 #include <QListView>
@@ -12,6 +14,7 @@
 #include <QTest>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 
 #include "engine/search_state.h"
 #include "platform/gui/toolkit_texts.h"
@@ -36,7 +39,11 @@ int main(int argc, char** argv) {
         options.method = engine::SearchMethod::InfoHeader;
         options.validation = engine::Validation::On;
     }
-    frmGallery gallery(state, options);
+    const std::unique_ptr<frmGallery> shown =
+        std::filesystem::is_directory(state.SourcePath)
+            ? std::make_unique<frmGallery>(std::vector<std::string>{state.SourcePath}, options)
+            : std::make_unique<frmGallery>(state, options);
+    frmGallery& gallery = *shown;
     gallery.setLeft(0);
     gallery.setTop(0);
     gallery.startSearch();
@@ -64,6 +71,8 @@ int main(int argc, char** argv) {
         QMenu* menu = gallery.contextMenuAt(at);
         menu->popup(view.viewport()->mapToGlobal(view.visualRect(gallery.shown().index(7)).center()));
     }
+    if (scene == u"large") gallery.setLook({192, false});
+    if (scene == u"true") gallery.setLook({128, true});
     if (scene == u"viewers") {
         for (int row = 0; row < 3 && row < gallery.shown().rowCount(); ++row) gallery.openViewer(row);
     }

@@ -130,5 +130,36 @@ TEST(DropLoop, TakesDropsUntilClose) {
     EXPECT_EQ(ends, std::vector<int>{0});
 }
 
+TEST_F(Dropping, WithTheListChosenSeveralFilesOrAFolderOpenOneGalleryOfThemAll) {
+    const std::string first = makeFile("first.exe", samples::filler(1000));
+    const std::string second = makeFile("second.exe", samples::filler(2000));
+    std::vector<std::pair<engine::SearchOptions, std::vector<std::string>>> opened;
+    window.setShowSources([&](const engine::SearchOptions& options, std::vector<std::string> sources) {
+        opened.emplace_back(options, std::move(sources));
+    });
+    // Without the list: the plain flow, one file at a time.
+    ASSERT_TRUE(platform::testing::dropPaths(window, {first, second}));
+    EXPECT_TRUE(window.takeDrop());
+    EXPECT_EQ(state.SourcePath, first);
+    EXPECT_TRUE(opened.empty());
+
+    window.view_list_Click();
+    window.validate_Click();
+    ASSERT_TRUE(platform::testing::dropPaths(window, {second, first}));
+    EXPECT_TRUE(window.takeDrop());
+    ASSERT_TRUE(platform::testing::dropPaths(window, {folder.path().string()}));
+    EXPECT_TRUE(window.takeDrop());
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened[0].second, (std::vector<std::string>{second, first}));
+    EXPECT_EQ(opened[0].first.validation, engine::Validation::On);
+    EXPECT_EQ(opened[1].second, std::vector<std::string>{folder.path().string()});
+    EXPECT_EQ(state.SourcePath, first) << "the chosen source stays";
+    // One file is chosen as always.
+    ASSERT_TRUE(platform::testing::dropPaths(window, {second}));
+    EXPECT_TRUE(window.takeDrop());
+    EXPECT_EQ(state.SourcePath, second);
+    EXPECT_EQ(opened.size(), 2u);
+}
+
 }  // namespace
 }  // namespace mainwindowtest

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "samples/bmp_maker.h"
+#include "tests/support/dib_builder.h"
 #include "tests/support/png_builder.h"
 
 namespace platform {
@@ -176,6 +177,56 @@ TEST(Thumbnail, LargeBitmapsAreReadAtThumbnailSizeOneRowOfTheFileForEachRowOfIt)
         // Headers, colour table and one stored row per thumbnail row: far less than the file.
         const std::int64_t stride = (std::int64_t{c.width} * c.bitCount + 31) / 32 * 4;
         EXPECT_LE(file.bytesRead, 4 * (14 + 40 + 1024) + image.height() * stride) << c.what;
+    }
+}
+
+TEST(Thumbnail, LargeBitmapsWithColourMasksOrACoreHeaderAreReadInTheirColours) {
+    // Each a single colour in more than 4 MiB, so its rows are sampled; masks that swap red and blue
+    // show whether they were read from the header.
+    struct Case {
+        const char* what;
+        testsupport::DibFields fields;
+        std::vector<std::uint8_t> pixel;  // one pixel's stored bytes
+        QColor colour;
+    };
+    const Case cases[] = {
+        {"16-bit, 5-6-5 masks after a 40-byte header",
+         {.width = 2048,
+          .height = 1100,
+          .bitCount = 16,
+          .compression = 3,
+          .masks = {0xF800, 0x07E0, 0x001F, 0}},
+         {0x1F, 0x00},
+         Qt::blue},
+        {"16-bit, no masks: 5-5-5", {.width = 2048, .height = 1100, .bitCount = 16}, {0x00, 0x7C}, Qt::red},
+        {"32-bit V4, red and blue swapped by its masks",
+         {.size = 108,
+          .width = 1100,
+          .height = 1100,
+          .bitCount = 32,
+          .compression = 3,
+          .masks = {0x000000FF, 0x0000FF00, 0x00FF0000, 0xFF000000}},
+         {0xFF, 0x00, 0x00, 0xFF},
+         Qt::red},
+        {"24-bit core header",
+         {.size = 12, .width = 1500, .height = 1000, .bitCount = 24},
+         {0, 160, 0},
+         QColor(0, 160, 0)},
+    };
+    for (const Case& c : cases) {
+        const std::int64_t stride = testsupport::stride(c.fields.width, c.fields.bitCount);
+        testsupport::Bytes pixels(static_cast<std::size_t>(stride * c.fields.height));
+        for (std::int64_t y = 0; y < c.fields.height; ++y) {
+            for (std::int64_t x = 0; x < c.fields.width; ++x) {
+                std::copy(c.pixel.begin(), c.pixel.end(),
+                          pixels.begin() + static_cast<std::ptrdiff_t>(y * stride + x * std::ssize(c.pixel)));
+            }
+        }
+        const Thumbnail thumbnail = makeThumbnail(testsupport::bmpFile(c.fields, pixels), {96, 96});
+        ASSERT_EQ(thumbnail.status, ThumbnailStatus::Ready) << c.what;
+        EXPECT_EQ(thumbnail.image.width(), 96) << c.what;
+        const QColor centre = thumbnail.image.pixelColor(48, thumbnail.image.height() / 2);
+        EXPECT_TRUE(near(centre, c.colour)) << c.what << ": " << centre.name().toStdString();
     }
 }
 

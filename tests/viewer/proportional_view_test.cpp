@@ -102,9 +102,11 @@ TEST(PictureDescription, TellsSizeBitsKindAndOffset) {
     EXPECT_EQ(viewer::pictureDescription(png),
               QStringLiteral("48 × 20 ピクセル、8 ビット、PNG画像、オフセット 0 (0x0)"));
     // A program's resource is named last: its type, its ID or name, its language.
-    icon.resource = engine::ResourceRef{{false, 3, {}}, {false, 3, {}}, 1033};
+    icon.resource = std::make_shared<const engine::ResourceRef>(
+        engine::ResourceRef{{false, 3, {}}, {false, 3, {}}, 1033});
     EXPECT_TRUE(viewer::pictureDescription(icon).endsWith(QStringLiteral("、アイコン #3、言語 1033")));
-    icon.resource = engine::ResourceRef{{false, 14, {}}, {true, 0, "MAIN"}, 1041};
+    icon.resource = std::make_shared<const engine::ResourceRef>(
+        engine::ResourceRef{{false, 14, {}}, {true, 0, "MAIN"}, 1041});
     EXPECT_TRUE(
         viewer::pictureDescription(icon).endsWith(QStringLiteral("、アイコングループ 「MAIN」、言語 1041")));
 }

@@ -3,7 +3,8 @@
 // by the engine; one image is shown through ShowBMP, several side by side, until the windows are closed.
 // ":icon" stores the picture as an icon (stored height doubled, an AND mask behind it) and ":v5" as a V5
 // bitmap with bit fields and biSizeImage 0, ":png" as an RGBA PNG; all are found by the validated
-// information search. A first argument "keep" draws the pictures at their true proportions.
+// information search. A first argument "keep" draws the pictures at their true proportions; then, with
+// several pictures, ":in", ":out" and ":1" zoom each in, out or to its true size, in the order given.
 #include <QApplication>
 #include <algorithm>
 #include <cmath>
@@ -29,6 +30,7 @@ struct PictureArg {
     engine::SearchMethod method = engine::SearchMethod::FileHeader;
     samples::RowOrder order = samples::RowOrder::BottomUp;
     enum class Stored { Plain, Icon, V5, Png } stored = Stored::Plain;
+    std::vector<frmBMP::ZoomStep> zoom;  // taken in turn once shown, with "keep"
 };
 
 bool parsePicture(const QString& text, PictureArg& picture) {
@@ -44,6 +46,9 @@ bool parsePicture(const QString& text, PictureArg& picture) {
         if (flag == u"icon") picture.stored = PictureArg::Stored::Icon;
         if (flag == u"v5") picture.stored = PictureArg::Stored::V5;
         if (flag == u"png") picture.stored = PictureArg::Stored::Png;
+        if (flag == u"in") picture.zoom.push_back(frmBMP::ZoomStep::In);
+        if (flag == u"out") picture.zoom.push_back(frmBMP::ZoomStep::Out);
+        if (flag == u"1") picture.zoom.push_back(frmBMP::ZoomStep::TrueSize);
     }
     if (picture.stored != PictureArg::Stored::Plain) picture.method = engine::SearchMethod::InfoHeader;
     if (picture.stored == PictureArg::Stored::V5) picture.bitCount = 32;
@@ -56,8 +61,14 @@ viewer::ViewerOptions previewOptions;
 // Shows each extracted image: through ShowBMP when it is the only one, otherwise modelessly at `slot`.
 class PreviewHost : public engine::WorkFileHost {
   public:
-    PreviewHost(engine::SearchState& state, platform::Form& owner, int slot, bool single)
-        : engine::WorkFileHost(state), m_state(state), m_owner(owner), m_slot(slot), m_single(single) {}
+    PreviewHost(engine::SearchState& state, platform::Form& owner, int slot, bool single,
+                std::vector<frmBMP::ZoomStep> zoom)
+        : engine::WorkFileHost(state),
+          m_state(state),
+          m_owner(owner),
+          m_slot(slot),
+          m_single(single),
+          m_zoom(std::move(zoom)) {}
     void setProgress(double) override {}
     void Yield() override {}
     void ShowBMP(const engine::FoundImage& image) override {
@@ -72,6 +83,7 @@ class PreviewHost : public engine::WorkFileHost {
         auto* viewer =
             new frmBMP(m_state, *m_images.back(), m_state.SourceFileNo, {previewOptions, {}, nullptr});
         viewer->ensureLoaded();
+        for (const frmBMP::ZoomStep step : m_zoom) viewer->zoom(step);
         viewer->setLeft(600 + (m_slot % 4) * 3750);
         viewer->setTop(300 + (m_slot / 4) * 2900);
         viewer->Show();
@@ -83,6 +95,7 @@ class PreviewHost : public engine::WorkFileHost {
     int m_slot;
     bool m_single;
     int m_shown = 0;
+    std::vector<frmBMP::ZoomStep> m_zoom;
     std::vector<std::unique_ptr<engine::FoundImage>> m_images;
 };
 
@@ -116,7 +129,7 @@ samples::Bytes asV5(const PictureArg& p) {
 // The same picture as an RGBA PNG, with the V5 picture's fading corners.
 samples::Bytes asPng(const PictureArg& p) {
     const samples::Bytes dib =
-        asV5({.width = p.width, .height = p.height, .order = samples::RowOrder::TopDown});
+        asV5({.width = p.width, .height = p.height, .order = samples::RowOrder::TopDown, .zoom = {}});
     const std::size_t pixelsAt = dib.size() - static_cast<std::size_t>(p.width * p.height * 4);
     samples::Bytes rgba(dib.begin() + static_cast<std::ptrdiff_t>(pixelsAt), dib.end());
     for (std::size_t i = 0; i < rgba.size(); i += 4) std::swap(rgba[i], rgba[i + 2]);  // BGRA to RGBA
@@ -153,8 +166,9 @@ int main(int argc, char** argv) {
         }
         PictureArg picture;
         if (!parsePicture(arg, picture)) {
-            std::fprintf(stderr,
-                         "usage: viewer_preview [keep] BITS:WxH[:info][:topdown][:icon|:v5|:png] ...\n");
+            std::fprintf(
+                stderr,
+                "usage: viewer_preview [keep] BITS:WxH[:info][:topdown][:icon|:v5|:png][:in|:out|:1]...\n");
             return 2;
         }
         pictures.push_back(picture);
@@ -174,7 +188,7 @@ int main(int argc, char** argv) {
         auto& state = *states.emplace_back(std::make_unique<engine::SearchState>());
         state.SourcePath = folder.write("source" + std::to_string(i) + ".exe", source);
         state.SourceLength = static_cast<std::int64_t>(source.size());
-        PreviewHost host(state, owner, static_cast<int>(i), pictures.size() == 1);
+        PreviewHost host(state, owner, static_cast<int>(i), pictures.size() == 1, s.zoom);
         const engine::Validation validation =
             s.stored == PictureArg::Stored::Plain ? engine::Validation::Off : engine::Validation::On;
         testsupport::searchState(state, engine::SearchOptions{s.method, validation, std::nullopt}, host);

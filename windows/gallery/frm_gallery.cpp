@@ -7,6 +7,8 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -57,16 +59,39 @@ constexpr int kLargestFilterSide = 1 << 16;
 
 }  // namespace
 
+namespace {
+
+// The caption's name for several sources: the first, and how many more.
+QString sourcesTitle(const std::vector<std::string>& sources) {
+    if (sources.empty()) return {};
+    QString title = platform::fromLocalPath(sources.front());
+    if (sources.size() > 1) title += QStringLiteral(" ほか %1 件").arg(sources.size() - 1);
+    return title;
+}
+
+}  // namespace
+
 frmGallery::frmGallery(const engine::SearchState& program, const engine::SearchOptions& options,
+                       platform::WindowServices services, std::function<viewer::ViewerSetup()> viewerSetup)
+    : frmGallery(new gallery::GallerySession(program, options, {}),
+                 platform::fromLocalPath(program.SourcePath), std::move(services), std::move(viewerSetup)) {}
+
+frmGallery::frmGallery(std::vector<std::string> sources, const engine::SearchOptions& options,
+                       platform::WindowServices services, std::function<viewer::ViewerSetup()> viewerSetup)
+    : frmGallery(new gallery::GallerySession(sources, options, {}), sourcesTitle(sources),
+                 std::move(services), std::move(viewerSetup)) {}
+
+frmGallery::frmGallery(gallery::GallerySession* session, const QString& title,
                        platform::WindowServices services, std::function<viewer::ViewerSetup()> viewerSetup)
     : platform::Form(platform::BorderStyle::Sizable),
       CMDialog1(this),
       m_services(std::move(services)),
       m_viewerSetup(std::move(viewerSetup)),
-      m_session(new gallery::GallerySession(program, options, {}, this)) {
+      m_session(session) {
+    m_session->setParent(this);
     setObjectName(QStringLiteral("frmGallery"));
     m_services.serve(CMDialog1);
-    setCaption(QStringLiteral("一覧 - ") + platform::fromLocalPath(program.SourcePath));
+    setCaption(QStringLiteral("一覧 - ") + title);
     setIcon(mainWindowIcon());
     setClientSize(13500, 9600);
     // Small enough for any screen, large enough that the filters and the buttons stay whole.
@@ -92,11 +117,14 @@ bool frmGallery::isIdle() const { return m_session->isIdle(); }
 
 void frmGallery::buildMenus() {
     m_file = new platform::Menu(*this, QStringLiteral("ﾌｧｲﾙ(&F)..."));
+    m_openFolder = new platform::Menu(*m_file, QStringLiteral("フォルダを開く(&O)..."));
+    new platform::Menu(*m_file, QStringLiteral("-"));
     m_saveSelected = new platform::Menu(*m_file, QStringLiteral("選択した画像を保存(&S)..."));
     m_saveAll = new platform::Menu(*m_file, QStringLiteral("すべて保存(&A)..."));
     m_exportList = new platform::Menu(*m_file, QStringLiteral("一覧を保存(&E)..."));
     m_bar = new platform::Menu(*m_file, QStringLiteral("-"));
     m_closeItem = new platform::Menu(*m_file, QStringLiteral("閉じる(&C)"));
+    connect(m_openFolder, &platform::Menu::Click, this, &frmGallery::openFolder_Click);
     connect(m_saveSelected, &platform::Menu::Click, this, &frmGallery::saveSelected_Click);
     connect(m_saveAll, &platform::Menu::Click, this, &frmGallery::saveAll_Click);
     connect(m_exportList, &platform::Menu::Click, this, &frmGallery::exportList_Click);
@@ -172,6 +200,8 @@ void frmGallery::buildControls() {
     layout->addLayout(limits);
 
     m_cell = new gallery::GalleryCell(this);
+    // A gallery of several sources names each picture's above its offset.
+    if (m_session->searchesSeveral()) m_cell->setLabelLines(4);
     auto* grid = new gallery::GalleryView(client);
     // Dragged out, the selected pictures arrive as files named as Save names them.
     grid->setDragData([this]() -> std::unique_ptr<QMimeData> { return sharedPictures(selectedImages()); });
@@ -361,6 +391,55 @@ void frmGallery::updateActions() {
     m_saveSelected->setEnabled(idle && m_view->selectionModel()->hasSelection());
     m_saveAll->setEnabled(idle && shown().rowCount() > 0);
     m_exportList->setEnabled(idle);
+    m_openFolder->setEnabled(static_cast<bool>(m_openSources));
+}
+
+void frmGallery::setOpenSources(std::function<void(std::vector<std::string>)> open) {
+    m_openSources = std::move(open);
+    setAcceptDrops(static_cast<bool>(m_openSources));
+    updateActions();
+}
+
+bool frmGallery::openDropped(const QList<QUrl>& urls) {
+    std::vector<std::string> sources;
+    for (const QUrl& url : urls) {
+        if (url.isLocalFile()) sources.push_back(platform::toLocalPath(url.toLocalFile()));
+    }
+    if (sources.empty() || !m_openSources) return false;
+    m_openSources(std::move(sources));
+    return true;
+}
+
+void frmGallery::dragEnterEvent(QDragEnterEvent* event) {
+    // Files from elsewhere; the gallery's own pictures dragged over it are not sources.
+    if (m_openSources && event->source() == nullptr && event->mimeData()->hasUrls()) {
+        event->acceptProposedAction();
+        return;
+    }
+    platform::Form::dragEnterEvent(event);
+}
+
+void frmGallery::dropEvent(QDropEvent* event) {
+    if (event->source() == nullptr && openDropped(event->mimeData()->urls())) {
+        event->acceptProposedAction();
+        return;
+    }
+    platform::Form::dropEvent(event);
+}
+
+void frmGallery::openFolder_Click() {
+    if (!m_openSources) return;
+    CMDialog1.setFlags(0);
+    CMDialog1.setFilter(QString());
+    CMDialog1.setCancelError(true);
+    CMDialog1.setDialogTitle(QStringLiteral("画像を探すフォルダを選ぶ"));
+    CMDialog1.setFileName(m_session->proposedFolder({}));
+    try {
+        CMDialog1.setAction(platform::DialogAction::Folder);
+    } catch (const platform::DialogCancelled&) {
+        return;
+    }
+    m_openSources({platform::toLocalPath(CMDialog1.FileName())});
 }
 
 void frmGallery::stop_Click() {
@@ -427,8 +506,10 @@ void frmGallery::showContextMenu(const QPoint& at) {
 void frmGallery::openViewer(int row) {
     if (m_session->isSaving() || m_session->isClosed() || row < 0 || row >= shown().rowCount()) return;
     const engine::FoundImage& image = shown().imageOfRow(row);
+    std::optional<gallery::GallerySession::SourceReading> reading;
     try {
-        engine::writeWorkFile(m_session->source(), image);
+        reading.emplace(m_session->readingOf(image));
+        engine::writeWorkFile(reading->file, image);
     } catch (const platform::FileError& error) {
         showStatus(QString::fromStdString(mainwindow::fileFailureMessage(error)));
         return;
@@ -443,7 +524,7 @@ void frmGallery::openViewer(int row) {
     const QPoint corner =
         m_view->mapToGlobal(QPoint(0, 0)) + QPoint(1, 1) * (kCascadeStepPx * (open % kCascadeDepth));
     frmBMP::showOneOfMany(
-        *this, m_session->numbering(), image, m_session->source(), platform::toTwips(corner.x()),
+        *this, reading->numbering, image, reading->file, platform::toTwips(corner.x()),
         platform::toTwips(corner.y()), [this] { stop_Click(); }, std::move(setup));
 }
 

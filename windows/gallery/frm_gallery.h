@@ -4,9 +4,12 @@
 // shown images into a folder, and saves the list; the session does the work.
 #pragma once
 
+#include <QList>
 #include <QString>
+#include <QUrl>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/found_image.h"
@@ -19,6 +22,8 @@
 #include "windows/viewer/frm_bmp.h"
 
 class QAction;
+class QDragEnterEvent;
+class QDropEvent;
 class QCheckBox;
 class QComboBox;
 class QSettings;
@@ -54,6 +59,10 @@ class frmGallery : public platform::Form {
     // changes nothing here. Nothing is searched until runSearch. It asks the desktop through `services`;
     // each viewer it opens is set up by `viewerSetup` at that moment (by default with the same services).
     frmGallery(const engine::SearchState& program, const engine::SearchOptions& options,
+               platform::WindowServices services = {}, std::function<viewer::ViewerSetup()> viewerSetup = {});
+    // A gallery of several files and folders (`sources`, local paths), searched in turn as imsift-scan -r
+    // searches them; each picture's cell names its source.
+    frmGallery(std::vector<std::string> sources, const engine::SearchOptions& options,
                platform::WindowServices services = {}, std::function<viewer::ViewerSetup()> viewerSetup = {});
     ~frmGallery() override;
 
@@ -96,6 +105,12 @@ class frmGallery : public platform::Form {
     std::unique_ptr<QMimeData> sharedPictures(const std::vector<const engine::FoundImage*>& images);
     // Opens a viewer on the image in `row`, beside those already open, and returns at once.
     void openViewer(int row);
+    // What a drop of files or folders on the gallery, or its フォルダを開く item, opens: a gallery of them
+    // (set by whoever opens galleries; without it, the gallery takes no drops).
+    void setOpenSources(std::function<void(std::vector<std::string> sources)> open);
+    // Opens a gallery of the local files and folders of `urls`; false when there are none.
+    bool openDropped(const QList<QUrl>& urls);
+    void openFolder_Click();
 
     // What the window shows and works with.
     gallery::GallerySession& session() const { return *m_session; }
@@ -130,8 +145,12 @@ class frmGallery : public platform::Form {
 
   protected:
     void QueryUnload(bool& cancel) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
   private:
+    frmGallery(gallery::GallerySession* session, const QString& title, platform::WindowServices services,
+               std::function<viewer::ViewerSetup()> viewerSetup);
     void showContextMenu(const QPoint& at);
     void buildControls();
     void buildMenus();
@@ -175,7 +194,9 @@ class frmGallery : public platform::Form {
     QProgressBar* m_progress = nullptr;
     QPushButton* m_stop = nullptr;
     QPushButton* m_close = nullptr;
+    std::function<void(std::vector<std::string>)> m_openSources;
     platform::Menu* m_file = nullptr;
+    platform::Menu* m_openFolder = nullptr;
     platform::Menu* m_saveSelected = nullptr;
     platform::Menu* m_saveAll = nullptr;
     platform::Menu* m_exportList = nullptr;

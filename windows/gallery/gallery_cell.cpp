@@ -13,7 +13,6 @@ namespace gallery {
 namespace {
 
 constexpr int kPadding = 6;
-constexpr int kLabelLines = 3;
 constexpr int kCellWidth = 150;
 
 QString placeholderText(CellPicture state) {
@@ -39,7 +38,7 @@ QSize GalleryCell::cellSize() const {
     const QFontMetrics metrics(QApplication::font());
     // The labels keep their width below large thumbnails; larger ones widen the cell.
     return {std::max(kCellWidth, m_side + 2 * kPadding),
-            kPadding + m_side + kPadding + kLabelLines * metrics.lineSpacing() + kPadding};
+            kPadding + m_side + kPadding + m_lines * metrics.lineSpacing() + kPadding};
 }
 
 QSize GalleryCell::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const { return cellSize(); }

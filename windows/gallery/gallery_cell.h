@@ -24,9 +24,12 @@ class GalleryCell : public QStyledItemDelegate {
     // The side of the box thumbnails are drawn in, in pixels.
     int thumbnailSide() const { return m_side; }
     void setThumbnailSide(int side) { m_side = side; }
+    // The label's lines: three, or four when the first names the picture's source.
+    void setLabelLines(int lines) { m_lines = lines; }
 
   private:
     int m_side;
+    int m_lines = 3;
 };
 
 }  // namespace gallery

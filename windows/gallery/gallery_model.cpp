@@ -1,8 +1,10 @@
 // GalleryModel: rows over the found images, with labels and thumbnails on demand.
 #include "windows/gallery/gallery_model.h"
 
+#include <QFileInfo>
 #include <algorithm>
 
+#include "platform/gui/local_path.h"
 #include "windows/gallery/gallery_filter.h"
 #include "windows/gallery/thumbnail_loader.h"
 #include "windows/viewer/resource_words.h"
@@ -37,12 +39,15 @@ QVariant GalleryModel::data(const QModelIndex& index, int role) const {
     const engine::FoundImage& image = m_found[item];
     switch (role) {
         case Qt::DisplayRole:
-            return labelOf(image);
+            if (!namesSources()) return labelOf(image);
+            return QFileInfo(platform::fromLocalPath(sourcePath(sourceOf(image)))).fileName() + u'\n' +
+                   labelOf(image);
         case Qt::ToolTipRole: {
             QString tip = QStringLiteral("位置 %1 (オフセット %2), %3 バイト")
                               .arg(image.candidate)
                               .arg(image.offset())
                               .arg(image.extent);
+            if (namesSources()) tip = platform::fromLocalPath(sourcePath(sourceOf(image))) + u'\n' + tip;
             if (image.resource) tip += QLatin1Char('\n') + viewer::resourceWords(*image.resource);
             return tip;
         }
@@ -50,7 +55,9 @@ QVariant GalleryModel::data(const QModelIndex& index, int role) const {
         case PictureStateRole: {
             const CachedPicture* cached = m_pictures.object(item);
             if (cached == nullptr) {
-                if (m_loader != nullptr) m_loader->request(item, image);
+                if (m_loader != nullptr)
+                    m_loader->request(item, image,
+                                      namesSources() ? sourcePath(sourceOf(image)) : std::string());
                 return role == PictureRole ? QVariant(QPixmap())
                                            : QVariant(static_cast<int>(CellPicture::Loading));
             }
@@ -92,12 +99,23 @@ void GalleryModel::takeThumbnail(quint64 item, const QImage& thumbnail, int stat
     }
 }
 
-void GalleryModel::append(std::vector<engine::FoundImage> images) {
+void GalleryModel::append(std::vector<engine::FoundImage> images, const std::vector<std::uint32_t>& sources) {
     if (images.empty()) return;
     const int first = static_cast<int>(m_found.size());
     beginInsertRows(QModelIndex(), first, first + static_cast<int>(images.size()) - 1);
-    for (engine::FoundImage& image : images) m_found.push_back(std::move(image));
+    for (std::size_t i = 0; i < images.size(); ++i) {
+        m_found.push_back(std::move(images[i]));
+        // A deque never moves what it holds, so its place names it for good.
+        if (namesSources() && i < sources.size()) m_sourceOf.emplace(&m_found.back(), sources[i]);
+    }
     endInsertRows();
+}
+
+void GalleryModel::addSource(std::string path) { m_sourcePaths.push_back(std::move(path)); }
+
+std::uint32_t GalleryModel::sourceOf(const engine::FoundImage& image) const {
+    const auto at = m_sourceOf.find(&image);
+    return at != m_sourceOf.end() ? at->second : 0;
 }
 
 }  // namespace gallery

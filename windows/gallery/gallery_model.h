@@ -8,7 +8,10 @@
 #include <QCache>
 #include <QPixmap>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/found_image.h"
@@ -40,8 +43,19 @@ class GalleryModel : public QAbstractListModel {
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
 
-    // Adds the images at the end, in the order found.
-    void append(std::vector<engine::FoundImage> images);
+    // Adds the images at the end, in the order found; with several sources, each found in the source
+    // numbered alongside it in `sources` (see addSource).
+    void append(std::vector<engine::FoundImage> images, const std::vector<std::uint32_t>& sources = {});
+
+    // A gallery of several sources names each picture's source in its label and tooltip; their paths
+    // are added in the order searched, each before its images. A gallery of one names none.
+    void addSource(std::string path);
+    bool namesSources() const { return !m_sourcePaths.empty(); }
+    std::size_t sourceCount() const { return m_sourcePaths.size(); }
+    // The path of source `source`; it stays where it is for the model's life.
+    const std::string& sourcePath(std::uint32_t source) const { return m_sourcePaths[source]; }
+    // The source `image`, one of this model's, was found in (0 in a gallery of one source).
+    std::uint32_t sourceOf(const engine::FoundImage& image) const;
 
     // Every image found so far, in the order found; the item of an image is its row.
     std::size_t foundCount() const { return m_found.size(); }
@@ -67,6 +81,9 @@ class GalleryModel : public QAbstractListModel {
     ThumbnailLoader* m_loader;
     // A deque, so that adding images never moves (nor briefly doubles) the ones held.
     std::deque<engine::FoundImage> m_found;
+    std::deque<std::string> m_sourcePaths;
+    // Where the images of several sources came from, by their place in m_found.
+    std::unordered_map<const engine::FoundImage*, std::uint32_t> m_sourceOf;
     mutable QCache<std::size_t, CachedPicture> m_pictures{kThumbnailCacheBytes};
 };
 

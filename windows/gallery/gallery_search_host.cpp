@@ -20,6 +20,13 @@ GallerySearchHost::GallerySearchHost(GallerySession& session, const std::atomic<
 
 GallerySearchHost::~GallerySearchHost() { flush(); }
 
+void GallerySearchHost::beginSource(std::uint32_t source, std::string path, ProgressShare progress) {
+    m_severalSources = true;
+    m_source = source;
+    m_share = progress;
+    m_newSources.push_back(std::move(path));
+}
+
 void GallerySearchHost::report(const engine::SearchReport& report) {
     m_stage = report.stage;
     m_method = report.method;
@@ -29,29 +36,34 @@ void GallerySearchHost::report(const engine::SearchReport& report) {
     }
     if (report.stage == engine::SearchStage::Failed) m_failure = mainwindow::statusText(report);
     m_statusPending = true;
-    if (report.stage == engine::SearchStage::Failed || report.stage == engine::SearchStage::Finished ||
-        report.stage == engine::SearchStage::Stopped)
+    // One source of several ending is only the next one's start: the batch runs on.
+    if (!m_severalSources &&
+        (report.stage == engine::SearchStage::Failed || report.stage == engine::SearchStage::Finished ||
+         report.stage == engine::SearchStage::Stopped))
         flush();
 }
 
 void GallerySearchHost::setProgress(double percent) {
-    m_progress = percent;
+    m_progress = m_share.start + percent * m_share.share;
     m_progressPending = true;
 }
 
 void GallerySearchHost::imageFound(const engine::FoundImage& image) {
-    if (m_images.empty()) m_images.reserve(kHandOverImages);
+    if (m_images.empty()) {
+        m_images.reserve(kHandOverImages);
+        if (m_severalSources) m_imageSources.reserve(kHandOverImages);
+    }
     m_images.push_back(image);
+    if (m_severalSources) m_imageSources.push_back(m_source);
     if (m_images.size() >= kHandOverImages) flush();
 }
 
 void GallerySearchHost::flush() {
-    handOver(std::move(m_images));
-    m_images.clear();
+    handOver(true);
     m_lastHandOver = std::chrono::steady_clock::now();
 }
 
-void GallerySearchHost::handOver(std::vector<engine::FoundImage> images) {
+void GallerySearchHost::handOver(bool withImages) {
     std::optional<QString> status;
     if (m_statusPending) {
         m_statusPending = false;
@@ -64,15 +76,30 @@ void GallerySearchHost::handOver(std::vector<engine::FoundImage> images) {
         m_progressPending = false;
         progress = m_progress;
     }
-    if (images.empty() && !status && !progress) return;
+    if ((!withImages || m_images.empty()) && m_newSources.empty() && !status && !progress) return;
     // Shared, so the queued call can be copied; the session takes the images out once.
-    auto batch = std::make_shared<std::vector<engine::FoundImage>>(std::move(images));
+    struct Batch {
+        std::vector<std::string> sources;
+        std::vector<engine::FoundImage> images;
+        std::vector<std::uint32_t> imageSources;
+    };
+    auto batch = std::make_shared<Batch>();
+    batch->sources = std::move(m_newSources);
+    m_newSources.clear();
+    if (withImages) {
+        batch->images = std::move(m_images);
+        batch->imageSources = std::move(m_imageSources);
+        m_images.clear();
+        m_imageSources.clear();
+    }
     // Run only while the session lives: Qt drops a queued call whose context has gone.
     GallerySession* session = &m_session;
     QMetaObject::invokeMethod(
         session,
         [session, batch, status, progress] {
-            if (!batch->empty()) session->addImages(std::move(*batch));
+            // A source before its images.
+            for (std::string& source : batch->sources) session->addSource(std::move(source));
+            if (!batch->images.empty()) session->addImages(std::move(batch->images), batch->imageSources);
             if (status) session->setStatus(*status);
             if (progress) session->setProgress(*progress);
         },
@@ -85,7 +112,8 @@ void GallerySearchHost::Yield() {
     if (now - m_lastHandOver >= kHandOverInterval) {
         flush();
     } else {
-        handOver({});
+        // The words and the progress; the images wait for their interval.
+        handOver(false);
     }
     m_lastYield = std::chrono::steady_clock::now();
 }

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,12 @@ inline constexpr std::chrono::milliseconds kHandOverInterval{100};
 // by doubling for a whole interval left the search thread's heap with holes the size of the largest
 // one, and the gallery's memory nearly doubled over a large source.
 inline constexpr std::size_t kHandOverImages = 2048;
+
+// Where one source's search lies in the whole gallery's progress: from `start` percent, `share` of it.
+struct ProgressShare {
+    double start = 0.0;
+    double share = 1.0;
+};
 
 class GallerySearchHost : public engine::SearchHost {
   public:
@@ -48,12 +55,24 @@ class GallerySearchHost : public engine::SearchHost {
     // Hands the session the images, text and progress kept.
     void flush();
 
+    // For a gallery of several sources, one host searches them all, one after another, its batches
+    // running on from one source into the next: the images found from now on are of source number
+    // `source` at `path`, whose search is `progress` of the whole. The end of one source's search is not
+    // handed over at once; the next source's search goes on.
+    void beginSource(std::uint32_t source, std::string path, ProgressShare progress);
+
   private:
-    // Hands over the text and progress kept, and `images` (which may be empty).
-    void handOver(std::vector<engine::FoundImage> images);
+    // Hands over the text and progress kept and the sources begun, and with `withImages` the images
+    // kept (which may be none).
+    void handOver(bool withImages);
 
     GallerySession& m_session;  // joins the search before it goes
     const std::atomic<bool>& m_stop;
+    std::uint32_t m_source = 0;
+    ProgressShare m_share;
+    bool m_severalSources = false;
+    std::vector<std::string> m_newSources;      // begun since the last hand-over, in order
+    std::vector<std::uint32_t> m_imageSources;  // each kept image's source, with several
     std::chrono::steady_clock::time_point m_lastYield;
     std::chrono::steady_clock::time_point m_lastHandOver;
     std::vector<engine::FoundImage> m_images;

@@ -19,6 +19,7 @@
 #include "platform/work_directory.h"
 #include "windows/gallery/gallery_model.h"
 #include "windows/gallery/gallery_search_host.h"
+#include "windows/gallery/gallery_sources.h"
 #include "windows/gallery/list_export.h"
 #include "windows/gallery/shown_images.h"
 #include "windows/gallery/thumbnail_loader.h"
@@ -57,6 +58,16 @@ GallerySession::GallerySession(const engine::SearchState& program, const engine:
             [this](quint64, const QString& message) { setStatus(message); });
 }
 
+GallerySession::GallerySession(std::vector<std::string> sources, const engine::SearchOptions& options,
+                               GalleryLook look, QObject* parent)
+    : QObject(parent), m_options(options), m_operands(std::move(sources)) {
+    m_loader = std::make_unique<ThumbnailLoader>(std::string(), look, thumbnailWorkers());
+    m_images = new GalleryModel(m_loader.get(), this);
+    m_shown = new ShownImages(*m_images, this);
+    connect(m_loader.get(), &ThumbnailLoader::sourceFailed, this,
+            [this](quint64, const QString& message) { setStatus(message); });
+}
+
 GallerySession::~GallerySession() {
     joinWorkers();
     // The workers go before the model they report to.
@@ -77,6 +88,15 @@ void GallerySession::startSearch(std::function<bool()> outsideStop) {
     m_stopFlag = false;
     m_searching = true;
     emit activityChanged();
+    if (searchesSeveral()) {
+        if (m_outsideStop && m_outsideStop()) requestStop();
+        m_searcher = std::thread([this] {
+            searchSources();
+            QMetaObject::invokeMethod(
+                this, [this] { endSearch(); }, Qt::QueuedConnection);
+        });
+        return;
+    }
     try {
         // The window's own reading, for the viewers and saving, after the search as during it.
         m_source = platform::BinaryFile::openForReading(m_sourcePath);
@@ -118,8 +138,92 @@ void GallerySession::endSearch() {
     m_searchBusy.reset();
 }
 
-void GallerySession::addImages(std::vector<engine::FoundImage> images) {
-    m_images->append(std::move(images));
+void GallerySession::searchSources() {
+    // Sizes first, for the progress bar, as imsift-scan -r counts them: nothing is opened or held.
+    const auto total = static_cast<double>(std::max<std::int64_t>(1, walkedBytes(m_operands)));
+    SourceWalk walk(m_operands);
+    std::int64_t done = 0;
+    std::uint32_t searched = 0;
+    std::int64_t failed = 0;
+    std::string lastFailure;
+    bool stopped = false;
+    {
+        // One host for them all: its batches run on from one source into the next, so ten thousand
+        // small files cost the window a few hand-overs a second, not one each.
+        GallerySearchHost host(*this, m_stopFlag);
+        while (std::optional<WalkedSource> next = walk.next()) {
+            if (host.stopRequested()) {
+                stopped = true;
+                break;
+            }
+            if (next->error) {
+                ++failed;
+                lastFailure = mainwindow::fileFailureMessage(*next->error);
+                continue;
+            }
+            host.beginSource(
+                searched, next->path,
+                {static_cast<double>(done) * 100.0 / total, static_cast<double>(next->length) / total});
+            if (const std::optional<platform::FileError> failure =
+                    engine::runSearch(next->file, next->length, m_options, host)) {
+                ++failed;
+                lastFailure = mainwindow::fileFailureMessage(*failure);
+            }
+            done += next->length;
+            ++searched;
+            if (host.stopRequested()) {
+                stopped = true;
+                break;
+            }
+        }
+    }
+    QString words = QString::fromUtf8(stopped ? mainwindow::kSearchStopped : mainwindow::kSearchFinished) +
+                    QStringLiteral(" (ファイル %1 件").arg(searched);
+    if (failed > 0) {
+        words += QStringLiteral("、読めないもの %1 件: ").arg(failed) + QString::fromStdString(lastFailure);
+    }
+    words += u')';
+    QMetaObject::invokeMethod(
+        this,
+        [this, words] {
+            setStatus(words);
+            if (!m_stopRequested) emit progressChanged(kProgressSteps, kProgressSteps);
+        },
+        Qt::QueuedConnection);
+}
+
+GallerySession::SourceReading GallerySession::readingOf(const engine::FoundImage& image) {
+    if (!searchesSeveral()) return {numbering(), m_source};
+    const std::uint32_t source = m_images->sourceOf(image);
+    std::unique_ptr<OpenedSource>& opened = m_opened[source];
+    if (opened == nullptr) {
+        auto made = std::make_unique<OpenedSource>();
+        made->path = m_images->sourcePath(source);
+        made->file = platform::BinaryFile::openForReading(made->path);
+        opened = std::move(made);
+    }
+    return {{opened->path, opened->saveCount}, opened->file};
+}
+
+const std::string& GallerySession::sourcePathOf(const engine::FoundImage& image) const {
+    return searchesSeveral() ? m_images->sourcePath(m_images->sourceOf(image)) : m_sourcePath;
+}
+
+std::vector<frontend::SourcedImage> GallerySession::sourced(
+    const std::vector<const engine::FoundImage*>& images, platform::BinaryFile* source) {
+    std::vector<frontend::SourcedImage> withSources;
+    withSources.reserve(images.size());
+    // Several sources are read from their paths, each opened once for the images of it that follow.
+    for (const engine::FoundImage* image : images)
+        withSources.push_back({searchesSeveral() ? nullptr : source, &sourcePathOf(*image), image});
+    return withSources;
+}
+
+void GallerySession::addSource(std::string path) { m_images->addSource(std::move(path)); }
+
+void GallerySession::addImages(std::vector<engine::FoundImage> images,
+                               const std::vector<std::uint32_t>& sources) {
+    m_images->append(std::move(images), sources);
     emit imagesAdded();
     // The main window's Stop is asked here, on its thread, each time the search hands something over.
     if (m_searching && m_outsideStop && m_outsideStop()) requestStop();
@@ -159,9 +263,10 @@ void GallerySession::close() {
 }
 
 QString GallerySession::proposedFolder(const viewer::SaveSession& saves) const {
-    const QString first = !m_lastFolder.isEmpty()
-                              ? m_lastFolder
-                              : QFileInfo(platform::fromLocalPath(m_sourcePath)).absolutePath();
+    // Beside the source, or the first file or folder of several.
+    const std::string& source = searchesSeveral() ? m_operands.front() : m_sourcePath;
+    const QString first =
+        !m_lastFolder.isEmpty() ? m_lastFolder : QFileInfo(platform::fromLocalPath(source)).absolutePath();
     return viewer::proposalFolder(first, saves, [](const QString& folder) {
         return platform::canCreateFilesIn(platform::toLocalPath(folder));
     });
@@ -196,21 +301,17 @@ void GallerySession::startSaving(std::vector<const engine::FoundImage*> images, 
     // A reader of its own on the same open file, as the viewers read through the session's.
     auto source = std::make_shared<platform::BinaryFile>();
     try {
-        *source = m_source.duplicate();
+        if (!searchesSeveral()) *source = m_source.duplicate();
     } catch (const platform::FileError& error) {
         frontend::SaveManyResult failed;
         failed.failure = error;
         endSaving(failed, total, folder);
         return;
     }
-    m_saver = std::thread([this, source, images = std::move(images), total, folder] {
+    m_saver = std::thread([this, source, toSave = sourced(images, source.get()), total, folder] {
         auto lastHandOver = std::chrono::steady_clock::now() - platform::kYieldInterval;
-        std::vector<frontend::SourcedImage> sourced;
-        sourced.reserve(images.size());
-        for (const engine::FoundImage* image : images)
-            sourced.push_back({source.get(), &m_sourcePath, image});
         const frontend::SaveManyResult result =
-            frontend::saveImageFiles(sourced, platform::toLocalPath(folder), [&](std::int64_t saved) {
+            frontend::saveImageFiles(toSave, platform::toLocalPath(folder), [&](std::int64_t saved) {
                 const auto now = std::chrono::steady_clock::now();
                 if (now - lastHandOver >= platform::kYieldInterval) {
                     lastHandOver = now;
@@ -259,24 +360,28 @@ void GallerySession::endSaving(const frontend::SaveManyResult& result, std::int6
 }
 
 QString GallerySession::proposedListName(const viewer::SaveSession& saves) const {
-    const QString name = QFileInfo(platform::fromLocalPath(m_sourcePath)).fileName() + QStringLiteral(".tsv");
+    const std::string& source = searchesSeveral() ? m_operands.front() : m_sourcePath;
+    const QString name = QFileInfo(platform::fromLocalPath(source)).fileName() + QStringLiteral(".tsv");
     return QDir(proposedFolder(saves)).filePath(name);
 }
 
 std::vector<platform::PictureFile> GallerySession::filesToShare(
     const std::vector<const engine::FoundImage*>& images) {
-    std::vector<frontend::SourcedImage> sourced;
-    sourced.reserve(images.size());
-    for (const engine::FoundImage* image : images) sourced.push_back({&m_source, &m_sourcePath, image});
-    return viewer::sharePictures(sourced);
+    return viewer::sharePictures(sourced(images, &m_source));
 }
 
 GalleryNotice GallerySession::exportList(const QString& fileName) {
     const std::string path = platform::toLocalPath(fileName);
     const std::vector<const engine::FoundImage*> images = m_shown->shownImages();
-    const frontend::ListingStyle style = listingStyleFor(m_options.validation, listingFormatFor(path));
+    // As imsift-scan lists several sources: each line names its own.
+    const frontend::ListingStyle style =
+        listingStyleFor(m_options.validation, listingFormatFor(path),
+                        searchesSeveral() ? frontend::SourceColumn::Shown : frontend::SourceColumn::Hidden);
     try {
-        writeListing(path, listingText(images, style, m_sourcePath));
+        writeListing(
+            path, listingText(images, style, [this](const engine::FoundImage& image) -> const std::string& {
+                return sourcePathOf(image);
+            }));
     } catch (const platform::FileError& error) {
         return {failureText(error, QStringLiteral("一覧を保存できません: ")), GalleryNotice::Tone::Warning,
                 true};

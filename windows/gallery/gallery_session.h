@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -26,6 +27,7 @@
 
 namespace frontend {
 struct SaveManyResult;
+struct SourcedImage;
 }  // namespace frontend
 
 namespace gallery {
@@ -55,6 +57,11 @@ class GallerySession : public QObject {
     // nothing here. `look` says how thumbnails are made. Nothing is searched until runSearch.
     GallerySession(const engine::SearchState& program, const engine::SearchOptions& options,
                    GalleryLook look = {}, QObject* parent = nullptr);
+    // A session over several files and folders, searched in turn with `options`: each file named, and
+    // every regular file under each folder named, as imsift-scan -r walks it; the images of each name
+    // their source.
+    GallerySession(std::vector<std::string> sources, const engine::SearchOptions& options,
+                   GalleryLook look = {}, QObject* parent = nullptr);
     ~GallerySession() override;
 
     // Counts as running (the search, saving, a viewer) for as long as it lives; the last to end after
@@ -71,9 +78,22 @@ class GallerySession : public QObject {
     };
 
     // The source's path, and the numbering its viewers' Save proposes names by: the program's running
-    // number when the gallery opened, counted on here.
+    // number when the gallery opened, counted on here (in a session of several sources, none).
     const std::string& sourcePath() const { return m_sourcePath; }
     viewer::SaveNumbering numbering() { return {m_sourcePath, m_saveCount}; }
+    // The files and folders a session of several sources searches; empty for a session of one.
+    const std::vector<std::string>& sources() const { return m_operands; }
+    bool searchesSeveral() const { return !m_operands.empty(); }
+    // The numbering and the open file of the source `image` was found in, for a viewer of it: the
+    // session's own in a session of one source; else that source's, opened at the first need and kept
+    // while the session lives. Throws platform::FileError.
+    struct SourceReading {
+        viewer::SaveNumbering numbering;
+        platform::BinaryFile& file;
+    };
+    SourceReading readingOf(const engine::FoundImage& image);
+    // The path of the source `image` was found in.
+    const std::string& sourcePathOf(const engine::FoundImage& image) const;
     const engine::SearchOptions& options() const { return m_options; }
     // The session's own reading of the source, open once the search has opened it.
     platform::BinaryFile& source() { return m_source; }
@@ -89,8 +109,11 @@ class GallerySession : public QObject {
     // goes, and searchEnded once it has ended: finished, stopped (requestStop, close, or `outsideStop`,
     // asked on this thread, saying so) or failed.
     void startSearch(std::function<bool()> outsideStop = {});
-    // Adds found images (from the search).
-    void addImages(std::vector<engine::FoundImage> images);
+    // Adds found images (from the search), in a session of several sources each of the source numbered
+    // alongside it in `sources`.
+    void addImages(std::vector<engine::FoundImage> images, const std::vector<std::uint32_t>& sources = {});
+    // Adds the next source a session of several searches (from the search), before its images.
+    void addSource(std::string path);
     // Sets the status line's text (from the search, the thumbnails, saving).
     void setStatus(const QString& text);
     // Sets the progress, 0 to 100.
@@ -147,6 +170,11 @@ class GallerySession : public QObject {
   private:
     // On this thread, once the search's thread has ended.
     void endSearch();
+    // The search of several sources, on the search's thread: each in turn, then the words for them all.
+    void searchSources();
+    // The images `images` with their sources, read through `source` in a session of one source.
+    std::vector<frontend::SourcedImage> sourced(const std::vector<const engine::FoundImage*>& images,
+                                                platform::BinaryFile* source);
     // On this thread, once the saving's thread has ended with `result`.
     void endSaving(const frontend::SaveManyResult& result, std::int64_t total, const QString& folder);
     // Asks the threads to stop and waits for them.
@@ -157,6 +185,14 @@ class GallerySession : public QObject {
     std::int16_t m_saveCount = 0;
     engine::SearchOptions m_options;
     platform::BinaryFile m_source;
+    std::vector<std::string> m_operands;
+    // The sources of several that viewers read, by their number.
+    struct OpenedSource {
+        std::string path;
+        std::int16_t saveCount = 0;
+        platform::BinaryFile file;
+    };
+    std::map<std::uint32_t, std::unique_ptr<OpenedSource>> m_opened;
     std::unique_ptr<ThumbnailLoader> m_loader;
     GalleryModel* m_images = nullptr;
     ShownImages* m_shown = nullptr;

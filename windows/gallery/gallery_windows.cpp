@@ -15,9 +15,25 @@ GalleryWindows::~GalleryWindows() {
 
 frmGallery* GalleryWindows::open(const engine::SearchState& program, const engine::SearchOptions& options,
                                  std::function<bool()> outsideStop) {
-    std::erase_if(m_windows, [](const QPointer<frmGallery>& window) { return window.isNull(); });
-    auto* window = new frmGallery(program, options, m_services, m_viewerSetup);
+    return start(new frmGallery(program, options, m_services, m_viewerSetup), options,
+                 std::move(outsideStop));
+}
+
+frmGallery* GalleryWindows::openSources(std::vector<std::string> sources,
+                                        const engine::SearchOptions& options,
+                                        std::function<bool()> outsideStop) {
+    return start(new frmGallery(std::move(sources), options, m_services, m_viewerSetup), options,
+                 std::move(outsideStop));
+}
+
+frmGallery* GalleryWindows::start(frmGallery* window, const engine::SearchOptions& options,
+                                  std::function<bool()> outsideStop) {
+    std::erase_if(m_windows, [](const QPointer<frmGallery>& open) { return open.isNull(); });
     if (m_settings) window->useStoredLook(m_settings());
+    // Files and folders dropped on it open a gallery of their own, searched as this one is.
+    window->setOpenSources([this, options](std::vector<std::string> sources) {
+        (void)openSources(std::move(sources), options);
+    });
     // Deleted from the event loop, once the code that ran in it (its search, a viewer) has returned.
     QObject::connect(window, &frmGallery::finished, window, &QObject::deleteLater);
     m_windows.emplace_back(window);

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/search_options.h"
@@ -31,10 +32,18 @@ class GalleryWindows {
     // Each gallery opened from now on draws its thumbnails as the settings `open` opens kept them, and
     // keeps its changes there; without it, each starts with the default look.
     void useSettings(std::function<std::unique_ptr<QSettings>()> open) { m_settings = std::move(open); }
+    // Opens one gallery of several files and folders (local paths), searched in turn as imsift-scan -r
+    // searches them, and returns it at once.
+    frmGallery* openSources(std::vector<std::string> sources, const engine::SearchOptions& options,
+                            std::function<bool()> outsideStop = {});
     // The galleries not yet deleted, oldest first.
     std::vector<frmGallery*> windows() const;
 
   private:
+    // Keeps `window`, which deletes itself once finished, and starts its search.
+    frmGallery* start(frmGallery* window, const engine::SearchOptions& options,
+                      std::function<bool()> outsideStop);
+
     platform::WindowServices m_services;
     std::function<viewer::ViewerSetup()> m_viewerSetup;
     std::function<std::unique_ptr<QSettings>()> m_settings;

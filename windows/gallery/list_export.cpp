@@ -27,23 +27,38 @@ frontend::ListingFormat listingFormatFor(const std::string& path) {
     return frontend::ListingFormat::Tabs;
 }
 
-frontend::ListingStyle listingStyleFor(engine::Validation validation, frontend::ListingFormat format) {
-    // As imsift-scan lists one source: no source column.
+frontend::ListingStyle listingStyleFor(engine::Validation validation, frontend::ListingFormat format,
+                                       frontend::SourceColumn source) {
     return {format,
             validation == engine::Validation::On ? frontend::Columns::Validated : frontend::Columns::Plain,
-            frontend::SourceColumn::Hidden};
+            source};
 }
 
 std::string listingText(std::span<const engine::FoundImage* const> images,
                         const frontend::ListingStyle& style, const std::string& sourcePath) {
+    return listingText(images, style,
+                       [&](const engine::FoundImage&) -> const std::string& { return sourcePath; });
+}
+
+std::string listingText(std::span<const engine::FoundImage* const> images,
+                        const frontend::ListingStyle& style,
+                        const std::function<const std::string&(const engine::FoundImage&)>& sourceOf) {
     std::string text;
-    // JSON lines carry each picture's digest, as imsift-scan's do: its bytes are read again.
+    // JSON lines carry each picture's digest, as imsift-scan's do: its bytes are read again, each source
+    // opened once for the images of it that follow.
     platform::BinaryFile source;
-    if (style.takesDigests() && !images.empty()) source = platform::BinaryFile::openForReading(sourcePath);
+    const std::string* openPath = nullptr;
     for (const engine::FoundImage* image : images) {
+        const std::string& path = sourceOf(*image);
         frontend::ImageSummary summary = frontend::summaryOf(*image);
-        if (source.isOpen()) summary.digest = frontend::pictureDigest(source, *image);
-        frontend::appendListingLine(text, style, summary, sourcePath, nullptr);
+        if (style.takesDigests()) {
+            if (openPath == nullptr || *openPath != path) {
+                source = platform::BinaryFile::openForReading(path);
+                openPath = &path;
+            }
+            summary.digest = frontend::pictureDigest(source, *image);
+        }
+        frontend::appendListingLine(text, style, summary, path, nullptr);
     }
     return text;
 }

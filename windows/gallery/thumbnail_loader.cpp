@@ -89,12 +89,14 @@ void ThumbnailLoader::stopWorkers() {
     }
 }
 
-void ThumbnailLoader::request(std::size_t item, const engine::FoundImage& image) {
+void ThumbnailLoader::request(std::size_t item, const engine::FoundImage& image,
+                              const std::string& sourcePath) {
     {
         const std::lock_guard lock(m_lock);
         if (!m_asked.insert(item).second) return;
         ++m_requestsTaken;
-        m_pending.push_back({item, image, thumbnailBox(m_look, image.width, image.height), m_lookNumber});
+        m_pending.push_back(
+            {item, image, thumbnailBox(m_look, image.width, image.height), m_lookNumber, sourcePath});
     }
     m_wake.notify_one();
 }
@@ -131,13 +133,22 @@ void ThumbnailLoader::dropPending() {
 
 void ThumbnailLoader::work() {
     // Each worker reads through its own file: a file's read-ahead window is not shared between threads.
+    // In a gallery of several sources it keeps the last one open, as neighbouring cells share theirs.
     platform::BinaryFile source;
+    std::string openPath;
     std::string openFailure;
-    try {
-        source = platform::BinaryFile::openForReading(m_sourcePath);
-    } catch (const platform::FileError& error) {
-        openFailure = mainwindow::fileFailureMessage(error);
-    }
+    const auto openSource = [&](const std::string& path) {
+        if (path == openPath && (source.isOpen() || !openFailure.empty())) return;
+        openPath = path;
+        openFailure.clear();
+        source = {};
+        try {
+            source = platform::BinaryFile::openForReading(path);
+        } catch (const platform::FileError& error) {
+            openFailure = mainwindow::fileFailureMessage(error);
+        }
+    };
+    if (!m_sourcePath.empty()) openSource(m_sourcePath);
     for (;;) {
         Request request;
         {
@@ -149,6 +160,7 @@ void ThumbnailLoader::work() {
         }
         platform::Thumbnail thumbnail;
         QString failure;
+        openSource(request.sourcePath.empty() ? m_sourcePath : request.sourcePath);
         if (!openFailure.empty()) {
             failure = QString::fromStdString(openFailure);
         } else {

@@ -33,8 +33,9 @@ class ThumbnailLoader : public QObject {
     ThumbnailLoader(const ThumbnailLoader&) = delete;
     ThumbnailLoader& operator=(const ThumbnailLoader&) = delete;
 
-    // Asks for the thumbnail of `image`, the gallery's item `item`, unless it is already asked for.
-    void request(std::size_t item, const engine::FoundImage& image);
+    // Asks for the thumbnail of `image`, the gallery's item `item`, unless it is already asked for; it is
+    // read from `sourcePath`, or from the loader's own source when that is empty.
+    void request(std::size_t item, const engine::FoundImage& image, const std::string& sourcePath = {});
     // Forgets the requests no worker has started.
     void dropPending();
     // How thumbnails are made now.
@@ -62,6 +63,7 @@ class ThumbnailLoader : public QObject {
         engine::FoundImage image;
         QSize box;
         quint64 look = 0;
+        std::string sourcePath;  // empty: m_sourcePath
     };
     void work();
 

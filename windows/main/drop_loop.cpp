@@ -3,6 +3,7 @@
 // no processor time.
 #include <vector>
 
+#include "platform/file_services.h"
 #include "platform/gui/drop_queue.h"
 #include "windows/main/frm_imsift.h"
 
@@ -14,11 +15,11 @@ struct DropRelease {
     ~DropRelease() { platform::DragFinish(drop); }
 };
 
-// Returns the drop's first name whole, however long it is.
-std::string firstDroppedName(platform::HDROP drop) {
-    const platform::UINT length = platform::DragQueryFileA(drop, 0, nullptr, 0);
+// Returns the drop's name `index` whole, however long it is.
+std::string droppedName(platform::HDROP drop, platform::UINT index) {
+    const platform::UINT length = platform::DragQueryFileA(drop, index, nullptr, 0);
     std::vector<char> buffer(static_cast<std::size_t>(length) + 1, '\0');
-    platform::DragQueryFileA(drop, 0, buffer.data(), static_cast<platform::UINT>(buffer.size()));
+    platform::DragQueryFileA(drop, index, buffer.data(), static_cast<platform::UINT>(buffer.size()));
     return std::string(buffer.data());
 }
 
@@ -31,8 +32,23 @@ bool frmImsift::takeDrop() {
         return false;
     }
     const DropRelease release{platform::dropHandleOf(message)};
-    if (platform::DragQueryFileA(release.drop, platform::kDragQueryCount, nullptr, 0) == 0) return true;
-    SelectSource(firstDroppedName(release.drop));
+    const platform::UINT count =
+        platform::DragQueryFileA(release.drop, platform::kDragQueryCount, nullptr, 0);
+    if (count == 0) return true;
+    const std::string first = droppedName(release.drop, 0);
+    // With the list chosen, several files or a folder open one gallery of them all; otherwise a drop
+    // chooses its first file, as it always has.
+    if (view_list.isChecked() && m_showSources && (count > 1 || platform::isDirectory(first))) {
+        std::vector<std::string> names{first};
+        for (platform::UINT index = 1; index < count; ++index)
+            names.push_back(droppedName(release.drop, index));
+        m_showSources(engine::SearchOptions{OptSerch(0).Value() ? engine::SearchMethod::FileHeader
+                                                                : engine::SearchMethod::InfoHeader,
+                                            chosenValidation(), std::nullopt},
+                      std::move(names));
+        return true;
+    }
+    SelectSource(first);
     return true;
 }
 

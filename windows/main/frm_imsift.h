@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/found_image.h"
 #include "engine/search_options.h"
@@ -62,6 +63,11 @@ class frmImsift : public platform::Form {
     // Sets what Start runs when the list item is checked (by default Start searches here whatever the item
     // says); until the gallery's search ends, this window holds Start as during its own search.
     void setShowGallery(ShowGallery showGallery);
+    // What a drop of several files or of a folder runs when the list item is checked: a gallery of them
+    // all, searched with `options` (without it, such a drop chooses its first file as any drop does).
+    using ShowSources =
+        std::function<void(const engine::SearchOptions& options, std::vector<std::string> sources)>;
+    void setShowSources(ShowSources showSources) { m_showSources = std::move(showSources); }
     // Takes the options kept in `settings` (the first run's where it holds none) and keeps every later
     // change of an option there; without it nothing is read or kept.
     void useStoredOptions(std::unique_ptr<QSettings> settings);
@@ -174,6 +180,7 @@ class frmImsift : public platform::Form {
     std::string m_helpFile;
     ShowImage m_showBMP;
     ShowGallery m_showGallery;
+    ShowSources m_showSources;
     // Ends what cmdGO_Click began (`search`, when it searched here): Start is free again and takes the
     // focus, and drops that waited are taken.
     void searchEnded(const mainwindow::WindowSearch* search);

@@ -22,7 +22,10 @@ std::vector<platform::PictureFile> sharePictures(std::span<const frontend::Sourc
     for (const std::string& path : result.savedPaths) files.push_back({platform::fromLocalPath(path), {}});
     if (images.size() == 1 && files.size() == 1) {
         const frontend::SourcedImage& one = images.front();
-        const std::vector<std::uint8_t> bytes = engine::imageBytes(*one.source, *one.image);
+        platform::BinaryFile opened;
+        if (one.source == nullptr) opened = platform::BinaryFile::openForReading(*one.sourcePath);
+        const std::vector<std::uint8_t> bytes =
+            engine::imageBytes(one.source != nullptr ? *one.source : opened, *one.image);
         files.front().bytes =
             QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
     }
