@@ -66,8 +66,12 @@ void WindowSearch::handOver(std::function<void()> call) {
         }
         m_wake.notify_all();
     });
+    // The first is waited for, so that the window has shown the start and seen what was waiting (a
+    // Stop) before the search goes far; after that, the one before: the search never runs more than one
+    // hand-over ahead of the window, and does not wait for the window to wake up each time.
+    const std::uint64_t waitedFor = ticket == 1 ? 1 : ticket - 1;
     std::unique_lock lock(m_mutex);
-    m_wake.wait(lock, [&] { return m_taken >= ticket || m_stop.load(std::memory_order_relaxed); });
+    m_wake.wait(lock, [&] { return m_taken >= waitedFor || m_stop.load(std::memory_order_relaxed); });
 }
 
 void WindowSearch::showImage(const engine::FoundImage& image) {

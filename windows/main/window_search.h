@@ -1,8 +1,8 @@
 // The search behind Start, on a thread of its own: its host there hands the window its messages, its
 // progress, the state it keeps and each image through the window's event loop, and the search waits for
-// the window only where the plain flow waits: at each hand-over (the search's Yield) until the window has
-// handled what was waiting, and while an image is shown until the user is done with it. A stop ends
-// either wait at once. Widgets and the program's state are touched on the window's thread only.
+// the window only where the plain flow waits: at its hand-overs (the search's Yield), so that it never
+// runs more than one ahead of the window, and while an image is shown until the user is done with it. A
+// stop ends either wait at once. Widgets and the program's state are touched on the window's thread only.
 #pragma once
 
 #include <QObject>
@@ -46,8 +46,8 @@ class WindowSearch : public QObject {
     bool stopRequested() const { return m_stop.load(std::memory_order_relaxed); }
     // Runs `call` on the window's thread, in the order posted, unless this search is gone by then.
     void post(std::function<void()> call);
-    // Runs `call` on the window's thread after every event waiting there, and returns once it has run
-    // (or the search is asked to stop).
+    // Runs `call` on the window's thread after every event waiting there; returns once the hand-over
+    // before it has run (the first: once it has run itself), or the search is asked to stop.
     void handOver(std::function<void()> call);
     // Has the window show `image` and returns once the user is done with it (or the search is asked to
     // stop).

@@ -36,8 +36,8 @@ class WindowSearchHost : public engine::WorkFileHost {
     // Has the image's headers kept in FileHeader and InfoHeader, then writes the work file and shows it.
     void imageFound(const engine::FoundImage& image) override;
     // When platform::kYieldInterval has passed since it last did, hands the window the progress and
-    // ScanPos and waits until the window has handled every event waiting (a Stop among them); else
-    // returns.
+    // ScanPos (WindowSearch::handOver: the first time it waits until the window has handled every event
+    // waiting, a Stop among them, later only for the hand-over before); else returns.
     void Yield() override;
     // Hands over the progress so far, then has the window show the image and waits until the user is done
     // with it.
