@@ -35,8 +35,11 @@ constexpr std::size_t kDescriptorsKept = 48;
 constexpr std::size_t kMostFilesWritten = 256;
 // Lines of a unit ahead of its turn; at about 40 bytes a line, some hundred thousand images.
 constexpr std::size_t kQueuedLineBytes = 4 << 20;
-// Units started past the one being listed, for each thread.
+// Units started past the one being listed: some for each thread, and room for many small files
+// to go on past one that takes its time, as a walk of a tree meets them (with a window of 65,
+// -r over /usr/lib and /usr/share waited on it and ran on about one thread's time of eight).
 constexpr std::size_t kUnitsAheadPerThread = 8;
+constexpr std::size_t kUnitsAheadOfTheListing = 1024;
 // Threads a run takes without --jobs, at most: past about eight, the copies out of the page cache
 // share a memory bandwidth they already fill, and a run only gains memory (bench/run_jobs_bench.sh).
 constexpr std::size_t kMostDefaultJobs = 8;
@@ -168,8 +171,9 @@ int runScanCommand(const std::vector<std::string>& args, const CommandStreams& s
         options.members};
     const ResultLimits limits{options.limit, shares.files, kQueuedLineBytes};
     OrderedResults results(style, limits, console, folder ? &*folder : nullptr);
-    UnitFeed feed(options, {static_cast<int>(jobs), kUnitsAheadPerThread * shares.threads + 1}, results,
-                  console);
+    UnitFeed feed(options,
+                  {static_cast<int>(jobs), kUnitsAheadPerThread * shares.threads + kUnitsAheadOfTheListing},
+                  results, console);
     Run run{options, feed, results, console, folder ? &*folder : nullptr, style};
     if (shares.threads <= 1 || isOneUnit(options)) {
         run.work();

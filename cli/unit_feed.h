@@ -75,8 +75,9 @@ class UnitFeed {
         TakenUnit taken;
     };
     static constexpr std::size_t kSourcesTakenAtOnce = 4;
-    // Sources one turn of the walk finds, at most: the others take them from m_ready.
-    static constexpr std::size_t kSourcesWalkedAtOnce = 32;
+    // Sources one turn of the walk finds, at most: the others take them from m_ready. At 32, the
+    // threads waited for the walk (23,000 waits over /usr/lib and /usr/share, 5,000 at 256).
+    static constexpr std::size_t kSourcesWalkedAtOnce = 256;
 
     // The next source to open, if any is left; only the walking thread calls it.
     std::optional<Pending> nextSource();

@@ -23,7 +23,7 @@ using namespace dib;
 constexpr std::int64_t kHeaderlessMinimum = 16;
 constexpr std::int64_t kFileMinimum = kFileHeader + 4;
 // The bytes read first: the fields most false candidates fail.
-constexpr std::size_t kLeadBytes = 16;
+constexpr std::size_t kLeadBytes = kHeaderlessLeadBytes;
 
 constexpr std::int64_t kMaxDimension = 32768;
 constexpr std::int64_t kMaxPelsPerMeter = 100000;
@@ -67,14 +67,17 @@ struct Context {
 };
 
 // Planes and bit count, from the first 16 bytes of the DIB header: most false candidates fail here.
-bool planesAndBitCountHold(const HeaderBytes& b, std::int64_t bs) {
+bool planesAndBitCountHold(std::span<const std::uint8_t, kLeadBytes> lead, std::int64_t bs) {
     if (bs == kCoreHeader) {
-        const auto bpp = u16At(b, kCoreBitCountAt);
-        return u16At(b, kCorePlanesAt) == 1 && (bpp == 1 || bpp == 4 || bpp == 8 || bpp == 24);
+        const auto bpp = le::u16(lead.data() + kCoreBitCountAt);
+        return le::u16(lead.data() + kCorePlanesAt) == 1 && (bpp == 1 || bpp == 4 || bpp == 8 || bpp == 24);
     }
-    const auto bpp = u16At(b, kBitCountAt);
-    return u16At(b, kPlanesAt) == 1 &&
+    const auto bpp = le::u16(lead.data() + kBitCountAt);
+    return le::u16(lead.data() + kPlanesAt) == 1 &&
            (bpp == 1 || bpp == 4 || bpp == 8 || bpp == 16 || bpp == 24 || bpp == 32);
+}
+bool planesAndBitCountHold(const HeaderBytes& b, std::int64_t bs) {
+    return planesAndBitCountHold(std::span<const std::uint8_t, kLeadBytes>(b.data(), kLeadBytes), bs);
 }
 
 struct DibFields {
@@ -324,6 +327,11 @@ std::optional<ValidatedImage> validateFileHeader(const SourceView& source, std::
     return v;
 }
 
+bool headerlessLeadHolds(std::span<const std::uint8_t, kHeaderlessLeadBytes> lead) {
+    const std::int64_t bs = le::u32(lead.data());
+    return isHeaderlessSize(bs) && planesAndBitCountHold(lead, bs);
+}
+
 namespace {
 
 // The information method's test, asking `holderOf()` what holds the candidate only once its
@@ -336,7 +344,9 @@ std::optional<ValidatedImage> validateHeaderless(const SourceView& source, std::
     HeaderBytes b{};
     source.read(q, std::span<std::uint8_t>(b.data(), kLeadBytes));
     const std::int64_t bs = u32At(b, 0);
-    if (!isHeaderlessSize(bs) || bs > length - q || !planesAndBitCountHold(b, bs)) return std::nullopt;
+    if (!headerlessLeadHolds(std::span<const std::uint8_t, kLeadBytes>(b.data(), kLeadBytes)) ||
+        bs > length - q)
+        return std::nullopt;
     const std::optional<Holder> holder = holderOf();
     if (bs == kCoreHeader && !(holder && holder->kind == HolderKind::Bitmap)) return std::nullopt;
 

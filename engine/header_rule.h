@@ -2,8 +2,10 @@
 // header at a given offset is a real image, and how many bytes of the source it takes.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 
 #include "engine/found_image.h"
 #include "engine/holder.h"
@@ -29,6 +31,15 @@ struct ValidatedImage {
 
 // The file method's test at 0-based offset `p` (where "BM" stands). nullopt when it fails.
 std::optional<ValidatedImage> validateFileHeader(const SourceView& source, std::int64_t p);
+
+// The bytes of a headerless candidate the information method's test looks at first.
+inline constexpr std::size_t kHeaderlessLeadBytes = 16;
+
+// Whether `lead`, a headerless candidate's first bytes, starts a header the test below could
+// take: a header size it takes, one plane and a bit count it knows. The test's own first look,
+// for a scan to pass over most false candidates (in programs, all but one or two in a hundred)
+// without reading them again.
+bool headerlessLeadHolds(std::span<const std::uint8_t, kHeaderlessLeadBytes> lead);
 
 // The information method's test of a headerless DIB header at 0-based offset `q`. `holder` is
 // what the source's tables say of the bytes there, when they say anything: a 12-byte core

@@ -258,5 +258,40 @@ TEST(HeaderRule, CommonFalseCandidateIsRejectedOnItsFirstFields) {
     EXPECT_LE(fileSource.bytesRead(), 30);
 }
 
+TEST(HeaderRule, TheFirstLookAtAHeaderlessCandidateTurnsDownOnlyWhatTheRuleWould) {
+    struct Case {
+        const char* what;
+        DibFields fields;
+        bool holds;
+    };
+    const Case cases[] = {
+        {"a 40-byte header", {}, true},
+        {"a 12-byte core header (planes and bit count at 8 and 10)", {.size = 12, .bitCount = 8}, true},
+        {"a 52-byte header", {.size = 52, .bitCount = 16}, true},
+        {"a 56-byte header", {.size = 56, .bitCount = 32}, true},
+        {"a 108-byte header", {.size = 108, .bitCount = 1}, true},
+        {"a 124-byte header", {.size = 124, .bitCount = 4}, true},
+        {"a 64-byte header (never headerless)", {.size = 64}, false},
+        {"planes 0", {.planes = 0}, false},
+        {"planes 2", {.planes = 2}, false},
+        {"bit count 0", {.bitCount = 0}, false},
+        {"bit count 2", {.bitCount = 2}, false},
+        {"core header of 16 bits", {.size = 12, .bitCount = 16}, false},
+    };
+    for (const Case& c : cases) {
+        Bytes header = testsupport::dibHeader(c.fields);
+        header.resize(std::max<std::size_t>(header.size(), kHeaderlessLeadBytes));
+        EXPECT_EQ(headerlessLeadHolds(std::span<const std::uint8_t, kHeaderlessLeadBytes>(
+                      header.data(), kHeaderlessLeadBytes)),
+                  c.holds)
+            << c.what;
+        // What the first look turns down, the rule turns down too.
+        if (!c.holds) {
+            EXPECT_FALSE(validateInfoHeader(MemorySource(embedded(kBefore, header, 4096)), kBefore))
+                << c.what;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace engine

@@ -76,7 +76,7 @@ frmGallery::frmGallery(const engine::SearchState& program, const engine::SearchO
     : frmGallery(new gallery::GallerySession(program, options, {}),
                  platform::fromLocalPath(program.SourcePath), std::move(services), std::move(viewerSetup)) {}
 
-frmGallery::frmGallery(std::vector<std::string> sources, const engine::SearchOptions& options,
+frmGallery::frmGallery(const std::vector<std::string>& sources, const engine::SearchOptions& options,
                        platform::WindowServices services, std::function<viewer::ViewerSetup()> viewerSetup)
     : frmGallery(new gallery::GallerySession(sources, options, {}), sourcesTitle(sources),
                  std::move(services), std::move(viewerSetup)) {}

@@ -62,7 +62,7 @@ class frmGallery : public platform::Form {
                platform::WindowServices services = {}, std::function<viewer::ViewerSetup()> viewerSetup = {});
     // A gallery of several files and folders (`sources`, local paths), searched in turn as imsift-scan -r
     // searches them; each picture's cell names its source.
-    frmGallery(std::vector<std::string> sources, const engine::SearchOptions& options,
+    frmGallery(const std::vector<std::string>& sources, const engine::SearchOptions& options,
                platform::WindowServices services = {}, std::function<viewer::ViewerSetup()> viewerSetup = {});
     ~frmGallery() override;
 

@@ -288,7 +288,8 @@ QString GallerySession::failureText(const platform::FileError& error, const QStr
            QString::fromStdString(platform::japaneseReason(error)) + u')';
 }
 
-void GallerySession::startSaving(std::vector<const engine::FoundImage*> images, const QString& folder) {
+void GallerySession::startSaving(const std::vector<const engine::FoundImage*>& images,
+                                 const QString& folder) {
     if (!canSave() || m_closed || images.empty()) return;
     m_lastFolder = folder;
     m_saveBusy = std::make_unique<Busy>(*this);

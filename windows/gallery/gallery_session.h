@@ -140,7 +140,7 @@ class GallerySession : public QObject {
     QString proposedFolder(const viewer::SaveSession& saves) const;
     // Starts saving `images` (which must stay found) into `folder` and returns at once; progress comes
     // as it goes, and savingEnded says how it went.
-    void startSaving(std::vector<const engine::FoundImage*> images, const QString& folder);
+    void startSaving(const std::vector<const engine::FoundImage*>& images, const QString& folder);
     // The name the list proposes: the source's, with .tsv, in the folder saving would propose.
     QString proposedListName(const viewer::SaveSession& saves) const;
     // Writes `images` as files for another program to take (a copy, a drag), named as saving names them,
