@@ -126,6 +126,10 @@ class frmGallery : public platform::Form {
     QSpinBox& maxWidthBox() const { return *m_maxWidth; }
     QSpinBox& maxHeightBox() const { return *m_maxHeight; }
     QComboBox& orderBox() const { return *m_order; }
+    // The view (画像: every picture, the first; アイコン: the program's icons) and whether repeats are
+    // hidden in it (each view has its own choice: off for pictures, on for icons at first).
+    QComboBox& viewBox() const { return *m_viewChoice; }
+    QCheckBox& repeatsBox() const { return *m_hideRepeats; }
     QComboBox& thumbnailSizeBox() const { return *m_thumbnailSize; }
     QCheckBox& trueSizeBox() const { return *m_trueSize; }
     gallery::GalleryCell& cell() const { return *m_cell; }
@@ -158,6 +162,8 @@ class frmGallery : public platform::Form {
     // What the session tells reaches the status line, the progress bar, the count and the actions.
     void connectSession();
     void applyFilter();
+    // Shows the view chosen, hiding repeats or not as chosen for it.
+    void applyView();
     // Takes the look the controls show: cells, grid and thumbnails, and the settings.
     void applyLook();
     void updateActions();
@@ -187,6 +193,10 @@ class frmGallery : public platform::Form {
     QSpinBox* m_maxWidth = nullptr;
     QSpinBox* m_maxHeight = nullptr;
     QComboBox* m_order = nullptr;
+    QComboBox* m_viewChoice = nullptr;
+    QCheckBox* m_hideRepeats = nullptr;
+    // Whether repeats are hidden, by view: pictures as they have always been shown, icons each once.
+    bool m_repeatsHiddenIn[2] = {false, true};
     QComboBox* m_thumbnailSize = nullptr;
     QCheckBox* m_trueSize = nullptr;
     std::unique_ptr<QSettings> m_settings;
