@@ -97,8 +97,8 @@ int main(int argc, char** argv) {
                          Qt::SingleShotConnection);
     });
     // Several files or a folder dropped with the list chosen: one gallery of them all.
-    window.setShowSources([&](const engine::SearchOptions& options, std::vector<std::string> sources) {
-        (void)galleries.openSources(std::move(sources), options);
+    window.setShowSources([&](const engine::SearchOptions& options, const std::vector<std::string>& sources) {
+        (void)galleries.openSources(sources, options);
     });
     if (line.file) window.setStartupSource(*line.file);
     // Load shows the window and stays in its drop loop until the program ends.

@@ -31,6 +31,18 @@ double seconds(Work&& work) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// Reads all of `path` once, the bytes thrown away; false if it cannot be read.
+bool readThrough(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    std::vector<char> buffer(std::size_t{1} << 20);
+    ssize_t got = 0;
+    while ((got = ::read(fd, buffer.data(), buffer.size())) > 0) {
+    }
+    ::close(fd);
+    return got == 0;
+}
+
 double searchAll(const std::vector<std::string>& files, const std::vector<std::int64_t>& lengths,
                  engine::ProgramResources resources, long& found) {
     double total = 0;
@@ -61,8 +73,10 @@ int main(int argc, char** argv) {
     long with = 0;
     long without = 0;
     for (int round = 0; round < kRounds; ++round) {
+        // Then read once more: the first reads of a page after it came back from disk cost about a
+        // quarter more than later ones, and would fall on whichever search ran first.
         for (const std::string& f : files)
-            if (!bench::readBack(f.c_str())) std::exit(2);
+            if (!bench::readBack(f.c_str()) || !readThrough(f)) std::exit(2);
         // A B B A: whichever runs first after the read-back meets a colder cache, and the order
         // cancels out.
         double read = searchAll(files, lengths, engine::ProgramResources::Read, with);

@@ -11,6 +11,7 @@
 #include <span>
 
 #include "engine/block_walk.h"
+#include "engine/exact_reads.h"
 #include "engine/header_rule.h"
 #include "engine/image_layout.h"
 #include "engine/paced_source.h"
@@ -171,13 +172,15 @@ class Scan {
         if (at != m_lastStartTested) {
             m_lastStartTested = at;
             m_lastStartHeld = validateInfoHeader(m_paced, at, m_resources).has_value() ||
-                              validatePng(m_paced, at).has_value();
+                              m_groups.pngMemberAt(at) != nullptr || validatePng(m_paced, at).has_value();
         }
         return m_lastStartHeld;
     }
 
     void testPng(Position candidate) {
-        const std::optional<ValidatedPng> png = validatePng(m_paced, candidate - 1);
+        const ValidatedPng* member = m_groups.pngMemberAt(candidate - 1);
+        const std::optional<ValidatedPng> png =
+            member != nullptr ? std::optional(*member) : validatePng(m_paced, candidate - 1);
         if (!png) return;
         acceptStoredIconFile(candidate - 1);
         accepted(pngImage(candidate, *png));
@@ -263,10 +266,12 @@ std::optional<platform::FileError> runSearch(platform::BinaryFile& source, std::
         if (walk.more()) chunks.load(walk.scanPos());
         // A program's resource table names what validation finds, and tells the information
         // method's rule what holds each candidate; the plain methods stay as they are. Its
-        // directories, read a block at a time, come from the chunk or the file's read-ahead window.
+        // directories and groups come from the chunk or the mapping where those hold them, else
+        // from the file a block at a time.
+        const ExactReads resourceReads(source, length, &chunks);
         const ResourceMap resources =
             options.validation == Validation::On && options.resources == ProgramResources::Read
-                ? readResourceMap(chunks)
+                ? readResourceMap(resourceReads)
                 : ResourceMap{};
         const bool validatedInfo =
             options.validation == Validation::On && options.method == SearchMethod::InfoHeader;
@@ -274,7 +279,7 @@ std::optional<platform::FileError> runSearch(platform::BinaryFile& source, std::
                                 : options.validation == Validation::On           ? row.validatedPattern
                                                                                  : row.plainPattern);
         std::vector<std::string> notes;
-        ProgramGroups groups(chunks, resources, span.first, span.last, notes);
+        ProgramGroups groups(resourceReads, resources, span.first, span.last, notes);
         for (const std::string& note : notes) host.note(note);
         Scan scan(options, length, host, chunks, resources, groups);
         bool stopped = false;

@@ -106,11 +106,19 @@ void SourceChunks::checkUnchanged() const {
     if (m_mapping && m_mapping->faulted()) throw changed(m_file);
 }
 
-void SourceChunks::read(std::int64_t offset, std::span<std::uint8_t> out) const {
+bool SourceChunks::inChunk(std::int64_t offset, std::size_t size) const {
     const std::int64_t from = offset - (m_start - 1);
-    if (m_start > 0 && from >= 0 &&
-        from + static_cast<std::int64_t>(out.size()) <= static_cast<std::int64_t>(m_size)) {
-        std::memcpy(out.data(), m_data + from, out.size());
+    return m_start > 0 && from >= 0 &&
+           from + static_cast<std::int64_t>(size) <= static_cast<std::int64_t>(m_size);
+}
+
+const std::uint8_t* SourceChunks::bytesInMemory(std::int64_t offset, std::size_t size) const {
+    return inChunk(offset, size) ? m_data + (offset - (m_start - 1)) : nullptr;
+}
+
+void SourceChunks::read(std::int64_t offset, std::span<std::uint8_t> out) const {
+    if (inChunk(offset, out.size())) {
+        std::memcpy(out.data(), m_data + (offset - (m_start - 1)), out.size());
         checkUnchanged();
         return;
     }

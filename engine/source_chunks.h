@@ -45,8 +45,11 @@ class SourceChunks : public SourceView {
 
     std::int64_t length() const override { return m_length; }
     void read(std::int64_t offset, std::span<std::uint8_t> out) const override;
+    // The loaded chunk and its lookahead.
+    const std::uint8_t* bytesInMemory(std::int64_t offset, std::size_t size) const override;
 
   private:
+    bool inChunk(std::int64_t offset, std::size_t size) const;
     // Hands the buffer back to its thread for the next search, or frees it.
     struct AlignedFree {
         std::size_t capacity = 0;

@@ -12,11 +12,15 @@
 namespace frontend {
 namespace {
 
+// Thrown out of writeImage when the digest is given up.
+struct DigestStopped {};
+
 class DigestSink : public engine::ImageSink {
   public:
-    DigestSink() { sha256_init(&m_context); }
+    explicit DigestSink(const std::atomic<bool>* stop = nullptr) : m_stop(stop) { sha256_init(&m_context); }
 
     void writeAt(platform::Position at, std::span<const std::uint8_t> bytes) override {
+        if (m_stop != nullptr && m_stop->load(std::memory_order_relaxed)) throw DigestStopped{};
         const platform::Position end = at + static_cast<platform::Position>(bytes.size());
         if (end <= m_next) return;
         const auto skip = static_cast<std::size_t>(std::max<platform::Position>(m_next - at, 0));
@@ -37,6 +41,7 @@ class DigestSink : public engine::ImageSink {
     }
 
   private:
+    const std::atomic<bool>* m_stop;
     sha256_ctx m_context{};
     platform::Position m_next = 1;
 };
@@ -46,6 +51,17 @@ class DigestSink : public engine::ImageSink {
 std::string pictureDigest(platform::BinaryFile& source, const engine::FoundImage& image) {
     DigestSink sink;
     engine::writeImage(source, image, sink);
+    return sink.hex();
+}
+
+std::optional<std::string> pictureDigest(platform::BinaryFile& source, const engine::FoundImage& image,
+                                         const std::atomic<bool>& stop) {
+    DigestSink sink(&stop);
+    try {
+        engine::writeImage(source, image, sink);
+    } catch (const DigestStopped&) {
+        return std::nullopt;
+    }
     return sink.hex();
 }
 

@@ -3,6 +3,8 @@
 // match saved files to the listing.
 #pragma once
 
+#include <atomic>
+#include <optional>
 #include <string>
 
 #include "engine/found_image.h"
@@ -13,5 +15,8 @@ namespace frontend {
 // The lower-case hex SHA-256 of `image`'s stand-alone file, read from `source` a piece at a time.
 // Throws platform::FileError when the source cannot be read.
 std::string pictureDigest(platform::BinaryFile& source, const engine::FoundImage& image);
+// The same, given up (nothing) once `stop` is raised: it is looked at before each piece read.
+std::optional<std::string> pictureDigest(platform::BinaryFile& source, const engine::FoundImage& image,
+                                         const std::atomic<bool>& stop);
 
 }  // namespace frontend

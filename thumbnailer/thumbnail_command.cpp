@@ -4,14 +4,14 @@
 
 #include <png.h>
 
-#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 
+#include "engine/exact_reads.h"
 #include "engine/header_search.h"
 #include "engine/image_bytes.h"
 #include "engine/resources/program_icon.h"
-#include "engine/source_chunks.h"
 #include "platform/binary_file.h"
 #include "platform/file_error.h"
 #include "platform/file_services.h"
@@ -41,27 +41,6 @@ class LargestIcon : public engine::SearchHost {
     }
     std::optional<engine::FoundImage> best;
     std::int64_t bestPixels = -1;
-};
-
-// The file read exactly where asked, nothing around it.
-class ExactReads : public engine::SourceView {
-  public:
-    ExactReads(platform::BinaryFile& file, std::int64_t length) : m_file(file), m_length(length) {}
-    std::int64_t length() const override { return m_length; }
-    // Unbuffered: a buffered read would bring a whole window of the file around each small one.
-    void read(std::int64_t offset, std::span<std::uint8_t> out) const override {
-        const auto expected = static_cast<std::size_t>(
-            std::clamp<std::int64_t>(m_length - offset, 0, static_cast<std::int64_t>(out.size())));
-        const std::size_t got = expected > 0 ? m_file.readDirect(offset + 1, out.first(expected)) : 0;
-        if (got != expected)
-            throw platform::FileError(platform::FileOp::Changed, m_file.path(),
-                                      platform::kChangedWhileReading);
-        std::fill(out.begin() + static_cast<std::ptrdiff_t>(got), out.end(), std::uint8_t{0});
-    }
-
-  private:
-    platform::BinaryFile& m_file;
-    std::int64_t m_length;
 };
 
 bool writePng(const RgbaPicture& picture, const std::string& path) {
@@ -95,7 +74,7 @@ int runThumbnailer(const std::vector<std::string>& args) {
         const std::int64_t length = platform::fileLength(input);
         platform::BinaryFile file = platform::BinaryFile::openForReading(input);
         // Read on demand, exactly what the table and the chosen group need.
-        const ExactReads source(file, length);
+        const engine::ExactReads source(file, length);
         const engine::ResourceMap map = engine::readResourceMap(source);
         std::optional<engine::FoundImage> icon = engine::programIcon(source, map);
         if (!icon && map.status() != engine::ResourceMapStatus::Read) {

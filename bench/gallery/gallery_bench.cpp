@@ -1,11 +1,15 @@
 // Times the gallery against imsift-scan on one thread, as the gallery searches on one: its search over a
 // real executable with validation and over the plain information method on a large file of binaries, and
-// "すべて保存" of 2,000 icons against imsift-scan --out; measures how long a posted event waits during the
-// searches and while the grid scrolls with thumbnails decoding; reports the peak memory.
+// "すべて保存" of 2,000 icons against imsift-scan --out; the icon view of the executable against
+// imsift-scan --icons, and the large file's gallery with its repeats hidden (until every image is told
+// apart) against the plain listing; measures how long a posted event waits during the searches and while
+// the grid scrolls with thumbnails decoding; reports the peak memory.
 // Usage: imsift-bench-gallery EXECUTABLE BINARIES [WORK_DIR]. Exit status 0 when every limit holds.
 #include <sys/resource.h>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QEvent>
 #include <QListView>
 #include <QScrollBar>
@@ -85,6 +89,23 @@ void searchToEnd(frmGallery& gallery) {
     if (gallery.isSearching()) loop.exec();
 }
 
+// When the gallery hides repeats, runs the event loop until every image found is known to repeat
+// another or not, or `longest` has passed; returns how many are known.
+std::size_t tellRepeats(frmGallery& gallery, Clock::duration longest) {
+    const auto until = Clock::now() + longest;
+    while (gallery.repeatsBox().isChecked() &&
+           gallery.model().repeats().settledCount() < gallery.model().foundCount() && Clock::now() < until)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    return gallery.model().repeats().settledCount();
+}
+
+// How a gallery of the search is shown: every picture; every picture once, its search timed alone and
+// its repeats told for a few seconds more (the plain methods' long extents make telling them all apart
+// a matter of minutes on a large file of binaries, as it is for imsift-scan --distinct); the icon view,
+// timed until every repeat is told.
+enum class Shown { Pictures, PicturesOnce, Icons };
+constexpr auto kTellingAfterSearch = std::chrono::seconds(3);
+
 // Scrolls through the whole grid in jumps and then page by page, letting thumbnails decode between.
 void scrollThrough(frmGallery& gallery) {
     QScrollBar& bar = *gallery.view().verticalScrollBar();
@@ -104,6 +125,7 @@ struct SearchResult {
     double gallery = 0.0;
     double ratio = 0.0;
     std::size_t items = 0;
+    std::size_t told = 0;  // images known to repeat another or not, when repeats are hidden
     double searchWaitMs = 0.0;
     double scrollWaitMs = 0.0;
 };
@@ -111,7 +133,7 @@ struct SearchResult {
 // Interleaved rounds of imsift-scan -j 1 and the gallery's search on `path`; the ratio is the median
 // of the rounds' ratios. The last round's gallery is scrolled through before it is closed.
 SearchResult timeSearch(const std::string& path, const engine::SearchOptions& options,
-                        const std::string& flags) {
+                        const std::string& flags, Shown shown) {
     readIntoPageCache(path);
     const std::string command =
         quoted(IMSIFT_SCAN_PATH) + " -q -j 1 " + flags + " " + quoted(path) + " >/dev/null";
@@ -127,11 +149,15 @@ SearchResult timeSearch(const std::string& path, const engine::SearchOptions& op
         scans.push_back(seconds(Clock::now() - start));
 
         auto* gallery = new frmGallery(program, options);
+        if (shown == Shown::Icons) gallery->viewBox().setCurrentIndex(1);
+        if (shown == Shown::PicturesOnce) gallery->repeatsBox().setChecked(true);
         {
             const Poster poster(probe);
             start = Clock::now();
             searchToEnd(*gallery);
+            if (shown == Shown::Icons) result.told = tellRepeats(*gallery, std::chrono::minutes(10));
             galleries.push_back(seconds(Clock::now() - start));
+            if (shown == Shown::PicturesOnce) result.told = tellRepeats(*gallery, kTellingAfterSearch);
         }
         ratios.push_back(galleries.back() / scans.back());
         result.items = gallery->model().foundCount();
@@ -245,42 +271,56 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
 
     bool allHold = true;
-    std::printf("%-28s %9s %10s %7s %8s %12s %12s\n", "search", "scan_s", "gallery_s", "ratio", "items",
-                "search_wait", "scroll_wait");
-    const struct {
+    std::printf("%-28s %9s %10s %7s %8s %12s %12s %8s\n", "search", "scan_s", "gallery_s", "ratio", "items",
+                "search_wait", "scroll_wait", "told");
+    struct Search {
         const char* name;
         std::string path;
         engine::SearchOptions options;
         const char* flags;
-    } searches[] = {
-        {"executable, validated info",
-         executable,
-         {engine::SearchMethod::InfoHeader, engine::Validation::On, std::nullopt},
-         "--method info --validate"},
-        {"binaries, plain info",
-         binaries,
-         {engine::SearchMethod::InfoHeader, engine::Validation::Off, std::nullopt},
-         "--method info"},
+        Shown shown;
     };
-    for (const auto& search : searches) {
-        const SearchResult r = timeSearch(search.path, search.options, search.flags);
-        allHold = allHold && r.ratio <= kSearchRatioLimit && r.searchWaitMs <= kLatencyLimitMs &&
-                  r.scrollWaitMs <= kLatencyLimitMs;
-        std::printf("%-28s %9.3f %10.3f %7.2f %8zu %10.1fms %10.1fms\n", search.name, r.scan, r.gallery,
-                    r.ratio, r.items, r.searchWaitMs, r.scrollWaitMs);
+    const auto timeSearches = [&](std::initializer_list<Search> searches) {
+        for (const Search& search : searches) {
+            const SearchResult r = timeSearch(search.path, search.options, search.flags, search.shown);
+            // The icon view is timed until its repeats are told apart, one picture after another behind
+            // the search, where imsift-scan --icons digests them in the search: its waits are held to
+            // the limit, its ratio is shown.
+            const bool ratioHolds = search.shown == Shown::Icons || r.ratio <= kSearchRatioLimit;
+            allHold = allHold && ratioHolds && r.searchWaitMs <= kLatencyLimitMs &&
+                      r.scrollWaitMs <= kLatencyLimitMs;
+            std::printf("%-28s %9.3f %10.3f %7.2f %8zu %10.1fms %10.1fms %8zu\n", search.name, r.scan,
+                        r.gallery, r.ratio, r.items, r.searchWaitMs, r.scrollWaitMs, r.told);
+            std::fflush(stdout);
+        }
+    };
+    const auto peakMemory = [&](const char* after) {
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        const double peakMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;
+        allHold = allHold && peakMiB <= kMemoryLimitMiB;
+        std::printf("peak memory of the gallery process %s: %.1f MiB\n", after, peakMiB);
         std::fflush(stdout);
-    }
+    };
+    const engine::SearchOptions validated{engine::SearchMethod::InfoHeader, engine::Validation::On,
+                                          std::nullopt};
+    const engine::SearchOptions plain{engine::SearchMethod::InfoHeader, engine::Validation::Off,
+                                      std::nullopt};
+    // As a first run shows them: every picture, repeats too.
+    timeSearches(
+        {{"executable, validated info", executable, validated, "--method info --validate", Shown::Pictures},
+         {"binaries, plain info", binaries, plain, "--method info", Shown::Pictures}});
 
     const SaveResult save = timeSaveAll(work);
     allHold = allHold && save.ratio <= kSaveRatioLimit && save.saved == kIcons;
     std::printf("%-28s %9.3f %10.3f %7.2f %8zu\n", "save all, 2000 icons", save.scan, save.gallery,
                 save.ratio, save.saved);
+    peakMemory("as at first");
 
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    const double peakMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;
-    allHold = allHold && peakMiB <= kMemoryLimitMiB;
-    std::printf("peak memory of the gallery process: %.1f MiB\n", peakMiB);
+    // The icon view, and repeats hidden while the large file is searched.
+    timeSearches({{"executable, icon view", executable, validated, "--icons", Shown::Icons},
+                  {"binaries, plain, once", binaries, plain, "--method info", Shown::PicturesOnce}});
+    peakMemory("with repeats hidden");
     std::printf(
         "limits (search ratio <= %.1f, save ratio <= %.1f, wait <= %.0f ms, memory <= %.0f MiB): %s\n",
         kSearchRatioLimit, kSaveRatioLimit, kLatencyLimitMs, kMemoryLimitMiB,

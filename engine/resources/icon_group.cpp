@@ -38,7 +38,7 @@ std::uint8_t colourCount(const SourceView& source, std::int64_t dib, std::int16_
 bool validateMember(const SourceView& source, IconGroupMember& member) {
     if (const std::optional<ValidatedPng> png = validatePng(source, member.offset)) {
         if (png->extent > member.bytes) return false;
-        member.png = true;
+        member.png = png;
         member.width = png->width;
         member.height = png->height;
         member.bitCount = png->bitCount;

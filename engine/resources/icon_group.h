@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/png_rule.h"
 #include "engine/resources/resource_map.h"
 #include "engine/source_view.h"
 
@@ -22,7 +23,7 @@ struct IconGroupMember {
     std::int32_t width = 0;  // the picture's own size, as the search would list it
     std::int32_t height = 0;
     std::int16_t bitCount = 0;
-    bool png = false;
+    std::optional<ValidatedPng> png;  // what the PNG rule found, for a PNG-coded member
     // The file entry's first 8 bytes: size, colours, reserved, then planes and bit count for an
     // icon or the hot spot for a cursor; its size and offset follow when the file is made.
     std::array<std::uint8_t, 8> entry{};

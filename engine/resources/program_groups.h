@@ -4,10 +4,10 @@
 
 #include <cstdint>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "engine/found_image.h"
+#include "engine/png_rule.h"
 #include "engine/resources/resource_map.h"
 #include "engine/source_view.h"
 
@@ -28,12 +28,24 @@ class ProgramGroups {
     }
 
     // Whether the resource whose data starts at `offset` is a member of a group that was read.
-    bool isMember(std::int64_t offset) const { return m_memberData.count(offset) != 0; }
+    bool isMember(std::int64_t offset) const;
+
+    // What the PNG rule found at `offset` when a group's PNG-coded member lies there, or null: the
+    // search need not check its chunks' CRCs a second time.
+    const ValidatedPng* pngMemberAt(std::int64_t offset) const;
 
   private:
     std::vector<FoundImage> m_groups;
     std::size_t m_next = 0;
-    std::unordered_set<std::int64_t> m_memberData;
+    struct PngMember {
+        std::int64_t offset;
+        ValidatedPng png;
+    };
+    void readGroups(const SourceView& source, const ResourceMap& map, Position first, Position last,
+                    std::vector<std::string>& notes);
+
+    std::vector<std::int64_t> m_memberData;  // sorted
+    std::vector<PngMember> m_pngMembers;     // sorted by offset
 };
 
 }  // namespace engine

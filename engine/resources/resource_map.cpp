@@ -4,7 +4,8 @@
 
 #include <algorithm>
 #include <array>
-#include <unordered_set>
+#include <bit>
+#include <cstring>
 #include <utility>
 
 #include "engine/little_endian.h"
@@ -55,9 +56,53 @@ std::string utf8(const std::vector<std::uint16_t>& units) {
     return out;
 }
 
+// An entry as the directory stores it: its name field (a name's offset with the high bit, else an
+// ID) and OffsetToData (a subdirectory with the high bit, else a data entry).
 struct Entry {
-    ResourceName name;
-    std::uint32_t target = 0;  // OffsetToData: a subdirectory (high bit) or a data entry
+    std::uint32_t name = 0;
+    std::uint32_t target = 0;
+
+    bool named() const { return (name & kHighBit) != 0; }
+    std::uint16_t id() const { return static_cast<std::uint16_t>(name); }
+};
+
+// The directories a walk has reached, by offset: an open-addressed set, as a table holds
+// thousands of directories and each would otherwise cost an allocation.
+class DirectorySet {
+  public:
+    // False when `relative` was there already.
+    bool insert(std::uint32_t relative) {
+        if ((m_count + 1) * 2 > m_slots.size()) grow();
+        if (!place(m_slots, relative)) return false;
+        ++m_count;
+        return true;
+    }
+
+  private:
+    static constexpr std::uint32_t kEmpty = UINT32_MAX;  // a directory's offset has the high bit clear
+
+    // Offsets are mostly multiples of 8: the product's high bits choose the slot.
+    static bool place(std::vector<std::uint32_t>& slots, std::uint32_t key) {
+        const std::size_t mask = slots.size() - 1;
+        const int bits = std::countr_zero(slots.size());
+        for (auto at = static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ULL) >> (64 - bits));;
+             at = (at + 1) & mask) {
+            if (slots[at] == key) return false;
+            if (slots[at] == kEmpty) {
+                slots[at] = key;
+                return true;
+            }
+        }
+    }
+    void grow() {
+        std::vector<std::uint32_t> slots(std::max<std::size_t>(64, m_slots.size() * 2), kEmpty);
+        for (const std::uint32_t key : m_slots)
+            if (key != kEmpty) place(slots, key);
+        m_slots = std::move(slots);
+    }
+
+    std::vector<std::uint32_t> m_slots;
+    std::size_t m_count = 0;
 };
 
 // Raised inside the walk for a table that cannot be trusted; caught at the top.
@@ -68,7 +113,11 @@ struct Damage {
 class TableWalk {
   public:
     TableWalk(const SourceView& source, const PeHeaders& pe, std::int64_t root, std::int64_t end)
-        : m_source(source), m_pe(pe), m_root(root), m_end(end) {}
+        : m_source(source),
+          m_pe(pe),
+          m_root(root),
+          m_end(end),
+          m_inMemory(source.bytesInMemory(root, static_cast<std::size_t>(end - root))) {}
 
     std::vector<ResourceLeaf> walk() {
         directory(0, 0);
@@ -80,47 +129,55 @@ class TableWalk {
     void readInside(std::int64_t relative, std::span<std::uint8_t> out) const {
         if (relative + static_cast<std::int64_t>(out.size()) > m_end - m_root)
             throw Damage{"an offset past the section"};
-        m_source.read(m_root + relative, out);
+        if (m_inMemory != nullptr) {
+            std::memcpy(out.data(), m_inMemory + relative, out.size());
+        } else {
+            m_source.read(m_root + relative, out);
+        }
     }
 
     void directory(std::uint32_t relative, int level) {
-        if (!m_seen.insert(relative).second) throw Damage{"a directory reached twice"};
+        if (!m_seen.insert(relative)) throw Damage{"a directory reached twice"};
         std::array<std::uint8_t, kDirectoryBytes> head{};
         readInside(relative, head);
         const std::int64_t count = std::int64_t{le::u16(head.data() + 12)} + le::u16(head.data() + 14);
         if (relative + kDirectoryBytes + count * kEntryBytes > m_end - m_root)
             throw Damage{"more entries than the section holds"};
-        std::vector<std::uint8_t> bytes(static_cast<std::size_t>(count * kEntryBytes));
+        // Each level's entries in a buffer of its own, kept from one directory to the next.
+        std::vector<std::uint8_t>& bytes = m_bytes[static_cast<std::size_t>(level)];
+        bytes.resize(static_cast<std::size_t>(count * kEntryBytes));
         readInside(relative + kDirectoryBytes, bytes);
-        std::vector<Entry> entries;
-        entries.reserve(static_cast<std::size_t>(count));
-        for (std::size_t at = 0; at < bytes.size(); at += kEntryBytes) {
-            const std::uint32_t nameField = le::u32(bytes.data() + at);
-            Entry entry;
-            entry.target = le::u32(bytes.data() + at + 4);
-            if (nameField & kHighBit) {
-                entry.name.named = true;
-                entry.name.name = nameAt(nameField & ~kHighBit);
+        std::vector<Entry>& entries = m_entries[static_cast<std::size_t>(level)];
+        entries.clear();
+        for (std::size_t at = 0; at < bytes.size(); at += kEntryBytes)
+            entries.push_back({le::u32(bytes.data() + at), le::u32(bytes.data() + at + 4)});
+        // Names first in their stored order, then IDs ascending, as Windows lists them; a
+        // compiler stores them so already.
+        const auto before = [](const Entry& a, const Entry& b) {
+            if (a.named() != b.named()) return a.named();
+            return !a.named() && a.id() < b.id();
+        };
+        if (!std::is_sorted(entries.begin(), entries.end(), before))
+            std::stable_sort(entries.begin(), entries.end(), before);
+        // By index: a deeper directory's walk uses buffers of its own level only.
+        for (std::size_t e = 0; e < entries.size(); ++e) {
+            const Entry entry = entries[e];
+            ResourceName& name = m_path[static_cast<std::size_t>(level)];
+            name.named = entry.named();
+            name.id = entry.named() ? 0 : entry.id();
+            if (entry.named()) {
+                name.name = nameAt(entry.name & ~kHighBit);
             } else {
-                entry.name.id = static_cast<std::uint16_t>(nameField);
+                name.name.clear();
             }
-            entries.push_back(std::move(entry));
-        }
-        // Names first in their stored order, then IDs ascending, as Windows lists them.
-        std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-            if (a.name.named != b.name.named) return a.name.named;
-            return !a.name.named && a.name.id < b.name.id;
-        });
-        for (const Entry& entry : entries) {
-            m_path[static_cast<std::size_t>(level)] = entry.name;
             const bool sub = (entry.target & kHighBit) != 0;
             if (level + 1 < kLevels) {
                 if (!sub) throw Damage{"data where a directory belongs"};
                 directory(entry.target & ~kHighBit, level + 1);
             } else {
                 if (sub) throw Damage{"a directory deeper than the language"};
-                if (entry.name.named) throw Damage{"a language known by name"};
-                leaf(entry.target, entry.name.id);
+                if (entry.named()) throw Damage{"a language known by name"};
+                leaf(entry.target, entry.id());
             }
         }
     }
@@ -152,8 +209,11 @@ class TableWalk {
     const PeHeaders& m_pe;
     std::int64_t m_root;
     std::int64_t m_end;
-    std::unordered_set<std::uint32_t> m_seen;
+    const std::uint8_t* m_inMemory;  // the section's bytes, where the source holds them all in memory
+    DirectorySet m_seen;
     std::array<ResourceName, kLevels> m_path;
+    std::array<std::vector<std::uint8_t>, kLevels> m_bytes;
+    std::array<std::vector<Entry>, kLevels> m_entries;
     std::vector<ResourceLeaf> m_leaves;
 };
 
@@ -165,14 +225,19 @@ ResourceMap::ResourceMap(ResourceMapStatus status, std::vector<ResourceLeaf> lea
     for (std::uint32_t i = 0; i < m_byOffset.size(); ++i) m_byOffset[i] = i;
     for (std::uint32_t i = 0; i < m_leaves.size(); ++i)
         if (!m_leaves[i].type.named && !m_leaves[i].name.named) m_byId.push_back(i);
-    // Stable: of one type and ID, the first language in table order comes first.
-    std::stable_sort(m_byId.begin(), m_byId.end(), [&](std::uint32_t a, std::uint32_t b) {
+    // Stable: of one type and ID, the first language in table order comes first. A table read
+    // in Windows' order is sorted by type and ID already, and most lay their data out in it.
+    const auto byId = [&](std::uint32_t a, std::uint32_t b) {
         return std::pair(m_leaves[a].type.id, m_leaves[a].name.id) <
                std::pair(m_leaves[b].type.id, m_leaves[b].name.id);
-    });
-    std::stable_sort(m_byOffset.begin(), m_byOffset.end(), [&](std::uint32_t a, std::uint32_t b) {
+    };
+    if (!std::is_sorted(m_byId.begin(), m_byId.end(), byId))
+        std::stable_sort(m_byId.begin(), m_byId.end(), byId);
+    const auto byOffset = [&](std::uint32_t a, std::uint32_t b) {
         return m_leaves[a].offset < m_leaves[b].offset;
-    });
+    };
+    if (!std::is_sorted(m_byOffset.begin(), m_byOffset.end(), byOffset))
+        std::stable_sort(m_byOffset.begin(), m_byOffset.end(), byOffset);
 }
 
 const ResourceLeaf* ResourceMap::leafStartingAt(std::int64_t offset) const {
@@ -199,9 +264,9 @@ const ResourceLeaf* ResourceMap::find(std::uint16_t type, std::uint16_t id) cons
     return &m_leaves[*at];
 }
 
-ResourceMap readResourceMap(const SourceView& file) {
-    // The headers and the directories lie close together: read them a block at a time.
-    const BlockCache source(file);
+namespace {
+
+ResourceMap readMapOf(const SourceView& source) {
     const PeHeadersRead pe = readPeHeaders(source);
     if (pe.status == PeHeadersStatus::NotPe) return {};
     if (pe.status == PeHeadersStatus::Damaged) return {ResourceMapStatus::Damaged, {}, pe.problem};
@@ -215,6 +280,14 @@ ResourceMap readResourceMap(const SourceView& file) {
     } catch (const Damage& damage) {
         return {ResourceMapStatus::Damaged, {}, damage.problem};
     }
+}
+
+}  // namespace
+
+ResourceMap readResourceMap(const SourceView& file) {
+    // The headers and the directories lie close together: in any source not in memory whole,
+    // they are read a block at a time.
+    return readFieldsOf(file, [](const SourceView& source) { return readMapOf(source); });
 }
 
 }  // namespace engine

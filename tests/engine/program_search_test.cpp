@@ -127,5 +127,52 @@ TEST(ProgramSearch, ARangeHandsOnOnlyTheGroupsWhoseDirectoryItHolds) {
     EXPECT_EQ(before.host.notes.size() + after.host.notes.size(), 1U);
 }
 
+// `pe` with its resource section moved `by` bytes further into the file, zeros before it.
+Bytes movedResources(const samples::MadePe& pe, std::size_t by) {
+    Bytes moved = pe.bytes;
+    moved.insert(moved.begin() + static_cast<std::ptrdiff_t>(pe.resourcesAt), by, std::uint8_t{0});
+    const std::size_t rawAt = pe.sectionTableAt + 40 + 20;  // the resource section's PointerToRawData
+    std::uint32_t raw = 0;
+    for (int i = 3; i >= 0; --i) raw = raw << 8 | moved[rawAt + static_cast<std::size_t>(i)];
+    raw += static_cast<std::uint32_t>(by);
+    for (std::size_t i = 0; i < 4; ++i) moved[rawAt + i] = static_cast<std::uint8_t>(raw >> (8 * i));
+    return moved;
+}
+
+// Read from the file past the scan's first chunk, or in place from a mapping of a large file, a
+// program's table and groups give what they give at its start.
+TEST(ProgramSearch, ATableFarIntoTheFileGivesWhatItGivesNearItsStart) {
+    const Program p(samples::PeFormat::Pe32Plus);
+    TempFolder dir;
+    SearchRun near;
+    testsupport::runSearchOver(dir, p.pe.bytes, kValidatedInfo, near);
+    ASSERT_FALSE(near.failure);
+    for (const std::size_t by : {std::size_t{2} << 20, std::size_t{5} << 20}) {
+        SCOPED_TRACE(by);
+        SearchRun far;
+        testsupport::runSearchOver(dir, movedResources(p.pe, by), kValidatedInfo, far);
+        ASSERT_FALSE(far.failure);
+        ASSERT_EQ(far.host.images.size(), near.host.images.size());
+        for (std::size_t i = 0; i < near.host.images.size(); ++i) {
+            const FoundImage& a = near.host.images[i];
+            const FoundImage& b = far.host.images[i];
+            EXPECT_EQ(b.offset(), a.offset() + static_cast<std::int64_t>(by)) << i;
+            EXPECT_EQ(b.kind, a.kind) << i;
+            EXPECT_EQ(b.extent, a.extent) << i;
+            EXPECT_EQ(b.width, a.width) << i;
+            EXPECT_EQ(b.members, a.members) << i;
+            ASSERT_EQ(b.resource != nullptr, a.resource != nullptr) << i;
+            if (a.resource) {
+                EXPECT_EQ(*b.resource, *a.resource) << i;
+            }
+            EXPECT_EQ(b.groupMember, a.groupMember) << i;
+        }
+        ASSERT_EQ(far.host.shown.size(), near.host.shown.size());
+        for (std::size_t i = 0; i < near.host.shown.size(); ++i)
+            EXPECT_EQ(far.host.shown[i].workFile, near.host.shown[i].workFile) << i;
+        EXPECT_EQ(far.host.notes, near.host.notes);
+    }
+}
+
 }  // namespace
 }  // namespace engine

@@ -3,10 +3,12 @@
 // "plain"); "filtered" then keeps icons of at least 32 x 32 and selects three of them, Ctrl-clicked;
 // "viewers" opens viewers on the first three images; "menu" sorts by size, hides what is larger than
 // 48 x 48 and shows one picture's context menu; "large" draws the thumbnails at 192 px, "true" at 128 px
-// and 実寸. A folder as SOURCE opens a gallery of every file under it. The gallery stays up until it is
+// and 実寸; "icons" shows the icon view (repeats hidden) and "group" opens the first group there on its
+// members. A folder as SOURCE opens a gallery of every file under it. The gallery stays up until it is
 // closed.
-// Usage: gallery_preview SOURCE [all|filtered|plain|viewers|menu|large|true]
+// Usage: gallery_preview SOURCE [all|filtered|plain|viewers|menu|large|true|icons|group]
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QListView>
 #include <QMenu>
@@ -73,6 +75,18 @@ int main(int argc, char** argv) {
     }
     if (scene == u"large") gallery.setLook({192, false});
     if (scene == u"true") gallery.setLook({128, true});
+    if (scene == u"icons" || scene == u"group") {
+        gallery.viewBox().setCurrentIndex(1);
+        // The shot is taken once every picture is known to repeat another or not.
+        while (gallery.model().repeats().settledCount() < gallery.model().foundCount())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+        for (int row = 0; scene == u"group" && row < gallery.shown().rowCount(); ++row) {
+            if (gallery.shown().imageOfRow(row).members > 0) {
+                gallery.openViewer(row);
+                break;
+            }
+        }
+    }
     if (scene == u"viewers") {
         for (int row = 0; row < 3 && row < gallery.shown().rowCount(); ++row) gallery.openViewer(row);
     }

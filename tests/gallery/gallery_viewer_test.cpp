@@ -75,10 +75,11 @@ TEST_F(GalleryViewer, SaveInTheViewerProposesTheGallerysSourceAndCountsOn) {
 }
 
 // The mixed source, then 96 MiB of information headers that no search takes (each claims a picture
-// wider than any): the search tests every one of them, so it runs long after the pictures are in.
+// wider than any, behind a plane count and a bit count that pass the first look): the search tests
+// every one of them, so it runs long after the pictures are in.
 samples::Bytes slowSource() {
     samples::Bytes source = mixedSource();
-    const std::uint8_t refused[] = {0x28, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0x7F};
+    const std::uint8_t refused[] = {0x28, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0x7F, 1, 0, 0, 0, 1, 0, 24, 0};
     source.reserve(source.size() + (std::size_t{96} << 20));
     for (std::size_t i = 0; i < (std::size_t{96} << 20); ++i) source.push_back(refused[i % sizeof refused]);
     return source;

@@ -26,6 +26,7 @@
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "engine/image_extraction.h"
 #include "platform/file_services.h"
@@ -42,6 +43,7 @@
 #include "windows/gallery/gallery_model.h"
 #include "windows/gallery/gallery_session.h"
 #include "windows/gallery/gallery_view.h"
+#include "windows/gallery/group_window.h"
 #include "windows/gallery/shown_images.h"
 #include "windows/gallery/thumbnail_loader.h"
 #include "windows/status_texts/search_messages.h"
@@ -76,7 +78,7 @@ frmGallery::frmGallery(const engine::SearchState& program, const engine::SearchO
     : frmGallery(new gallery::GallerySession(program, options, {}),
                  platform::fromLocalPath(program.SourcePath), std::move(services), std::move(viewerSetup)) {}
 
-frmGallery::frmGallery(std::vector<std::string> sources, const engine::SearchOptions& options,
+frmGallery::frmGallery(const std::vector<std::string>& sources, const engine::SearchOptions& options,
                        platform::WindowServices services, std::function<viewer::ViewerSetup()> viewerSetup)
     : frmGallery(new gallery::GallerySession(sources, options, {}), sourcesTitle(sources),
                  std::move(services), std::move(viewerSetup)) {}
@@ -117,6 +119,7 @@ bool frmGallery::isIdle() const { return m_session->isIdle(); }
 
 void frmGallery::buildMenus() {
     m_file = new platform::Menu(*this, QStringLiteral("ﾌｧｲﾙ(&F)..."));
+    m_openFiles = new platform::Menu(*m_file, QStringLiteral("ファイルを開く(&I)..."));
     m_openFolder = new platform::Menu(*m_file, QStringLiteral("フォルダを開く(&O)..."));
     new platform::Menu(*m_file, QStringLiteral("-"));
     m_saveSelected = new platform::Menu(*m_file, QStringLiteral("選択した画像を保存(&S)..."));
@@ -124,6 +127,7 @@ void frmGallery::buildMenus() {
     m_exportList = new platform::Menu(*m_file, QStringLiteral("一覧を保存(&E)..."));
     m_bar = new platform::Menu(*m_file, QStringLiteral("-"));
     m_closeItem = new platform::Menu(*m_file, QStringLiteral("閉じる(&C)"));
+    connect(m_openFiles, &platform::Menu::Click, this, &frmGallery::openFiles_Click);
     connect(m_openFolder, &platform::Menu::Click, this, &frmGallery::openFolder_Click);
     connect(m_saveSelected, &platform::Menu::Click, this, &frmGallery::saveSelected_Click);
     connect(m_saveAll, &platform::Menu::Click, this, &frmGallery::saveAll_Click);
@@ -161,6 +165,13 @@ void frmGallery::buildControls() {
     m_order->setAccessibleName(QStringLiteral("並べ替え"));
     for (const char* caption : {"見つかった順", "大きさ順", "種類順", "ビット数順"})
         m_order->addItem(QString::fromUtf8(caption));
+    m_viewChoice = new QComboBox(client);
+    m_viewChoice->setObjectName(QStringLiteral("view"));
+    m_viewChoice->setAccessibleName(QStringLiteral("表示"));
+    // In the order of ViewChoice.
+    for (const char* caption : {"画像", "アイコン"}) m_viewChoice->addItem(QString::fromUtf8(caption));
+    m_hideRepeats = new QCheckBox(QStringLiteral("重複を隠す(&D)"), client);
+    m_hideRepeats->setObjectName(QStringLiteral("hideRepeats"));
     m_thumbnailSize = new QComboBox(client);
     m_thumbnailSize->setObjectName(QStringLiteral("thumbnailSize"));
     m_thumbnailSize->setAccessibleName(QStringLiteral("縮小画像の大きさ"));
@@ -194,6 +205,8 @@ void frmGallery::buildControls() {
     addLabelled(limits, QStringLiteral("最大の高さ(&Y):"), m_maxHeight);
     addLabelled(limits, QStringLiteral("大きさ(&T):"), m_thumbnailSize);
     limits->addWidget(m_trueSize);
+    addLabelled(limits, QStringLiteral("表示(&V):"), m_viewChoice);
+    limits->addWidget(m_hideRepeats);
     filters->addStretch(1);
     limits->addStretch(1);
     layout->addLayout(filters);
@@ -254,6 +267,16 @@ void frmGallery::buildControls() {
     connect(m_minHeight, &QSpinBox::valueChanged, this, &frmGallery::applyFilter);
     connect(m_maxWidth, &QSpinBox::valueChanged, this, &frmGallery::applyFilter);
     connect(m_maxHeight, &QSpinBox::valueChanged, this, &frmGallery::applyFilter);
+    connect(m_viewChoice, &QComboBox::currentIndexChanged, this, [this] {
+        // Each view keeps its own choice of repeats.
+        const QSignalBlocker quiet(m_hideRepeats);
+        m_hideRepeats->setChecked(m_repeatsHiddenIn[std::clamp(m_viewChoice->currentIndex(), 0, 1)]);
+        applyView();
+    });
+    connect(m_hideRepeats, &QCheckBox::toggled, this, [this](bool hidden) {
+        m_repeatsHiddenIn[std::clamp(m_viewChoice->currentIndex(), 0, 1)] = hidden;
+        applyView();
+    });
     connect(m_thumbnailSize, &QComboBox::currentIndexChanged, this, &frmGallery::applyLook);
     connect(m_trueSize, &QCheckBox::toggled, this, &frmGallery::applyLook);
     connect(m_order, &QComboBox::currentIndexChanged, this,
@@ -277,7 +300,7 @@ void frmGallery::buildControls() {
             [this] { m_session->loader().dropPending(); });
 
     setTabOrder({m_view, m_kind, m_minWidth, m_minHeight, m_order, m_maxWidth, m_maxHeight, m_thumbnailSize,
-                 m_trueSize, m_stop, m_close});
+                 m_trueSize, m_viewChoice, m_hideRepeats, m_stop, m_close});
 }
 
 void frmGallery::connectSession() {
@@ -287,6 +310,10 @@ void frmGallery::connectSession() {
         m_progress->setValue(value);
     });
     connect(m_session, &gallery::GallerySession::imagesAdded, this, &frmGallery::updateCount);
+    connect(m_session, &gallery::GallerySession::repeatsTold, this, [this] {
+        updateCount();
+        updateActions();
+    });
     connect(m_session, &gallery::GallerySession::activityChanged, this, &frmGallery::updateActions);
     connect(m_session, &gallery::GallerySession::searchEnded, this, &frmGallery::searchEnded);
     connect(m_session, &gallery::GallerySession::savingEnded, this,
@@ -371,6 +398,18 @@ void frmGallery::applyFilter() {
     updateActions();
 }
 
+void frmGallery::applyView() {
+    const auto view = static_cast<gallery::ViewChoice>(std::clamp(m_viewChoice->currentIndex(), 0, 1));
+    const bool hidden = m_repeatsHiddenIn[static_cast<int>(view)];
+    // Repeats are told apart only once they are to be hidden, and then off this thread.
+    if (hidden) m_session->findRepeats();
+    m_session->loader().dropPending();
+    shown().setView(view);
+    shown().setRepeatsHidden(hidden);
+    updateCount();
+    updateActions();
+}
+
 std::vector<const engine::FoundImage*> frmGallery::selectedImages() const {
     return shown().imagesOf(m_view->selectionModel()->selection());
 }
@@ -379,8 +418,13 @@ void frmGallery::updateCount() {
     qsizetype selected = 0;
     for (const QItemSelectionRange& range : m_view->selectionModel()->selection()) selected += range.height();
     QString text = QStringLiteral("画像 %1 件").arg(model().foundCount());
-    if (!shown().filter().showsAll()) text += QStringLiteral("、表示 %1 件").arg(shown().rowCount());
+    if (!shown().showsAll()) text += QStringLiteral("、表示 %1 件").arg(shown().rowCount());
     if (selected > 0) text += QStringLiteral("、選択 %1 件").arg(selected);
+    // Repeats hidden but not all told apart yet: those not told are shown meanwhile.
+    if (shown().repeatsHidden() && model().repeats().settledCount() < model().foundCount())
+        text += QStringLiteral("、重複を確認中 %1 / %2")
+                    .arg(model().repeats().settledCount())
+                    .arg(model().foundCount());
     m_count->setText(text);
 }
 
@@ -391,6 +435,7 @@ void frmGallery::updateActions() {
     m_saveSelected->setEnabled(idle && m_view->selectionModel()->hasSelection());
     m_saveAll->setEnabled(idle && shown().rowCount() > 0);
     m_exportList->setEnabled(idle);
+    m_openFiles->setEnabled(static_cast<bool>(m_openSources));
     m_openFolder->setEnabled(static_cast<bool>(m_openSources));
 }
 
@@ -425,6 +470,26 @@ void frmGallery::dropEvent(QDropEvent* event) {
         return;
     }
     platform::Form::dropEvent(event);
+}
+
+void frmGallery::openFiles_Click() {
+    if (!m_openSources) return;
+    CMDialog1.setFlags(platform::kFlagAllowMultiSelect);
+    CMDialog1.setFilter(
+        QStringLiteral("プログラムとライブラリ (*.EXE;*.DLL;*.OCX;*.CPL;*.SCR;*.ICL;*.SYS)|"
+                       "*.EXE;*.DLL;*.OCX;*.CPL;*.SCR;*.ICL;*.SYS|All Files(*.*)|*.*"));
+    CMDialog1.setFilterIndex(1);
+    CMDialog1.setCancelError(true);
+    CMDialog1.setDialogTitle(QStringLiteral("画像を探すファイルを選ぶ"));
+    CMDialog1.setFileName(m_session->proposedFolder({}) + u'/');
+    try {
+        CMDialog1.setAction(platform::DialogAction::Open);
+    } catch (const platform::DialogCancelled&) {
+        return;
+    }
+    std::vector<std::string> sources;
+    for (const QString& name : CMDialog1.FileNames()) sources.push_back(platform::toLocalPath(name));
+    m_openSources(sources);
 }
 
 void frmGallery::openFolder_Click() {
@@ -506,10 +571,12 @@ void frmGallery::showContextMenu(const QPoint& at) {
 void frmGallery::openViewer(int row) {
     if (m_session->isSaving() || m_session->isClosed() || row < 0 || row >= shown().rowCount()) return;
     const engine::FoundImage& image = shown().imageOfRow(row);
+    // A group in the icon view opens on its members side by side, to look at and save as one file.
+    const bool group = shown().view() == gallery::ViewChoice::Icons && gallery::isGroup(image);
     std::optional<gallery::GallerySession::SourceReading> reading;
     try {
         reading.emplace(m_session->readingOf(image));
-        engine::writeWorkFile(reading->file, image);
+        if (!group) engine::writeWorkFile(reading->file, image);
     } catch (const platform::FileError& error) {
         showStatus(QString::fromStdString(mainwindow::fileFailureMessage(error)));
         return;
@@ -518,11 +585,17 @@ void frmGallery::openViewer(int row) {
         m_viewerSetup ? m_viewerSetup() : viewer::ViewerSetup{{}, m_services, nullptr};
     // Cascaded from the grid's corner, so none covers the menu and the filters.
     int open = 0;
-    for (const frmBMP* shownViewer : findChildren<frmBMP*>(Qt::FindDirectChildrenOnly)) {
-        if (shownViewer->isLoaded()) ++open;
+    for (const platform::Form* shownWindow : findChildren<platform::Form*>(Qt::FindDirectChildrenOnly)) {
+        if (shownWindow->isLoaded()) ++open;
     }
     const QPoint corner =
         m_view->mapToGlobal(QPoint(0, 0)) + QPoint(1, 1) * (kCascadeStepPx * (open % kCascadeDepth));
+    if (group) {
+        gallery::GroupWindow::showOf(
+            *this, reading->numbering, image, model().membersOf(shown().itemOfRow(row)), reading->file,
+            platform::toTwips(corner.x()), platform::toTwips(corner.y()), std::move(setup));
+        return;
+    }
     frmBMP::showOneOfMany(
         *this, reading->numbering, image, reading->file, platform::toTwips(corner.x()),
         platform::toTwips(corner.y()), [this] { stop_Click(); }, std::move(setup));

@@ -62,7 +62,7 @@ class frmGallery : public platform::Form {
                platform::WindowServices services = {}, std::function<viewer::ViewerSetup()> viewerSetup = {});
     // A gallery of several files and folders (`sources`, local paths), searched in turn as imsift-scan -r
     // searches them; each picture's cell names its source.
-    frmGallery(std::vector<std::string> sources, const engine::SearchOptions& options,
+    frmGallery(const std::vector<std::string>& sources, const engine::SearchOptions& options,
                platform::WindowServices services = {}, std::function<viewer::ViewerSetup()> viewerSetup = {});
     ~frmGallery() override;
 
@@ -105,11 +105,12 @@ class frmGallery : public platform::Form {
     std::unique_ptr<QMimeData> sharedPictures(const std::vector<const engine::FoundImage*>& images);
     // Opens a viewer on the image in `row`, beside those already open, and returns at once.
     void openViewer(int row);
-    // What a drop of files or folders on the gallery, or its フォルダを開く item, opens: a gallery of them
-    // (set by whoever opens galleries; without it, the gallery takes no drops).
+    // What a drop of files or folders on the gallery, or its ファイルを開く and フォルダを開く items, opens:
+    // a gallery of them (set by whoever opens galleries; without it, the gallery takes no drops).
     void setOpenSources(std::function<void(std::vector<std::string> sources)> open);
     // Opens a gallery of the local files and folders of `urls`; false when there are none.
     bool openDropped(const QList<QUrl>& urls);
+    void openFiles_Click();
     void openFolder_Click();
 
     // What the window shows and works with.
@@ -125,6 +126,10 @@ class frmGallery : public platform::Form {
     QSpinBox& maxWidthBox() const { return *m_maxWidth; }
     QSpinBox& maxHeightBox() const { return *m_maxHeight; }
     QComboBox& orderBox() const { return *m_order; }
+    // The view (画像: every picture, the first; アイコン: the program's icons) and whether repeats are
+    // hidden in it (each view has its own choice: off for pictures, on for icons at first).
+    QComboBox& viewBox() const { return *m_viewChoice; }
+    QCheckBox& repeatsBox() const { return *m_hideRepeats; }
     QComboBox& thumbnailSizeBox() const { return *m_thumbnailSize; }
     QCheckBox& trueSizeBox() const { return *m_trueSize; }
     gallery::GalleryCell& cell() const { return *m_cell; }
@@ -157,6 +162,8 @@ class frmGallery : public platform::Form {
     // What the session tells reaches the status line, the progress bar, the count and the actions.
     void connectSession();
     void applyFilter();
+    // Shows the view chosen, hiding repeats or not as chosen for it.
+    void applyView();
     // Takes the look the controls show: cells, grid and thumbnails, and the settings.
     void applyLook();
     void updateActions();
@@ -186,6 +193,10 @@ class frmGallery : public platform::Form {
     QSpinBox* m_maxWidth = nullptr;
     QSpinBox* m_maxHeight = nullptr;
     QComboBox* m_order = nullptr;
+    QComboBox* m_viewChoice = nullptr;
+    QCheckBox* m_hideRepeats = nullptr;
+    // Whether repeats are hidden, by view: pictures as they have always been shown, icons each once.
+    bool m_repeatsHiddenIn[2] = {false, true};
     QComboBox* m_thumbnailSize = nullptr;
     QCheckBox* m_trueSize = nullptr;
     std::unique_ptr<QSettings> m_settings;
@@ -196,6 +207,7 @@ class frmGallery : public platform::Form {
     QPushButton* m_close = nullptr;
     std::function<void(std::vector<std::string>)> m_openSources;
     platform::Menu* m_file = nullptr;
+    platform::Menu* m_openFiles = nullptr;
     platform::Menu* m_openFolder = nullptr;
     platform::Menu* m_saveSelected = nullptr;
     platform::Menu* m_saveAll = nullptr;

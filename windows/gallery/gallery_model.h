@@ -10,11 +10,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/found_image.h"
+#include "windows/gallery/icon_groups.h"
+#include "windows/gallery/repeats.h"
 
 namespace gallery {
 
@@ -61,6 +64,15 @@ class GalleryModel : public QAbstractListModel {
     std::size_t foundCount() const { return m_found.size(); }
     const engine::FoundImage& found(std::size_t item) const { return m_found[item]; }
 
+    // Which images repeat others, as far as told (settleRepeats), and the program's groups.
+    const Repeats& repeats() const { return m_repeats; }
+    // Gives the images from `first` on their classes of bytes, in the order found.
+    void settleRepeats(std::size_t first, const std::vector<std::uint32_t>& classes);
+    // The found members of the group `item`, in the group's order (null for one not found), and the one
+    // its cell draws: a group is drawn by its largest member found, else by its own file.
+    std::vector<const engine::FoundImage*> membersOf(std::size_t item) const;
+    std::optional<std::size_t> drawnMember(std::size_t item) const;
+
     // Forgets every thumbnail, for a new look: the cells in view ask again, the others when they are seen.
     void forgetPictures();
 
@@ -69,9 +81,14 @@ class GalleryModel : public QAbstractListModel {
 
     // The cell label's lines: the offset, then width x height and bit count, then the kind.
     static QString labelOf(const engine::FoundImage& image);
+    // A group's in the icon view: how many sizes it holds, then its largest member's size and bit count,
+    // then the kind.
+    static QString groupLabelOf(const engine::FoundImage& group);
 
   private:
     void takeThumbnail(quint64 item, const QImage& thumbnail, int status, quint64 look);
+    // Tells the view that the cells of `items` (sorted, each once) are to be drawn again for `roles`.
+    void tellChanged(const std::vector<std::size_t>& items, const QList<int>& roles);
 
     struct CachedPicture {
         QPixmap pixmap;
@@ -84,6 +101,8 @@ class GalleryModel : public QAbstractListModel {
     std::deque<std::string> m_sourcePaths;
     // Where the images of several sources came from, by their place in m_found.
     std::unordered_map<const engine::FoundImage*, std::uint32_t> m_sourceOf;
+    IconGroups m_groups;
+    Repeats m_repeats;
     mutable QCache<std::size_t, CachedPicture> m_pictures{kThumbnailCacheBytes};
 };
 

@@ -21,6 +21,7 @@
 #include "windows/gallery/gallery_search_host.h"
 #include "windows/gallery/gallery_sources.h"
 #include "windows/gallery/list_export.h"
+#include "windows/gallery/repeat_finder.h"
 #include "windows/gallery/shown_images.h"
 #include "windows/gallery/thumbnail_loader.h"
 #include "windows/status_texts/search_messages.h"
@@ -33,6 +34,10 @@ int thumbnailWorkers() {
     // Two are enough to keep up with scrolling, and leave the processor to the search.
     return std::clamp(QThread::idealThreadCount() / 2, 1, 2);
 }
+
+// How many images' classes the window takes at once: a view of a few hundred thousand cells re-filters
+// and relabels that many, and the window answers between them.
+constexpr std::size_t kRepeatsSettledAtOnce = 2048;
 
 int clampedCount(std::int64_t count) { return static_cast<int>(std::min<std::int64_t>(count, INT32_MAX)); }
 
@@ -75,6 +80,7 @@ GallerySession::~GallerySession() {
 }
 
 void GallerySession::joinWorkers() {
+    m_finder.reset();
     m_stopFlag = true;
     if (m_searcher.joinable()) m_searcher.join();
     if (m_saver.joinable()) m_saver.join();
@@ -224,9 +230,69 @@ void GallerySession::addSource(std::string path) { m_images->addSource(std::move
 void GallerySession::addImages(std::vector<engine::FoundImage> images,
                                const std::vector<std::uint32_t>& sources) {
     m_images->append(std::move(images), sources);
+    feedRepeatFinder();
     emit imagesAdded();
     // The main window's Stop is asked here, on its thread, each time the search hands something over.
     if (m_searching && m_outsideStop && m_outsideStop()) requestStop();
+}
+
+void GallerySession::findRepeats() {
+    m_repeatsWanted = true;
+    feedRepeatFinder();
+}
+
+void GallerySession::feedRepeatFinder() {
+    if (!m_repeatsWanted || m_closed || m_fedToFinder >= m_images->foundCount()) return;
+    if (!m_finder) {
+        platform::BinaryFile reader;
+        try {
+            // Several sources are read from their paths.
+            if (!searchesSeveral()) reader = m_source.duplicate();
+        } catch (const platform::FileError& error) {
+            setStatus(QStringLiteral("重複を調べられません: ") +
+                      QString::fromStdString(mainwindow::fileFailureMessage(error)));
+            m_repeatsWanted = false;
+            return;
+        }
+        m_finder = std::make_unique<RepeatFinder>(
+            std::move(reader),
+            [this](std::size_t first, const std::vector<std::uint32_t>& classes) {
+                const bool idle = m_toldClasses.empty();
+                if (idle) m_toldFrom = first;
+                m_toldClasses.insert(m_toldClasses.end(), classes.begin(), classes.end());
+                if (idle) settleSomeRepeats();
+            },
+            [this](const platform::FileError& error) {
+                setStatus(QStringLiteral("重複を調べられません: ") +
+                          QString::fromStdString(mainwindow::fileFailureMessage(error)));
+            });
+    }
+    // The paths of sources of several first, so each image's source is known when it comes.
+    for (; m_sourcesToFinder < m_images->sourceCount(); ++m_sourcesToFinder)
+        m_finder->addSource(m_images->sourcePath(static_cast<std::uint32_t>(m_sourcesToFinder)));
+    std::vector<RepeatFinder::Found> images;
+    images.reserve(m_images->foundCount() - m_fedToFinder);
+    for (; m_fedToFinder < m_images->foundCount(); ++m_fedToFinder) {
+        const engine::FoundImage& image = m_images->found(m_fedToFinder);
+        images.push_back({&image, m_images->sourceOf(image)});
+    }
+    m_finder->add(images);
+}
+
+void GallerySession::settleSomeRepeats() {
+    // A part at a time, each a queued call of its own, so what else waits runs between them.
+    const std::size_t count = std::min(m_toldClasses.size(), kRepeatsSettledAtOnce);
+    if (count == 0) return;
+    const std::vector<std::uint32_t> part(m_toldClasses.begin(),
+                                          m_toldClasses.begin() + static_cast<std::ptrdiff_t>(count));
+    m_toldClasses.erase(m_toldClasses.begin(), m_toldClasses.begin() + static_cast<std::ptrdiff_t>(count));
+    m_images->settleRepeats(m_toldFrom, part);
+    m_toldFrom += count;
+    emit repeatsTold();
+    if (!m_toldClasses.empty()) {
+        QMetaObject::invokeMethod(
+            this, [this] { settleSomeRepeats(); }, Qt::QueuedConnection);
+    }
 }
 
 void GallerySession::setLook(const GalleryLook& look) {
@@ -255,6 +321,7 @@ bool GallerySession::requestStop() {
 void GallerySession::close() {
     if (m_closed) return;
     m_closed = true;
+    m_finder.reset();
     m_stopRequested = m_searching || m_saving;
     if (m_stopRequested) m_stopFlag = true;
     m_loader->dropPending();
@@ -288,7 +355,8 @@ QString GallerySession::failureText(const platform::FileError& error, const QStr
            QString::fromStdString(platform::japaneseReason(error)) + u')';
 }
 
-void GallerySession::startSaving(std::vector<const engine::FoundImage*> images, const QString& folder) {
+void GallerySession::startSaving(const std::vector<const engine::FoundImage*>& images,
+                                 const QString& folder) {
     if (!canSave() || m_closed || images.empty()) return;
     m_lastFolder = folder;
     m_saveBusy = std::make_unique<Busy>(*this);

@@ -9,6 +9,7 @@
 #include <QString>
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -33,6 +34,7 @@ struct SourcedImage;
 namespace gallery {
 
 class GalleryModel;
+class RepeatFinder;
 class ShownImages;
 class ThumbnailLoader;
 
@@ -114,6 +116,9 @@ class GallerySession : public QObject {
     void addImages(std::vector<engine::FoundImage> images, const std::vector<std::uint32_t>& sources = {});
     // Adds the next source a session of several searches (from the search), before its images.
     void addSource(std::string path);
+    // Starts telling repeats apart, off this thread, for the images found and those still to come; the
+    // model learns them as they are told (repeatsTold). Nothing is read for it until this is asked.
+    void findRepeats();
     // Sets the status line's text (from the search, the thumbnails, saving).
     void setStatus(const QString& text);
     // Sets the progress, 0 to 100.
@@ -140,7 +145,7 @@ class GallerySession : public QObject {
     QString proposedFolder(const viewer::SaveSession& saves) const;
     // Starts saving `images` (which must stay found) into `folder` and returns at once; progress comes
     // as it goes, and savingEnded says how it went.
-    void startSaving(std::vector<const engine::FoundImage*> images, const QString& folder);
+    void startSaving(const std::vector<const engine::FoundImage*>& images, const QString& folder);
     // The name the list proposes: the source's, with .tsv, in the folder saving would propose.
     QString proposedListName(const viewer::SaveSession& saves) const;
     // Writes `images` as files for another program to take (a copy, a drag), named as saving names them,
@@ -156,6 +161,8 @@ class GallerySession : public QObject {
     void progressChanged(int value, int maximum);
     // Images were added.
     void imagesAdded();
+    // More images are known to repeat others, or not.
+    void repeatsTold();
     // The search or saving started or ended, or a stop was asked.
     void activityChanged();
     void searchEnded();
@@ -179,6 +186,10 @@ class GallerySession : public QObject {
     void endSaving(const frontend::SaveManyResult& result, std::int64_t total, const QString& folder);
     // Asks the threads to stop and waits for them.
     void joinWorkers();
+    // Hands the repeat finder the images it has not been given yet, starting it first when it is wanted.
+    void feedRepeatFinder();
+    // Gives the model the next part of the classes the finder told, and queues the rest.
+    void settleSomeRepeats();
 
     std::string m_sourcePath;
     std::int64_t m_sourceLength = 0;
@@ -194,6 +205,12 @@ class GallerySession : public QObject {
     };
     std::map<std::uint32_t, std::unique_ptr<OpenedSource>> m_opened;
     std::unique_ptr<ThumbnailLoader> m_loader;
+    std::unique_ptr<RepeatFinder> m_finder;
+    bool m_repeatsWanted = false;
+    std::size_t m_fedToFinder = 0;
+    std::size_t m_sourcesToFinder = 0;
+    std::deque<std::uint32_t> m_toldClasses;  // told by the finder, not yet given to the model
+    std::size_t m_toldFrom = 0;               // the image the first of them belongs to
     GalleryModel* m_images = nullptr;
     ShownImages* m_shown = nullptr;
     QString m_lastFolder;

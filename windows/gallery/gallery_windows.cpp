@@ -19,10 +19,10 @@ frmGallery* GalleryWindows::open(const engine::SearchState& program, const engin
                  std::move(outsideStop));
 }
 
-frmGallery* GalleryWindows::openSources(std::vector<std::string> sources,
+frmGallery* GalleryWindows::openSources(const std::vector<std::string>& sources,
                                         const engine::SearchOptions& options,
                                         std::function<bool()> outsideStop) {
-    return start(new frmGallery(std::move(sources), options, m_services, m_viewerSetup), options,
+    return start(new frmGallery(sources, options, m_services, m_viewerSetup), options,
                  std::move(outsideStop));
 }
 
@@ -31,9 +31,8 @@ frmGallery* GalleryWindows::start(frmGallery* window, const engine::SearchOption
     std::erase_if(m_windows, [](const QPointer<frmGallery>& open) { return open.isNull(); });
     if (m_settings) window->useStoredLook(m_settings());
     // Files and folders dropped on it open a gallery of their own, searched as this one is.
-    window->setOpenSources([this, options](std::vector<std::string> sources) {
-        (void)openSources(std::move(sources), options);
-    });
+    window->setOpenSources(
+        [this, options](const std::vector<std::string>& sources) { (void)openSources(sources, options); });
     // Deleted from the event loop, once the code that ran in it (its search, a viewer) has returned.
     QObject::connect(window, &frmGallery::finished, window, &QObject::deleteLater);
     m_windows.emplace_back(window);

@@ -34,7 +34,7 @@ class GalleryWindows {
     void useSettings(std::function<std::unique_ptr<QSettings>()> open) { m_settings = std::move(open); }
     // Opens one gallery of several files and folders (local paths), searched in turn as imsift-scan -r
     // searches them, and returns it at once.
-    frmGallery* openSources(std::vector<std::string> sources, const engine::SearchOptions& options,
+    frmGallery* openSources(const std::vector<std::string>& sources, const engine::SearchOptions& options,
                             std::function<bool()> outsideStop = {});
     // The galleries not yet deleted, oldest first.
     std::vector<frmGallery*> windows() const;

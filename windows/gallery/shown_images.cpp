@@ -17,9 +17,39 @@ void ShownImages::setFilter(const GalleryFilter& filter) {
     invalidateFilter();
 }
 
+void ShownImages::setView(ViewChoice view) {
+    if (view == m_view) return;
+    m_view = view;
+    invalidate();
+}
+
+void ShownImages::setRepeatsHidden(bool hidden) {
+    if (hidden == m_repeatsHidden) return;
+    m_repeatsHidden = hidden;
+    invalidate();
+}
+
 bool ShownImages::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const {
     (void)sourceParent;
-    return m_filter.accepts(m_images.found(static_cast<std::size_t>(sourceRow)));
+    const auto item = static_cast<std::size_t>(sourceRow);
+    const engine::FoundImage& image = m_images.found(item);
+    if (!isCellOf(m_view, image)) return false;
+    if (m_repeatsHidden && m_images.repeats().isRepeat(item, m_view)) return false;
+    return m_filter.accepts(image);
+}
+
+QVariant ShownImages::data(const QModelIndex& index, int role) const {
+    if (role != Qt::DisplayRole || !index.isValid()) return QSortFilterProxyModel::data(index, role);
+    const std::size_t item = itemOfRow(index.row());
+    const engine::FoundImage& image = m_images.found(item);
+    QString label = m_view == ViewChoice::Icons && isGroup(image)
+                        ? GalleryModel::groupLabelOf(image)
+                        : QSortFilterProxyModel::data(index, role).toString();
+    if (m_repeatsHidden) {
+        if (const std::uint32_t copies = m_images.repeats().copies(item, m_view); copies > 1)
+            label += QStringLiteral("  ×%1").arg(copies);
+    }
+    return label;
 }
 
 void ShownImages::setOrder(SortOrder order) {

@@ -1,6 +1,7 @@
-// The images the gallery shows: the rows of its GalleryModel that the filter passes, in the order
-// found. Being a proxy, it keeps the view's selection and current image on the images that stay shown
-// when the filter changes, with no bookkeeping of its own; sorting can be added here too.
+// The images the gallery shows: the rows of its GalleryModel that are cells of the view chosen (every
+// picture, or the program's icons) and that the filter passes, each only once when repeats are hidden,
+// in the order chosen. Being a proxy, it keeps the view's selection and current image on the images that
+// stay shown when the filter or the view changes, with no bookkeeping of its own.
 #pragma once
 
 #include <QItemSelection>
@@ -10,6 +11,7 @@
 
 #include "engine/found_image.h"
 #include "windows/gallery/gallery_filter.h"
+#include "windows/gallery/view_choice.h"
 
 namespace gallery {
 
@@ -32,6 +34,20 @@ class ShownImages : public QSortFilterProxyModel {
     // Shows the images in `order`.
     void setOrder(SortOrder order);
     SortOrder order() const { return m_order; }
+    // Shows the cells of `view`.
+    void setView(ViewChoice view);
+    ViewChoice view() const { return m_view; }
+    // Shows each picture only at its first place among the view's cells, with "×N" under it, or every one.
+    void setRepeatsHidden(bool hidden);
+    bool repeatsHidden() const { return m_repeatsHidden; }
+    // Whether every image found is shown: every kind and size, the picture view, repeats too.
+    bool showsAll() const {
+        return m_filter.showsAll() && m_view == ViewChoice::Pictures && !m_repeatsHidden;
+    }
+
+    // The label lines of a cell: a group's in the icon view tells its sizes; a kept picture's, with
+    // repeats hidden, how many places hold it.
+    QVariant data(const QModelIndex& index, int role) const override;
 
     using QSortFilterProxyModel::index;
     // The index of `row`, as a list model gives it.
@@ -56,6 +72,8 @@ class ShownImages : public QSortFilterProxyModel {
     GalleryModel& m_images;
     GalleryFilter m_filter;
     SortOrder m_order = SortOrder::Found;
+    ViewChoice m_view = ViewChoice::Pictures;
+    bool m_repeatsHidden = false;
 };
 
 }  // namespace gallery
