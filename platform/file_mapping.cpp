@@ -158,8 +158,9 @@ void FileMapping::release() {
     if (m_folio < 0) return;
     // Back to reserved address space, all of it, so that no failed call leaves a hole another
     // mapping could take: the window's pages go from the process (not from the cache).
-    ::mmap(m_reserved, m_reservedSize, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED | MAP_NORESERVE, -1,
-           0);
+    // Should it fail, the window stays mapped until the reservation goes: nothing better is left to do.
+    (void)::mmap(m_reserved, m_reservedSize, PROT_NONE,
+                 MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED | MAP_NORESERVE, -1, 0);
     m_folio = -1;
 }
 
