@@ -1,7 +1,7 @@
 // imsift: reads the command line (--help and --version before any window or display), makes the
 // application, the program's one search state and the main window, wires the viewer, the gallery and the
-// about box into it, and runs the window with FILE chosen when one is given; the program ends from the
-// window's Close (or its frame's close box) with status 0.
+// about box into it, shows the window with FILE chosen when one is given and runs the event loop; the
+// program ends from the window's Close (or its frame's close box) with status 0.
 #include <QApplication>
 #include <QSettings>
 #include <cstdio>
@@ -69,7 +69,7 @@ int main(int argc, char** argv) {
     engine::SearchState state;
     // The desktop as it is; the about box is this program's.
     platform::WindowServices services;
-    services.showAbout = [](const platform::Form& owner) { ShowAbout(owner); };
+    services.showAbout = [](platform::Form& owner) { ShowAbout(owner); };
     // The folder last saved to, for every viewer of this run.
     viewer::SaveSession saves;
     frmImsift window(state, services);
@@ -84,8 +84,9 @@ int main(int argc, char** argv) {
     };
     // The ｵﾌﾟｼｮﾝ menu as the last run left it; the first run starts with the designed defaults.
     window.useStoredOptions(mainwindow::programSettings());
-    window.setShowBMP([&](const engine::FoundImage& image) {
-        frmBMP::ShowBMP(
+    // The search waits for each viewer until it is unloaded.
+    window.setShowBMP([&](const engine::FoundImage& image) -> platform::Form* {
+        return frmBMP::ShowBMP(
             window, state, image, state.SourceFileNo, [&] { window.stop_Click(); }, viewerSetup());
     });
     gallery::GalleryWindows galleries(services, viewerSetup);
@@ -101,7 +102,7 @@ int main(int argc, char** argv) {
         (void)galleries.openSources(sources, options);
     });
     if (line.file) window.setStartupSource(*line.file);
-    // Load shows the window and stays in its drop loop until the program ends.
+    // Load shows the window; from then on everything runs from the one loop, until Close quits it.
     window.Show();
-    return 0;
+    return QApplication::exec();
 }

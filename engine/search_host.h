@@ -1,5 +1,5 @@
 // What a search needs from whoever runs it: where its reports go, a progress percentage, a
-// chance to let the windows breathe, each accepted image as a value, and a way to be stopped.
+// point to hand over to the windows, each accepted image as a value, and a way to be stopped.
 #pragma once
 
 #include <cstdint>
@@ -23,7 +23,8 @@ class SearchHost {
     virtual void setProgressBytes(std::int64_t done, std::int64_t total) {
         setProgress(static_cast<double>(done) / static_cast<double>(total) * 100.0);
     }
-    // Handles whatever events are waiting, then returns.
+    // The search's point, after each block, image and copied stride, to hand what the host keeps over to
+    // whoever shows it (a window on another thread) and let it catch up; then returns.
     virtual void Yield() = 0;
     // Given each accepted image, once, between its ImageFound and ImageDone reports; the host
     // decides where its bytes go. May throw SearchStopped to end the search there.

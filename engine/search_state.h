@@ -20,7 +20,7 @@ struct SearchState {
     platform::BinaryFile WorkFileNo;    // the work file while an extraction writes it
     std::string WorkPath;               // full path of the work file, set by ClearWorkFile
     std::int16_t SaveCount = 0;         // running number for proposed save names
-    std::string EndFlag;                // "end" makes the main window's drop loop stop
+    std::string EndFlag;                // "end": the program is ending, the main window takes no more drops
     BITMAPFILEHEADER FileHeader;
     BITMAPINFOHEADER InfoHeader;
 };

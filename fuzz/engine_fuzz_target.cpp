@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/bytes_view.h"
 #include "engine/header_search.h"
 #include "engine/little_endian.h"
 #include "engine/resources/resource_map.h"
@@ -102,6 +103,10 @@ class SpanSource : public engine::SourceView {
 void checkResourceMap(std::span<const std::uint8_t> bytes) {
     const engine::ResourceMap map = engine::readResourceMap(SpanSource(bytes));
     if (map.leaves().size() > engine::kMostResourceLeaves) broken("a bounded resource map");
+    // Read in place, as from a source held whole in memory, the map is the one read a block at a time.
+    const engine::ResourceMap inPlace = engine::readResourceMap(engine::BytesView(bytes));
+    if (inPlace.status() != map.status() || inPlace.leaves() != map.leaves())
+        broken("the same resource map in place and by blocks");
     for (const engine::ResourceLeaf& leaf : map.leaves()) {
         if (leaf.offset < 0 || leaf.size <= 0 ||
             leaf.offset + leaf.size > static_cast<std::int64_t>(bytes.size()))

@@ -17,6 +17,11 @@ KINDS = ["bitmap", "icon", "cursor"]
 LISTED_KIND = {"bitmap": "bitmap", "icon": "icon", "cursor": "icon"}
 # What a PNG-coded resource of any kind is listed as.
 LISTED_PNG = "png"
+# A program's icon and cursor groups are listed at their directory, the data of an RT_GROUP_ICON
+# (14) or RT_GROUP_CURSOR (12) resource, its whole extent; icon and cursor files kept inside a
+# file are listed whole wherever they lie, and no resource table names them.
+GROUP_KINDS = {"icon-group": "14", "cursor-group": "12"}
+FILE_KINDS = ["icon-file", "cursor-file"]
 
 
 def searches_png(method, plain):
@@ -79,6 +84,11 @@ class Tally:
         self.png_found = dict.fromkeys(KINDS, 0)
         self.png_extent_right = dict.fromkeys(KINDS, 0)
         self.png_kind_right = dict.fromkeys(KINDS, 0)
+        self.groups = dict.fromkeys(GROUP_KINDS, 0)
+        self.groups_found = dict.fromkeys(GROUP_KINDS, 0)
+        self.groups_extent_right = dict.fromkeys(GROUP_KINDS, 0)
+        self.groups_false = dict.fromkeys(GROUP_KINDS, 0)
+        self.icon_files = {}      # (listed kind, where) -> count
         self.false = {}           # listed kind -> count
         self.false_in_other = 0   # false hits inside a resource of another type
         self.bytes = 0
@@ -87,10 +97,48 @@ class Tally:
         self.false_hits = []
 
 
+def where_in(rows, offset):
+    """Which resource of rows holds offset, in words."""
+    inside = next((r for r in rows if r["offset"] <= offset < r["offset"] + r["extent"]), None)
+    return f"inside type {inside['type']} resource {inside['name']}" if inside else "outside resources"
+
+
+def match_groups(tally, rel, rows, hits):
+    """The group rows against the table's group resources (the --all ground truth holds them), and
+    the icon files kept inside, which no table names: neither is a false picture hit."""
+    for kind, type_id in GROUP_KINDS.items():
+        directories = {r["offset"]: r for r in rows if r["kind"] == "other" and r["type"] == type_id}
+        tally.groups[kind] += len(directories)
+        listed = set()
+        for hit in (h for h in hits if h.kind == kind):
+            directory = directories.get(hit.offset)
+            if directory is None or hit.offset in listed:
+                tally.groups_false[kind] += 1
+                tally.false_hits.append([rel, hit.offset, hit.extent, kind, hit.header, where_in(rows, hit.offset)])
+                continue
+            listed.add(hit.offset)
+            tally.groups_found[kind] += 1
+            right = hit.extent == directory["extent"]
+            tally.groups_extent_right[kind] += right
+            if not right:
+                tally.misses.append([rel, hit.offset, directory["extent"], kind, "-", "-", "-", "-",
+                                     f"listed extent {hit.extent}"])
+        for offset, directory in directories.items():
+            if offset not in listed:
+                # Left out when a member is missing or damaged, as the scan tells on standard error.
+                tally.misses.append([rel, offset, directory["extent"], kind, "-", "-", "-", "-", "not listed"])
+    for hit in (h for h in hits if h.kind in FILE_KINDS):
+        key = (hit.kind, "inside a resource" if where_in(rows, hit.offset) != "outside resources"
+               else "outside resources")
+        tally.icon_files[key] = tally.icon_files.get(key, 0) + 1
+
+
 def match_file(tally, method, rel, rows, hits, size, png_searched=False):
     """Adds one file's comparison to tally."""
     tally.files += 1
     tally.bytes += size
+    match_groups(tally, rel, rows, hits)
+    hits = [h for h in hits if h.kind not in GROUP_KINDS and h.kind not in FILE_KINDS]
     pictures = [r for r in rows if r["kind"] in KINDS]
     others = [r for r in rows if r["kind"] not in KINDS]
     for r in pictures:
@@ -165,6 +213,19 @@ def png_table(tally):
     return lines
 
 
+def group_table(tally):
+    """The program's groups, listed at their directories, and the icon files kept inside files."""
+    lines = ["", "| kind | group resources | listed at offset | extent right | false hits |",
+             "| --- | ---: | ---: | ---: | ---: |"]
+    for kind in GROUP_KINDS:
+        lines.append(f"| {kind} | {tally.groups[kind]} | {tally.groups_found[kind]} | "
+                     f"{tally.groups_extent_right[kind]} | {tally.groups_false[kind]} |")
+    files = ", ".join(f"{count} {kind} {where}" for (kind, where), count in sorted(tally.icon_files.items()))
+    lines += ["", f"Icon and cursor files kept inside files (no table names them, not counted as false hits): "
+              f"{files or 'none'}."]
+    return lines
+
+
 def table(tally, method, plain):
     mib = tally.bytes / 2**20
     png = searches_png(method, plain)
@@ -191,6 +252,8 @@ def table(tally, method, plain):
                  f"{'-' if plain else sum(tally.kind_right.values())} | {bmp_false} | {sum(tally.png.values())} |")
     if png:
         lines += png_table(tally)
+        lines += group_table(tally)
+    total_false += sum(tally.groups_false.values())
     lines += ["", f"False hits per MiB: {total_false / mib if mib else 0:.4f} "
               f"({tally.false_in_other} of them inside resources of other types)."]
     other = sum(tally.other_coding.values())

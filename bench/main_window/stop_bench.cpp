@@ -13,6 +13,7 @@
 #include <string>
 
 #include "engine/search_state.h"
+#include "tests/support/search_end.h"
 #include "tests/support/test_desktop.h"
 #include "windows/main/frm_imsift.h"
 #include "windows/viewer/frm_bmp.h"
@@ -40,8 +41,8 @@ int main(int argc, char** argv) {
     testsupport::TestDesktop desktop;
     frmImsift window(state, desktop.services());
     window.setDropLoop(DropLoop::Manual);
-    window.setShowBMP([&](const engine::FoundImage& image) {
-        frmBMP::ShowBMP(
+    window.setShowBMP([&](const engine::FoundImage& image) -> platform::Form* {
+        return frmBMP::ShowBMP(
             window, state, image, state.SourceFileNo, [&] { window.stop_Click(); }, desktop.viewerSetup());
     });
     window.Show();
@@ -62,6 +63,7 @@ int main(int argc, char** argv) {
         desktop.viewerShown = [&](frmBMP& viewer) { onViewer(viewer, ++viewers, asked); };
         beforeStart(asked);
         window.cmdGO_Click();
+        testsupport::waitForSearchEnd(window);
         const double ms = std::chrono::duration<double, std::milli>(Clock::now() - asked).count();
         const bool within = window.cmdGO.isEnabled() && ms < kLimitMs &&
                             window.pnlMESG.caption() == QStringLiteral("処理を中止しました");

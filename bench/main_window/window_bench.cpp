@@ -20,6 +20,7 @@
 #include "bench/support/event_latency.h"
 #include "engine/search_state.h"
 #include "samples/bmp_maker.h"
+#include "tests/support/search_end.h"
 #include "windows/main/frm_imsift.h"
 
 namespace {
@@ -108,7 +109,10 @@ int main(int argc, char** argv) {
     frmImsift window(state);
     window.setDropLoop(DropLoop::Manual);
     int imagesShown = 0;
-    window.setShowBMP([&](const engine::FoundImage&) { ++imagesShown; });
+    window.setShowBMP([&](const engine::FoundImage&) -> platform::Form* {
+        ++imagesShown;
+        return nullptr;
+    });
     window.Show();
     if (!window.SelectSource(source)) {
         std::fprintf(stderr, "%s\n", window.pnlMESG.caption().toStdString().c_str());
@@ -136,7 +140,10 @@ int main(int argc, char** argv) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
             }
         });
-        const double windowTime = bestOfThree([&] { window.cmdGO_Click(); });
+        const double windowTime = bestOfThree([&] {
+            window.cmdGO_Click();
+            testsupport::waitForSearchEnd(window);
+        });
         searching = false;
         poster.join();
         QCoreApplication::processEvents();

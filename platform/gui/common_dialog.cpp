@@ -82,7 +82,7 @@ class FileDialog final : public QFileDialog {
 };
 
 struct DialogChoice {
-    QString fileName;
+    QStringList fileNames;
     int filterIndex = 0;
 };
 
@@ -98,7 +98,7 @@ std::optional<DialogChoice> runDialog(const DialogRequest& request, QWidget* own
     for (int i = 0; i < entries.size(); ++i) {
         if (entries[i] == picked || entries[i].startsWith(picked + QStringLiteral(" ("))) filter = i + 1;
     }
-    return DialogChoice{chosen.front(), filter};
+    return DialogChoice{chosen, filter};
 }
 
 }  // namespace
@@ -135,15 +135,20 @@ void CommonDialog::setAction(DialogAction action) {
     std::optional<DialogChoice> chosen;
     if (m_chooser) {
         // A chooser answers with a name only; the filter stays as it was set.
-        if (const std::optional<QString> name = m_chooser(req)) chosen = DialogChoice{*name, req.filterIndex};
+        if (const std::optional<QString> name = m_chooser(req)) {
+            const bool several = req.action == DialogAction::Open && (req.flags & kFlagAllowMultiSelect) != 0;
+            chosen = DialogChoice{several ? name->split(u'\n', Qt::SkipEmptyParts) : QStringList{*name},
+                                  req.filterIndex};
+        }
     } else {
         chosen = runDialog(req, m_owner);
     }
-    if (!chosen || chosen->fileName.isEmpty()) {
+    if (!chosen || chosen->fileNames.isEmpty() || chosen->fileNames.front().isEmpty()) {
         if (m_cancelError) throw DialogCancelled();
         return;
     }
-    m_fileName = chosen->fileName;
+    m_fileName = chosen->fileNames.front();
+    m_fileNames = chosen->fileNames;
     m_filterIndex = chosen->filterIndex;
 }
 
@@ -176,8 +181,10 @@ std::unique_ptr<QFileDialog> CommonDialog::buildDialog(const DialogRequest& requ
         dialog->setOption(QFileDialog::DontConfirmOverwrite, (request.flags & kFlagOverwritePrompt) == 0);
     } else {
         dialog->setAcceptMode(QFileDialog::AcceptOpen);
-        // The program reports a missing file itself, so the dialog takes any name.
-        dialog->setFileMode(QFileDialog::AnyFile);
+        // The program reports a missing file itself, so the dialog takes any name; several can only
+        // be chosen among those there.
+        dialog->setFileMode((request.flags & kFlagAllowMultiSelect) != 0 ? QFileDialog::ExistingFiles
+                                                                         : QFileDialog::AnyFile);
     }
     placeOver(*dialog, owner);
     showDetails(*dialog);

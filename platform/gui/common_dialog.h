@@ -19,6 +19,9 @@ namespace platform {
 inline constexpr int kFlagOverwritePrompt = 2;
 // OFN_HIDEREADONLY: no read-only check box (the Qt dialog never has one).
 inline constexpr int kFlagHideReadOnly = 4;
+// OFN_ALLOWMULTISELECT: the open dialog takes several existing files; FileNames holds them all and
+// FileName the first. A chooser answers with the names one a line.
+inline constexpr int kFlagAllowMultiSelect = 0x200;
 
 // Folder chooses an existing folder (for saving many files at once); FileName becomes its path.
 enum class DialogAction { Open = 1, SaveAs = 2, Folder = 3 };
@@ -69,6 +72,8 @@ class CommonDialog {
     QString DialogTitle() const { return m_title; }
     void setFileName(const QString& fileName) { m_fileName = fileName; }
     QString FileName() const { return m_fileName; }
+    // Every file the last open dialog with kFlagAllowMultiSelect took, in the order given; else FileName.
+    QStringList FileNames() const { return m_fileNames; }
     // The filter entry the dialog shows at first, counted from 1 (0 means the first); after a choice, the
     // entry the user had.
     void setFilterIndex(int index) { m_filterIndex = index; }
@@ -95,6 +100,7 @@ class CommonDialog {
     bool m_cancelError = false;
     QString m_title;
     QString m_fileName;
+    QStringList m_fileNames;
     int m_filterIndex = 0;
 };
 

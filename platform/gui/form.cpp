@@ -5,7 +5,6 @@
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QEventLoop>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QResizeEvent>
@@ -59,7 +58,6 @@ Form::Form(BorderStyle border) : QWidget(nullptr), m_handle(nextHandle()), m_bor
 }
 
 Form::~Form() {
-    if (m_modalLoop != nullptr) m_modalLoop->quit();
     discardDropsFor(m_handle);
     registry().erase(m_handle);
 }
@@ -143,7 +141,7 @@ void Form::ensureLoaded() {
 void Form::Show(ShowMode mode) {
     ensureLoaded();
     if (!m_loaded) return;  // Load unloaded the form again
-    const Qt::WindowModality wanted = mode == ShowMode::Modal ? Qt::ApplicationModal : Qt::NonModal;
+    const Qt::WindowModality wanted = mode == ShowMode::Modal ? Qt::WindowModal : Qt::NonModal;
     if (windowModality() != wanted) {
         // Qt takes a new modality only while the window is hidden.
         if (isVisible()) hide();
@@ -154,16 +152,6 @@ void Form::Show(ShowMode mode) {
     raise();
     activateWindow();
     if (firstShow) focusFirstInTabOrder();
-    if (mode == ShowMode::Modeless) return;
-
-    QPointer<Form> self(this);
-    QEventLoop loop;
-    m_modalLoop = &loop;
-    loop.exec(QEventLoop::DialogExec);
-    if (self) {
-        m_modalLoop = nullptr;
-        setWindowModality(Qt::NonModal);
-    }
 }
 
 void Form::setOwner(Form& owner) {
@@ -225,7 +213,6 @@ void Form::finishUnload() {
     if (auto* owner = qobject_cast<Form*>(parentWidget()); owner != nullptr && owner->isVisible()) {
         owner->activateWindow();
     }
-    if (m_modalLoop != nullptr) m_modalLoop->quit();
     if (wasLoaded) emit unloaded();
 }
 
@@ -271,6 +258,7 @@ void Form::dropEvent(QDropEvent* event) {
     }
     event->acceptProposedAction();
     postDrop(m_handle, std::move(paths));
+    emit filesDropped();
 }
 
 Form* Form::fromHandle(HWND handle) {

@@ -1,6 +1,6 @@
 // A top-level window of the program, sized and placed in twips, with the life cycle the windows' code
 // expects: Load runs once before the form is first shown, QueryUnload when the user closes it from the
-// frame, Show(Modal) returns only when the form has been unloaded.
+// frame, and unloaded() once it goes, which is where the code that follows a modal showing runs.
 #pragma once
 
 #include <QPointer>
@@ -10,15 +10,14 @@
 
 #include "platform/gui/win32_types.h"
 
-class QEventLoop;
 class QMenuBar;
 
 namespace platform {
 
-// Modal blocks every other window. Waiting returns only once the form is unloaded, as Modal does, but
-// leaves the other windows live, so their own code decides what must wait (the main window's Close and
-// its search's Stop stay usable while a viewer is shown).
-enum class ShowMode { Modeless, Modal, Waiting };
+// Modal blocks input to the form's owner (setOwner) until the form is unloaded; Show returns at once
+// either way, and what must follow the showing runs on unloaded(), so no window waits in a loop of its
+// own.
+enum class ShowMode { Modeless, Modal };
 // Both fixed styles give a window that cannot be resized or maximized; the style is kept for the code
 // that asks. Sizable windows (a gallery) take any size from the user, and their client area follows it.
 enum class BorderStyle { FixedSingle, FixedDialog, Sizable };
@@ -87,16 +86,17 @@ class Form : public QWidget {
     void ensureLoaded();
     // Tells whether Load has run and the form has not been unloaded since.
     bool isLoaded() const { return m_loaded; }
-    // Shows the form; Modal and Waiting return only once the form has been unloaded (see ShowMode).
+    // Shows the form and returns at once; Modal holds the owner until the form is unloaded (see ShowMode).
     void Show(ShowMode mode = ShowMode::Modeless);
-    // Hides the form, ends a modal Show and marks it unloaded (the next Show runs Load again).
+    // Hides the form, releases its owner from a modal showing and marks it unloaded (the next Show runs
+    // Load again).
     void Unload();
     // Makes the form an owned window of `owner`: transient for it, so it stays above the owner; it is
     // minimised and restored with the owner, brought back above it whenever the owner is activated,
     // hands the activation back to it when unloaded, and goes with owner.unloadOwnedForms(). Set before
     // the form is shown.
     void setOwner(Form& owner);
-    // Unloads every loaded form this one owns (ending their Show).
+    // Unloads every loaded form this one owns.
     void unloadOwnedForms();
 
     // Returns the handle naming this form in the drop and help calls.
@@ -115,6 +115,8 @@ class Form : public QWidget {
   signals:
     // Emitted once each time the form is unloaded.
     void unloaded();
+    // Emitted after a drop on the form has been posted to the layer's queue (see drop_queue.h).
+    void filesDropped();
 
   protected:
     // The form's start-up code; runs once per load, before the form is first shown.
@@ -148,7 +150,6 @@ class Form : public QWidget {
     bool m_loaded = false;
     bool m_unloading = false;
     bool m_acceptsFileDrops = false;
-    QEventLoop* m_modalLoop = nullptr;
     std::vector<QPointer<QWidget>> m_tabOrder;
 };
 

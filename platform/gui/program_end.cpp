@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QThread>
 #include <QWidget>
 #include <cstdio>
 #include <cstdlib>
@@ -49,6 +50,12 @@ void End(int status, const std::function<void(int)>& leave) {
     }
     for (QWidget* window : QApplication::topLevelWidgets()) window->hide();
     std::fflush(nullptr);
+    // The program's one loop returns the status from main, which lets everything go in order; before
+    // that loop runs there is nothing to return to.
+    if (QThread::currentThread()->loopLevel() > 0) {
+        QCoreApplication::exit(status);
+        return;
+    }
     std::exit(status);
 }
 

@@ -1,5 +1,5 @@
-// Ending the program at once, from anywhere (a Close button's handler, deep inside nested event loops):
-// the registered cleanups run, every window goes, and the process exits with the status.
+// Ending the program at once, from any handler: the registered cleanups run, every window goes, and the
+// program's event loop returns the status from main.
 #pragma once
 
 #include <functional>
@@ -9,9 +9,10 @@ namespace platform {
 // Registers a cleanup that End runs (last registered first) before the process exits.
 void atEnd(std::function<void()> cleanup);
 
-// Runs the cleanups, hides every window and exits the process with the status; it does not return.
-// Given `leave`, it instead runs the cleanups, unloads every form (ending their Shows), calls `leave`
-// with the status and returns (a test observes "the program ended" so).
+// Runs the cleanups, hides every window and makes the running event loop return the status (exits the
+// process with it when no loop runs yet); the handler that called it returns to that loop. Given
+// `leave`, it instead runs the cleanups, unloads every form, calls `leave` with the status and returns
+// (a test observes "the program ended" so).
 void End(int status = 0, const std::function<void(int status)>& leave = {});
 
 }  // namespace platform

@@ -34,7 +34,7 @@ BOOL WindowServices::WinHelpA(HWND hWnd, const char* helpFile, UINT command, ULO
     return platform::WinHelpA(hWnd, helpFile, command, data);
 }
 
-void WindowServices::ShowAbout(const Form& owner) const {
+void WindowServices::ShowAbout(Form& owner) const {
     if (showAbout) showAbout(owner);
 }
 

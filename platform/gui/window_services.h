@@ -35,8 +35,9 @@ struct WindowServices {
     std::function<FrameExtents(const QWidget* window)> windowFrame;
     // Takes each WinHelpA call instead of the help engine, and says whether it was carried out.
     std::function<BOOL(const HelpCall& call)> help;
-    // Shows the about box over `owner` (nothing when empty: there is no real one at this layer).
-    std::function<void(const Form& owner)> showAbout;
+    // Shows the about box over `owner`, holding it (nothing when empty: there is no real one at this
+    // layer).
+    std::function<void(Form& owner)> showAbout;
     // Told of each window shown over another (a viewer), once it is up and waited for.
     std::function<void(Form& shown)> formShown;
 
@@ -49,7 +50,7 @@ struct WindowServices {
     ScreenArea availableScreenArea(const QWidget* near) const;
     FrameExtents frameOf(const QWidget* window) const;
     BOOL WinHelpA(HWND hWnd, const char* helpFile, UINT command, ULONG_PTR data) const;
-    void ShowAbout(const Form& owner) const;
+    void ShowAbout(Form& owner) const;
     // Has `dialog` ask chooseFile, when it is set, instead of showing itself.
     void serve(CommonDialog& dialog) const;
 };

@@ -22,5 +22,5 @@ int main(int argc, char** argv) {
         return app.exec();
     }
     ShowAbout(owner);
-    return 0;
+    return app.exec();
 }

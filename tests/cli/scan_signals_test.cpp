@@ -8,7 +8,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <thread>
 
@@ -106,6 +108,7 @@ TEST_P(ScanWithoutUnnamedFiles, LeavesNoHiddenNameOnASignal) {
     ASSERT_EQ(::pipe(pipeFds), 0);
     ::fcntl(pipeFds[0], F_SETPIPE_SZ, 4096);
     const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0) << "fork: " << std::strerror(errno);
     if (pid == 0) {
         bases.useInThisProcess();
         ::close(pipeFds[0]);
@@ -113,20 +116,35 @@ TEST_P(ScanWithoutUnnamedFiles, LeavesNoHiddenNameOnASignal) {
         platform::setDefaultTemporaryName(platform::TemporaryName::Short);
         const int outFd = pipeFds[1];
         const CommandStreams streams{[outFd](std::string_view text) {
-                                         // Blocks once the pipe is full: nobody reads it.
-                                         if (::write(outFd, text.data(), text.size()) < 0) ::_exit(3);
+                                         // Blocks once the pipe is full: nobody reads it. Nothing
+                                         // but the signal ends the scan: a write the system cut
+                                         // short goes on, and one that fails waits for the signal.
+                                         while (!text.empty()) {
+                                             const ssize_t put = ::write(outFd, text.data(), text.size());
+                                             if (put < 0 && errno == EINTR) continue;
+                                             if (put <= 0)
+                                                 for (;;) ::pause();
+                                             text.remove_prefix(static_cast<std::size_t>(put));
+                                         }
                                      },
                                      [](std::string_view) {}, ProgressBar::Hidden};
         ::_exit(scanWith({"-j", "8", "-o", out.string(), sourcePath}, streams));
     }
     ::close(pipeFds[1]);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (folderEntries(out.string()).size() < 40 && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    // Let the threads ahead of their turn fill up their files.
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
     int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, WNOHANG), 0) << "the scan ended before the signal";
+    pid_t ended = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (ended == 0 && folderEntries(out.string()).size() < 40 &&
+           std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        ended = ::waitpid(pid, &status, WNOHANG);
+    }
+    // Let the threads ahead of their turn fill up their files.
+    if (ended == 0) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    if (ended == 0) ended = ::waitpid(pid, &status, WNOHANG);
+    ASSERT_EQ(ended, 0) << "the scan ended before the signal: "
+                        << (WIFSIGNALED(status) ? "signal " + std::to_string(WTERMSIG(status))
+                                                : "status " + std::to_string(WEXITSTATUS(status)));
     ::kill(pid, signal);
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);
     ::close(pipeFds[0]);

@@ -1,7 +1,7 @@
 // Closes the main window for real while a gallery searches, or after its search while its thumbnails
-// decode: the process must end with status 0 at once, printing nothing, and its private work folder must
-// be gone. Usage: gallery_close_probe SOURCE during|after. CTest runs it with XDG_RUNTIME_DIR pointing at
-// a fresh folder and checks the status, the output and the folder.
+// decode: the process must end with status 0 at once, through the event loop, printing nothing, and its
+// private work folder must be gone. Usage: gallery_close_probe SOURCE during|after. CTest runs it with
+// XDG_RUNTIME_DIR pointing at a fresh folder and checks the status, the output and the folder.
 #include <QAction>
 #include <QApplication>
 #include <QListView>
@@ -49,9 +49,7 @@ int main(int argc, char** argv) {
     if (when == "during") {
         // The gallery searches on while the event loop runs; Close comes at its first turn.
         QTimer::singleShot(0, &window, [&] { window.cmdCLOSE.click(); });
-        app.exec();
-        std::printf("the event loop returned\n");
-        return 1;
+        return QApplication::exec();
     }
     // Once the search has ended, the thumbnails decode as the grid scrolls.
     while (galleries.windows().front()->isSearching())
@@ -59,7 +57,6 @@ int main(int argc, char** argv) {
     frmGallery* shown = galleries.windows().front();
     shown->view().scrollToBottom();
     QTimer::singleShot(5, &window, [&] { window.close_.action()->trigger(); });
-    app.exec();
-    std::printf("the event loop returned\n");
-    return 1;
+    // Close ends the loop with the program's status; what the gallery runs goes with it.
+    return QApplication::exec();
 }

@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
+#include <fstream>
 
 #include "tests/gallery/gallery_fixture.h"
 #include "tests/support/search_fixture.h"
@@ -87,7 +88,19 @@ TEST_F(GalleryTest, TheGalleryIsTitledWithItsSourceAndCountsWhatItFound) {
 }
 
 TEST_F(GalleryTest, EachWayOfStoppingEndsTheSearchEarly) {
-    chooseSource("many.dll", manyPictures(2000));
+    // The pictures lie behind a 1 GiB hole (sparse, so cheap to make): the search reads its zeros first,
+    // so it cannot have found them all before the stop, however a loaded machine runs the two threads.
+    constexpr std::int64_t kHole = std::int64_t{1} << 30;
+    const samples::Bytes pictures = manyPictures(2000);
+    chooseSource("many.dll", {});
+    std::filesystem::resize_file(sourcePath, kHole);
+    {
+        std::ofstream out(sourcePath, std::ios::binary | std::ios::app);
+        out.write(reinterpret_cast<const char*>(pictures.data()),
+                  static_cast<std::streamsize>(pictures.size()));
+        ASSERT_TRUE(out.good());
+    }
+    program.SourceLength = kHole + static_cast<std::int64_t>(pictures.size());
     enum class How { StopButton, Escape, MainWindow, Close };
     for (const How how : {How::StopButton, How::Escape, How::MainWindow, How::Close}) {
         // Asked from the start, as the main window's Stop is asked at each hand-over.

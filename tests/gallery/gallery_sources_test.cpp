@@ -159,6 +159,26 @@ TEST_F(GallerySources, FilesDroppedOnAGalleryOpenOneGalleryOfThemAll) {
     EXPECT_FALSE(gallery.openDropped({QUrl(QStringLiteral("https://example.invalid/a.exe"))}));
 }
 
+TEST_F(GallerySources, OpeningFilesOrAFolderOpensAGalleryOfWhatIsChosen) {
+    const std::filesystem::path root = makeTree();
+    chooseSource("tool.exe", mixedSource());
+    frmGallery& gallery = openGallery(kValidatedInfo);
+    const std::vector<std::string> files{(root / "b.exe").string(), (root / "a picture.bmp").string()};
+    answerDialogs({QString::fromStdString(files[0] + "\n" + files[1]),
+                   QString::fromStdString((root / "sub").string())});
+    gallery.openFiles_Click();
+    gallery.openFolder_Click();
+    ASSERT_EQ(dialogs.size(), 2u);
+    EXPECT_EQ(dialogs[0].action, platform::DialogAction::Open);
+    EXPECT_EQ(dialogs[0].flags, platform::kFlagAllowMultiSelect);
+    EXPECT_TRUE(dialogs[0].filter.startsWith(QStringLiteral("プログラムとライブラリ (*.EXE;")));
+    EXPECT_EQ(dialogs[1].action, platform::DialogAction::Folder);
+    ASSERT_EQ(galleries.windows().size(), 3u);
+    for (frmGallery* opened : galleries.windows()) ASSERT_TRUE(settle(*opened));
+    EXPECT_EQ(savedList(*galleries.windows()[1], "files.tsv"), scanListing(files));
+    EXPECT_EQ(savedList(*galleries.windows()[2], "folder.tsv"), scanListing({(root / "sub").string()}));
+}
+
 TEST_F(GallerySources, StopEndsTheWalkWhereItIs) {
     const std::filesystem::path root = folder.path() / "many";
     std::filesystem::create_directories(root);

@@ -1,6 +1,7 @@
 // Start in the main window with "一覧で表示する" checked: the gallery searches instead, with the method
 // and validation chosen, while the main window stays as it was left.
 #include "tests/gallery/gallery_fixture.h"
+#include "tests/support/search_end.h"
 #include "windows/gallery/gallery_model.h"
 #include "windows/gallery/shown_images.h"
 #include "windows/main/frm_imsift.h"
@@ -14,7 +15,10 @@ TEST_F(GalleryTest, StartWithTheListCheckedOpensTheGalleryInstead) {
     frmImsift window(state, desktop.services());
     window.setDropLoop(DropLoop::Manual);
     int viewersShown = 0;
-    window.setShowBMP([&](const engine::FoundImage&) { ++viewersShown; });
+    window.setShowBMP([&](const engine::FoundImage&) -> platform::Form* {
+        ++viewersShown;
+        return nullptr;
+    });
     std::vector<engine::SearchOptions> asked;
     bool searchingMeanwhile = false;
     window.setShowGallery([&](const engine::SearchOptions& options, std::function<void()> ended) {
@@ -49,6 +53,7 @@ TEST_F(GalleryTest, StartWithTheListCheckedOpensTheGalleryInstead) {
     // Unchecked again, Start shows each image in the viewer as before.
     window.view_list_Click();
     window.cmdGO_Click();
+    EXPECT_TRUE(testsupport::waitForSearchEnd(window));
     EXPECT_EQ(asked.size(), 1u);
     EXPECT_EQ(viewersShown, kMixedImages);
 }

@@ -1,5 +1,6 @@
 // Dropped files: the first file of a drop is taken and the drop released, long names whole, a folder
-// refused; and the real drop loop, which takes drops as they come until Close.
+// refused; and the program's own way, which takes drops as they come, in the event loop, until Close.
+#include <QEventLoop>
 #include <QTimer>
 #include <cerrno>
 #include <filesystem>
@@ -91,14 +92,18 @@ TEST_F(Dropping, ClosingFromTheFrameStopsTakingDrops) {
     EXPECT_FALSE(window.acceptsFileDrops());
 }
 
-// The program's own loop: start-up stays in it, a drop is taken while it runs, and Close ends it.
+// The program's own way: a drop is taken as the event loop runs, and Close ends the loop.
 TEST(DropLoop, TakesDropsUntilClose) {
     engine::SearchState state;
     testsupport::TempFolder folder;
     const std::string path = folder.write("dropped.exe", samples::filler(77));
     std::vector<int> ends;
+    QEventLoop loop;
     platform::WindowServices services;
-    services.endProgram = [&](int status) { ends.push_back(status); };
+    services.endProgram = [&](int status) {
+        ends.push_back(status);
+        loop.quit();
+    };
     frmImsift window(state, services);
     QString takenCaption;
     // Each step is queued by the one before, so it runs on a later pass of the loop.
@@ -113,11 +118,12 @@ TEST(DropLoop, TakesDropsUntilClose) {
     QTimer guard;
     guard.setSingleShot(true);
     QObject::connect(&guard, &QTimer::timeout, [&] {
-        ADD_FAILURE() << "the drop loop did not end";
-        state.EndFlag = "end";
+        ADD_FAILURE() << "the loop did not end";
+        loop.quit();
     });
     guard.start(10000);
-    window.Show();  // returns only when the loop has ended
+    window.Show();
+    loop.exec();
     EXPECT_EQ(takenCaption, "(77Bytes)");
     EXPECT_EQ(state.SourcePath, path);
     EXPECT_EQ(state.EndFlag, "end");

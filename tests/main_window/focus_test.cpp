@@ -68,6 +68,7 @@ TEST_F(Focus, ReturnRightAfterASourceComesStartsTheSearchInEachWay) {
         EXPECT_EQ(QApplication::focusWidget(), &fresh.cmdGO) << way.name;
         EXPECT_TRUE(fresh.testAttribute(Qt::WA_KeyboardFocusChange)) << way.name << ": the ring shows";
         pressReturnOnFocus();
+        EXPECT_TRUE(testsupport::waitForSearchEnd(fresh)) << way.name;
         EXPECT_TRUE(endStatuses.empty()) << way.name;
         EXPECT_EQ(fresh.pnlMESG.caption(), QStringLiteral("処理が終了しました")) << way.name;
         fresh.Unload();

@@ -18,9 +18,10 @@ QString found(std::int64_t size, std::int64_t position) {
 class Searching : public WindowTest {
   protected:
     Searching() {
-        window.setShowBMP([this](const engine::FoundImage&) {
+        window.setShowBMP([this](const engine::FoundImage&) -> platform::Form* {
             shownAt.push_back(state.FileHeader.bfSize);
             if (duringImage) duringImage();
+            return nullptr;
         });
         showWindow();
         source = makeFile("source.exe", fixture.bytes);
@@ -36,6 +37,7 @@ class Searching : public WindowTest {
 
 TEST_F(Searching, FileHeaderSearchShowsItsMessagesInOrder) {
     QTest::mouseClick(&window.cmdGO, Qt::LeftButton);
+    waitForSearch();
     const std::vector<QString> expected = {"ファイルヘッダ処理を開始", found(fixture.bmpSize, fixture.bmpAt),
                                            "ファイルヘッダ処理中", "処理が終了しました"};
     EXPECT_EQ(messages(), expected);
@@ -49,6 +51,7 @@ TEST_F(Searching, TheStateKeepsTheLastImagesHeadersAndTheLastBlock) {
     // By the information header the last image is the headerless one, behind a made file header.
     window.mode_info.action()->trigger();
     QTest::mouseClick(&window.cmdGO, Qt::LeftButton);
+    waitForSearch();
     ASSERT_EQ(shownAt.size(), 2u);
     EXPECT_EQ(state.ScanPos, state.SourceLength);
     EXPECT_EQ(state.InfoHeader.biSize, 40);
@@ -61,6 +64,7 @@ TEST_F(Searching, TheStateKeepsTheLastImagesHeadersAndTheLastBlock) {
     // By the file header, the image's own header and the 40 bytes after it.
     window.mode_file.action()->trigger();
     QTest::mouseClick(&window.cmdGO, Qt::LeftButton);
+    waitForSearch();
     ASSERT_EQ(shownAt.size(), 3u);
     EXPECT_EQ(state.FileHeader.bfSize, fixture.bmpSize);
     EXPECT_EQ(state.InfoHeader.biWidth, 8);
@@ -69,6 +73,7 @@ TEST_F(Searching, TheStateKeepsTheLastImagesHeadersAndTheLastBlock) {
 
 TEST_F(Searching, AWorkFolderRemovedWhileTheWindowRunsIsMadeAgainAtTheNextStart) {
     QTest::mouseClick(&window.cmdGO, Qt::LeftButton);
+    waitForSearch();
     ASSERT_EQ(shownAt.size(), 1u);
     const std::filesystem::path removed = std::filesystem::path(state.WorkPath).parent_path();
     ASSERT_TRUE(std::filesystem::exists(removed));
@@ -77,6 +82,7 @@ TEST_F(Searching, AWorkFolderRemovedWhileTheWindowRunsIsMadeAgainAtTheNextStart)
     shown.clear();
     shownAt.clear();
     QTest::mouseClick(&window.cmdGO, Qt::LeftButton);
+    waitForSearch();
     EXPECT_EQ(shownAt.size(), 1u);
     EXPECT_EQ(window.pnlMESG.caption(), "処理が終了しました");
     const std::filesystem::path made = std::filesystem::path(state.WorkPath).parent_path();
@@ -104,6 +110,8 @@ TEST_F(Searching, TheMethodIsReadWhenStartIsPressed) {
         c.choose();
         shown.clear();
         window.cmdGO.click();
+        waitForSearch();
+        waitForSearch();
         std::vector<QString> foundMessages;
         for (const QString& text : messages()) {
             if (text.startsWith("BMP検出")) foundMessages.push_back(text);
@@ -140,6 +148,7 @@ TEST_F(Searching, StartAndOpenWaitForTheEndWhileTheMethodStaysLiveBetweenImages)
         window.cmdGO_Click();
     });
     window.cmdGO.click();
+    waitForSearch();
     EXPECT_TRUE(checkedDuringImage);
     EXPECT_TRUE(checkedBetweenImages);
     EXPECT_EQ(shownAt.size(), 1u);  // one file-header image, no second search inside the first
@@ -153,6 +162,7 @@ TEST_F(Searching, AFileDroppedDuringTheSearchIsTakenWhenItEnds) {
     const std::string other = makeFile("other.dll", samples::filler(99));
     duringImage = [&] { EXPECT_TRUE(platform::testing::dropPaths(window, {other})); };
     window.cmdGO.click();
+    waitForSearch();
     EXPECT_EQ(state.SourcePath, source);
     EXPECT_EQ(window.pnlMESG.caption(), "処理が終了しました");
     EXPECT_TRUE(window.takeDrop());
@@ -163,6 +173,7 @@ TEST_F(Searching, AFileDroppedDuringTheSearchIsTakenWhenItEnds) {
 TEST_F(Searching, ASourceGoneSinceItWasChosenStopsWithTheReason) {
     std::filesystem::remove(source);
     window.cmdGO.click();
+    waitForSearch();
     const QString message = window.pnlMESG.caption();
     EXPECT_TRUE(message.startsWith("ファイルを開けません: " + QString::fromStdString(source)))
         << message.toStdString();

@@ -19,10 +19,11 @@ const QString kFinished = QStringLiteral("処理が終了しました");
 class Stopping : public WindowTest {
   protected:
     Stopping() {
-        window.setShowBMP([this](const engine::FoundImage&) {
+        window.setShowBMP([this](const engine::FoundImage&) -> platform::Form* {
             ++shownImages;
             workFileWhileShown = std::filesystem::exists(state.WorkPath);
             if (duringImage) duringImage();
+            return nullptr;
         });
         showWindow();
     }
@@ -33,7 +34,7 @@ class Stopping : public WindowTest {
         shown.clear();
     }
 
-    // Asks for the stop as soon as the search first lets events through.
+    // Asks for the stop as soon as the search first hands over to the window.
     void stopAtFirstYield(std::function<void()> how) { QTimer::singleShot(0, &window, std::move(how)); }
 
     // What must hold after any stop: the search is over and the window is ready for the next Start.
@@ -72,6 +73,7 @@ TEST_P(StoppingBy, ASearchWithNoImageShownStopsAtTheNextBlock) {
         GetParam().stop(window);
     });
     QTest::mouseClick(&window.cmdGO, Qt::LeftButton);
+    waitForSearch();
     expectStoppedAndReady();
     // The first block of 32000 was searched, and the progress stays there.
     EXPECT_DOUBLE_EQ(window.pnlExec.floodPercent(), 32001.0 / 200000.0 * 100.0);
@@ -101,6 +103,7 @@ TEST_F(Stopping, AStopWhileAnImageIsShownEndsTheSearchWhenTheImageIsGone) {
         EXPECT_FALSE(window.stop.isEnabled());
     };
     window.cmdGO.click();
+    waitForSearch();
     EXPECT_EQ(shownImages, 1);
     EXPECT_TRUE(workFileWhileShown);
     expectStoppedAndReady();
@@ -113,11 +116,13 @@ TEST_F(Stopping, AStopAtTheLastBlockStopsWithTheProgressAtItsEndAndAStopAfterThe
     choose(samples::filler(20000));
     stopAtFirstYield([this] { window.stop.action()->trigger(); });
     window.cmdGO.click();
+    waitForSearch();
     expectStoppedAndReady();
     EXPECT_EQ(window.pnlExec.floodPercent(), 100.0);
 
     // The next search is not stopped by the last one's request, nor by a stop that comes too late.
     window.cmdGO.click();
+    waitForSearch();
     EXPECT_EQ(window.pnlMESG.caption(), kFinished);
     window.stop_Click();
     QTest::keyClick(&window, Qt::Key_Escape);
@@ -131,6 +136,7 @@ TEST_F(Stopping, CloseDuringAShownImageEndsTheProgramAndTheSearchGoesNoFurther) 
     window.mode_info.action()->trigger();
     duringImage = [this] { QTest::mouseClick(&window.cmdCLOSE, Qt::LeftButton); };
     window.cmdGO.click();
+    waitForSearch();
     EXPECT_EQ(endStatuses, std::vector<int>{0});
     EXPECT_EQ(shownImages, 1);
     EXPECT_FALSE(window.isSearching());

@@ -56,10 +56,11 @@ struct ValidationSource {
 class Validating : public WindowTest {
   protected:
     Validating() {
-        window.setShowBMP([this](const engine::FoundImage&) {
+        window.setShowBMP([this](const engine::FoundImage&) -> platform::Form* {
             shownImages.push_back(
                 {state.InfoHeader.biWidth, state.InfoHeader.biHeight, state.InfoHeader.biBitCount});
             if (duringImage) duringImage();
+            return nullptr;
         });
         showWindow();
         EXPECT_TRUE(window.SelectSource(makeFile("source.exe", source.bytes)));
@@ -70,6 +71,7 @@ class Validating : public WindowTest {
         shown.clear();
         shownImages.clear();
         window.cmdGO.click();
+        waitForSearch();
         std::vector<platform::Position> positions;
         for (const QString& text : messages()) {
             if (text.startsWith(QStringLiteral("BMP検出")))

@@ -1,5 +1,5 @@
-// A fresh main window for each case, shown without its drop loop, with services that record the end of
-// the program, the help engine's calls and the open dialogs instead of carrying them out.
+// A fresh main window for each case, shown without taking drops as they come, with services that record the
+// end of the program, the help engine's calls and the open dialogs instead of carrying them out.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -14,6 +14,7 @@
 #include "platform/gui/common_dialog.h"
 #include "platform/gui/help_engine.h"
 #include "samples/bmp_maker.h"
+#include "tests/support/search_end.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_desktop.h"
 #include "windows/main/frm_imsift.h"
@@ -25,8 +26,10 @@ class WindowTest : public ::testing::Test {
     WindowTest();
     ~WindowTest() override;
 
-    // Shows the window (running its start-up) without entering the drop loop.
+    // Shows the window (running its start-up) without taking drops as they come.
     void showWindow();
+    // Runs the event loop until the search Start began has ended.
+    void waitForSearch() { EXPECT_TRUE(testsupport::waitForSearchEnd(window)) << "the search did not end"; }
     // Writes a file of `bytes` into the test's folder and returns its path.
     std::string makeFile(const std::string& name, const samples::Bytes& bytes) const;
     // A source that cannot be taken, and the system's reason that its message must carry.

@@ -17,6 +17,7 @@
 #include "platform/gui/toolkit_texts.h"
 #include "samples/bmp_maker.h"
 #include "tests/support/dib_builder.h"
+#include "tests/support/search_end.h"
 #include "tests/support/search_fixture.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_desktop.h"
@@ -38,8 +39,8 @@ int main(int argc, char** argv) {
     testsupport::TestDesktop desktop;
     frmImsift window(state, desktop.services());
     window.setDropLoop(DropLoop::Manual);
-    window.setShowBMP([&](const engine::FoundImage& image) {
-        frmBMP::ShowBMP(
+    window.setShowBMP([&](const engine::FoundImage& image) -> platform::Form* {
+        return frmBMP::ShowBMP(
             window, state, image, state.SourceFileNo, [&] { window.stop_Click(); }, desktop.viewerSetup());
     });
     window.Show();
@@ -65,6 +66,7 @@ int main(int argc, char** argv) {
         window.validate_Click();
         desktop.viewerShown = [](frmBMP& viewer) { viewer.cmdCLOSE->click(); };
         window.cmdGO_Click();
+        testsupport::waitForSearchEnd(window);
         desktop.viewerShown = {};
         if (scene == u"validate") {
             QTimer::singleShot(300, &window,

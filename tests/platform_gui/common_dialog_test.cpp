@@ -152,6 +152,26 @@ TEST(CommonDialog, SaveAsAsksBeforeOverwritingOnlyWithTheFlag) {
     EXPECT_EQ(CommonDialog::buildDialog(request, nullptr)->acceptMode(), QFileDialog::AcceptSave);
 }
 
+TEST(CommonDialog, OpenTakesSeveralExistingFilesOnlyWithTheFlag) {
+    DialogRequest request;
+    request.action = DialogAction::Open;
+    EXPECT_EQ(CommonDialog::buildDialog(request, nullptr)->fileMode(), QFileDialog::AnyFile);
+    request.flags = kFlagAllowMultiSelect;
+    EXPECT_EQ(CommonDialog::buildDialog(request, nullptr)->fileMode(), QFileDialog::ExistingFiles);
+
+    CommonDialog dialog;
+    dialog.setChooser(
+        [](const DialogRequest&) { return std::optional<QString>(QStringLiteral("/a/one\n/b/two")); });
+    dialog.setFlags(kFlagAllowMultiSelect);
+    dialog.setAction(DialogAction::Open);
+    EXPECT_EQ(dialog.FileNames(), (QStringList{QStringLiteral("/a/one"), QStringLiteral("/b/two")}));
+    EXPECT_EQ(dialog.FileName(), QStringLiteral("/a/one"));
+    // Without the flag the answer is one name, whatever it holds.
+    dialog.setFlags(0);
+    dialog.setAction(DialogAction::Open);
+    EXPECT_EQ(dialog.FileNames(), QStringList{QStringLiteral("/a/one\n/b/two")});
+}
+
 TEST(CommonDialog, AFolderChoiceListsFoldersOnlyStartingAtTheFolderGiven) {
     DialogRequest request;
     request.action = DialogAction::Folder;

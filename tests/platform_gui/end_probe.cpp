@@ -1,5 +1,6 @@
-// Runs End for real from inside a modal form: the process must exit with the status after the cleanups,
-// without End returning. CTest checks the exit status and the output.
+// Runs End for real from a handler while a modal form is shown: the program's event loop must return
+// the status after the cleanups, the handler returning to it. CTest checks the exit status and the
+// output.
 #include <QApplication>
 #include <QTimer>
 #include <cstdio>
@@ -9,13 +10,19 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
     platform::atEnd([] { std::printf("cleanup ran\n"); });
+    platform::Form owner;
+    owner.Show();
     platform::Form form;
+    form.setOwner(owner);
+    form.Show(platform::ShowMode::Modal);
     QTimer::singleShot(0, [] {
         platform::End(7);
         std::printf("End returned\n");
     });
-    form.Show(platform::ShowMode::Modal);
-    std::printf("Show returned\n");
-    return 1;
+    const int status = QApplication::exec();
+    std::printf("%s\n",
+                owner.isVisible() || form.isVisible() ? "a window is still shown" : "no window shown");
+    return status;
 }

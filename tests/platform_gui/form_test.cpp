@@ -1,5 +1,5 @@
-// Form life cycle: Load once, modal Show returning after Unload, QueryUnload on frame close, first focus
-// from the tab order, and End's test seam.
+// Form life cycle: Load once, a modal Show that holds the owner until Unload without waiting itself,
+// QueryUnload on frame close, first focus from the tab order, and End's test seam.
 #include "platform/gui/form.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +11,6 @@
 #include <QWindow>
 
 #include "platform/gui/command_button.h"
-#include "platform/gui/event_loop.h"
 #include "platform/gui/label.h"
 #include "platform/gui/program_end.h"
 #include "platform/gui/twips.h"
@@ -41,45 +40,45 @@ class ProbeForm : public Form {
     }
 };
 
-// Ends a modal Show that a broken layer would never end, so a failure shows instead of a hang.
-void guardAgainstHang(Form& form, bool& fired) {
-    QTimer::singleShot(10000, &form, [&form, &fired] {
-        fired = true;
-        form.Unload();
-    });
+// Runs the event loop until the form is unloaded, or a broken layer has kept it for ten seconds.
+bool waitUntilUnloaded(const Form& form) {
+    return QTest::qWaitFor([&] { return !form.isLoaded(); }, 10000);
 }
 
-TEST(Form, ModalShowReturnsAfterButtonUnloadsIt) {
-    ProbeForm form;
-    Form other;
-    CommandButton otherButton(&other, QStringLiteral("&Go"), 60, 60, 1200, 435);
-    int otherClicks = 0;
-    otherButton.onClick([&] { ++otherClicks; });
-    other.Show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(&other));
+TEST(Form, AModalShowHoldsTheOwnerUntilAButtonUnloadsItWithoutWaitingItself) {
+    Form owner;
+    CommandButton ownerButton(&owner, QStringLiteral("&Go"), 60, 60, 1200, 435);
+    int ownerClicks = 0;
+    ownerButton.onClick([&] { ++ownerClicks; });
+    owner.Show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&owner));
     // Clicked through the window system, as a user would, so that modal blocking applies.
-    auto clickOther = [&] {
-        QTest::mouseClick(other.windowHandle(), Qt::LeftButton, {},
-                          otherButton.mapTo(&other, otherButton.rect().center()));
+    auto clickOwner = [&] {
+        QTest::mouseClick(owner.windowHandle(), Qt::LeftButton, {},
+                          ownerButton.mapTo(&owner, ownerButton.rect().center()));
     };
-    clickOther();
-    ASSERT_EQ(otherClicks, 1);
-    bool wasModal = false;
-    bool hung = false;
-    QTimer::singleShot(0, &form, [&] {
-        wasModal = QApplication::activeModalWidget() == &form;
-        clickOther();  // blocked by the modal form
-        QTest::mouseClick(&form.cmdCLOSE, Qt::LeftButton);
-    });
-    guardAgainstHang(form, hung);
+    clickOwner();
+    ASSERT_EQ(ownerClicks, 1);
+    ProbeForm form;
+    form.setOwner(owner);
+    int unloads = 0;
+    QObject::connect(&form, &Form::unloaded, [&] { ++unloads; });
     form.Show(ShowMode::Modal);
-    EXPECT_FALSE(hung);
-    EXPECT_TRUE(wasModal);
-    EXPECT_EQ(otherClicks, 1);
+    // Show has returned with the form up; what follows the showing waits for unloaded().
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(unloads, 0);
+    EXPECT_EQ(QApplication::activeModalWidget(), &form);
+    clickOwner();  // blocked by the modal form
+    EXPECT_EQ(ownerClicks, 1);
+    QTest::mouseClick(&form.cmdCLOSE, Qt::LeftButton);
+    EXPECT_TRUE(waitUntilUnloaded(form));
+    EXPECT_EQ(unloads, 1);
     EXPECT_FALSE(form.isVisible());
-    EXPECT_FALSE(form.isLoaded());
     EXPECT_EQ(form.loads, 1);
     EXPECT_EQ(form.queries, 0);  // code unloads without asking
+    clickOwner();                // free again
+    EXPECT_EQ(ownerClicks, 2);
+    owner.Unload();
 }
 
 TEST(Form, LoadRunsOncePerLoadAndAgainAfterUnload) {
@@ -112,35 +111,33 @@ TEST(Form, FrameCloseAsksQueryUnloadAndCanBeCancelled) {
     EXPECT_EQ(unloads, 1);
 }
 
-TEST(Form, ModalShowEndsWhenClosedFromFrame) {
+TEST(Form, AModalShowEndsWhenClosedFromFrameAndTheNextShowIsModeless) {
+    Form owner;
+    owner.Show();
     ProbeForm form;
-    bool hung = false;
-    QTimer::singleShot(0, &form, [&] { form.close(); });
-    guardAgainstHang(form, hung);
+    form.setOwner(owner);
     form.Show(ShowMode::Modal);
-    EXPECT_FALSE(hung);
+    QTimer::singleShot(0, &form, [&] { form.close(); });
+    EXPECT_TRUE(waitUntilUnloaded(form));
     EXPECT_EQ(form.queries, 1);
+    form.Show();
+    EXPECT_EQ(form.windowModality(), Qt::NonModal);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    form.Unload();
+    owner.Unload();
 }
 
-TEST(Form, AnOwnedFormShownWaitingLeavesItsOwnerLiveAndEndsWithTheOwnersUnloadOwnedForms) {
+TEST(Form, AnOwnedModelessFormLeavesItsOwnerLiveAndEndsWithTheOwnersUnloadOwnedForms) {
     Form owner;
     owner.Show();
     ProbeForm owned;
     owned.setOwner(owner);
-    bool checked = false;
-    QTimer::singleShot(0, &owned, [&] {
-        checked = true;
-        EXPECT_TRUE(owned.isVisible());
-        EXPECT_TRUE(owned.isWindow());
-        EXPECT_EQ(owned.windowModality(), Qt::NonModal);
-        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-        owner.unloadOwnedForms();
-    });
-    bool hung = false;
-    guardAgainstHang(owned, hung);
-    owned.Show(ShowMode::Waiting);
-    EXPECT_TRUE(checked);
-    EXPECT_FALSE(hung);
+    owned.Show();
+    EXPECT_TRUE(owned.isVisible());
+    EXPECT_TRUE(owned.isWindow());
+    EXPECT_EQ(owned.windowModality(), Qt::NonModal);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    owner.unloadOwnedForms();
     EXPECT_FALSE(owned.isLoaded());
     EXPECT_TRUE(owner.isVisible());
     owner.Unload();
@@ -212,7 +209,7 @@ TEST(Form, HandlesNameLiveFormsOnly) {
     EXPECT_NE(next.hWnd(), handle);  // handles are not reused
 }
 
-TEST(ProgramEnd, LeaveSeesStatusAfterCleanupsAndEveryModalShowEnds) {
+TEST(ProgramEnd, LeaveSeesStatusAfterCleanupsAndEveryFormIsUnloaded) {
     std::vector<int> events;
     const auto leave = [&](int status) { events.push_back(100 + status); };
     atEnd([&] { events.push_back(1); });
@@ -220,29 +217,16 @@ TEST(ProgramEnd, LeaveSeesStatusAfterCleanupsAndEveryModalShowEnds) {
 
     ProbeForm outer;
     ProbeForm inner;
-    bool hung = false;
-    QTimer::singleShot(0, &outer, [&] {
-        QTimer::singleShot(0, &inner, [&] { End(3, leave); });
-        inner.Show(ShowMode::Modal);
-    });
-    guardAgainstHang(outer, hung);
-    outer.Show(ShowMode::Modal);
+    outer.Show();
+    inner.setOwner(outer);
+    inner.Show(ShowMode::Modal);
+    End(3, leave);
 
-    EXPECT_FALSE(hung);
     EXPECT_EQ(events, (std::vector<int>{2, 1, 103}));  // last registered cleanup first
+    EXPECT_FALSE(outer.isLoaded());
+    EXPECT_FALSE(inner.isLoaded());
     EXPECT_FALSE(outer.isVisible());
     EXPECT_FALSE(inner.isVisible());
-}
-
-TEST(EventLoop, YieldRunsWaitingHandlersAndWaitForEventWakesOnAnEvent) {
-    int ran = 0;
-    QTimer::singleShot(0, [&] { ++ran; });
-    Yield();
-    EXPECT_EQ(ran, 1);
-
-    QTimer::singleShot(1, [&] { ++ran; });
-    while (ran < 2) WaitForEvent();
-    EXPECT_EQ(ran, 2);
 }
 
 TEST(Form, ASizableFormsClientAreaFollowsTheUsersSize) {

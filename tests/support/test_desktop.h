@@ -60,12 +60,23 @@ struct TestDesktop {
             if (help) help(call);
             return platform::WinHelpA(call.hWnd, call.helpFile.c_str(), call.command, call.data);
         };
-        s.showAbout = [this](const platform::Form& owner) {
+        s.showAbout = [this](platform::Form& owner) {
             if (showAbout) showAbout(owner);
         };
         s.formShown = [this](platform::Form& shown) {
-            if (auto* viewer = qobject_cast<frmBMP*>(&shown); viewer != nullptr && viewerShown)
-                viewerShown(*viewer);
+            auto* viewer = qobject_cast<frmBMP*>(&shown);
+            if (viewer == nullptr || !viewerShown) return;
+            // A viewer deletes itself once unloaded; a case that closes it and then waits (running the
+            // event loop) still looks at it, so it goes only once the case is done with it.
+            const bool selfDeleting =
+                QObject::disconnect(viewer, &platform::Form::unloaded, viewer, &QObject::deleteLater);
+            viewerShown(*viewer);
+            if (!selfDeleting) return;
+            if (viewer->isLoaded()) {
+                QObject::connect(viewer, &platform::Form::unloaded, viewer, &QObject::deleteLater);
+            } else {
+                viewer->deleteLater();
+            }
         };
         return s;
     }

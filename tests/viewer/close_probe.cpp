@@ -1,6 +1,7 @@
-// Closes the main window for real while a viewer is shown: the process must end with status 0 from
-// inside the search, and its private work folder must be gone. Usage: close_probe SOURCE button|menu|frame.
-// CTest runs it with XDG_RUNTIME_DIR pointing at a fresh folder and checks the status and the folder.
+// Closes the main window for real while a viewer is shown: the process must end with status 0 through
+// the event loop, the search going no further, and its private work folder must be gone. Usage: close_probe
+// SOURCE button|menu|frame. CTest runs it with XDG_RUNTIME_DIR pointing at a fresh folder and checks the
+// status and the folder.
 #include <QAction>
 #include <QApplication>
 #include <cstdio>
@@ -35,8 +36,8 @@ int main(int argc, char** argv) {
     testsupport::TestDesktop desktop;
     frmImsift window(state, desktop.services());
     window.setDropLoop(DropLoop::Manual);
-    window.setShowBMP([&](const engine::FoundImage& image) {
-        frmBMP::ShowBMP(
+    window.setShowBMP([&](const engine::FoundImage& image) -> platform::Form* {
+        return frmBMP::ShowBMP(
             window, state, image, state.SourceFileNo, [&] { window.stop_Click(); }, desktop.viewerSetup());
     });
     window.Show();
@@ -46,9 +47,8 @@ int main(int argc, char** argv) {
         if (how == "button") window.cmdCLOSE.click();
         if (how == "menu") window.close_.action()->trigger();
         if (how == "frame") window.close();
-        std::printf("Close returned\n");
+        if (window.isSearching()) std::printf("the search goes on after Close\n");
     };
     window.cmdGO_Click();
-    std::printf("the search returned\n");
-    return 1;
+    return QApplication::exec();
 }

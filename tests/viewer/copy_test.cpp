@@ -16,6 +16,7 @@
 #include "platform/gui/image.h"
 #include "platform/work_directory.h"
 #include "samples/bmp_maker.h"
+#include "tests/support/search_end.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_desktop.h"
 #include "tests/viewer/viewer_fixture.h"
@@ -44,8 +45,8 @@ TEST(ViewerCopy, CtrlCCopiesAnIconWithItsTransparencyAndItsFileAsSaveNamesIt) {
     testsupport::TestDesktop desktop;
     frmImsift window(state, desktop.services());
     window.setDropLoop(DropLoop::Manual);
-    window.setShowBMP([&](const engine::FoundImage& image) {
-        frmBMP::ShowBMP(window, state, image, state.SourceFileNo, {}, desktop.viewerSetup());
+    window.setShowBMP([&](const engine::FoundImage& image) -> platform::Form* {
+        return frmBMP::ShowBMP(window, state, image, state.SourceFileNo, {}, desktop.viewerSetup());
     });
     window.Show();
     ASSERT_TRUE(window.SelectSource(sourcePath));
@@ -83,6 +84,7 @@ TEST(ViewerCopy, CtrlCCopiesAnIconWithItsTransparencyAndItsFileAsSaveNamesIt) {
         QTest::mouseClick(viewer.cmdCLOSE, Qt::LeftButton);
     };
     QTest::mouseClick(&window.cmdGO, Qt::LeftButton);
+    EXPECT_TRUE(testsupport::waitForSearchEnd(window));
     desktop.viewerShown = {};
     ASSERT_NE(copied, nullptr);
     EXPECT_EQ(copied->urls().size(), 1);

@@ -175,7 +175,7 @@ TEST_F(FrmBmpTest, ShowBmpPlacesTheViewerAtTheOwnersCornerShowsItOverTheOwnerAnd
         EXPECT_EQ(viewer.focusWidget(), viewer.cmdCLOSE);
         QTest::mouseClick(viewer.cmdCLOSE, Qt::LeftButton);
     };
-    frmBMP::ShowBMP(owner, state, image, source, {}, desktop.viewerSetup());
+    EXPECT_TRUE(showUntilUnloaded(owner));
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
@@ -216,7 +216,7 @@ TEST_F(FrmBmpTest, AViewerTooLargeForTheScreenFitsItWithItsButtonsReachable) {
                         static_cast<double>(std::max(c.width, c.height)));
             QTest::mouseClick(viewer.cmdCLOSE, Qt::LeftButton);
         };
-        frmBMP::ShowBMP(owner, state, image, source, {}, desktop.viewerSetup());
+        EXPECT_TRUE(showUntilUnloaded(owner));
         EXPECT_EQ(shown, 1);
     }
     desktop.screen.reset();
@@ -269,7 +269,7 @@ TEST_F(FrmBmpTest, TheWholeFrameTitleBarIncludedStaysOnTheScreenWhateverItsRealS
             }
             viewer.Unload();
         };
-        frmBMP::ShowBMP(owner, state, image, source, {}, desktop.viewerSetup());
+        EXPECT_TRUE(showUntilUnloaded(owner));
         EXPECT_EQ(shown, 1);
     }
     desktop.frame.reset();

@@ -13,6 +13,7 @@
 #include "platform/gui/msg_box.h"
 #include "platform/picture/picture.h"
 #include "samples/bmp_maker.h"
+#include "tests/support/search_end.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_desktop.h"
 #include "windows/main/frm_imsift.h"
@@ -60,8 +61,8 @@ TEST_P(IconKeptWhole, IsShownTransparentAndSavedAsAnIcoFileWithItsMask) {
     testsupport::TestDesktop desktop;
     frmImsift window(state, desktop.services());
     window.setDropLoop(DropLoop::Manual);
-    window.setShowBMP([&](const engine::FoundImage& image) {
-        frmBMP::ShowBMP(window, state, image, state.SourceFileNo, {}, desktop.viewerSetup());
+    window.setShowBMP([&](const engine::FoundImage& image) -> platform::Form* {
+        return frmBMP::ShowBMP(window, state, image, state.SourceFileNo, {}, desktop.viewerSetup());
     });
     window.Show();
     ASSERT_TRUE(window.SelectSource(sourcePath));
@@ -84,6 +85,7 @@ TEST_P(IconKeptWhole, IsShownTransparentAndSavedAsAnIcoFileWithItsMask) {
         if (viewer.isLoaded()) QTest::mouseClick(viewer.cmdCLOSE, Qt::LeftButton);
     };
     QTest::mouseClick(&window.cmdGO, Qt::LeftButton);
+    EXPECT_TRUE(testsupport::waitForSearchEnd(window));
     desktop.viewerShown = {};
     desktop.chooseFile = {};
     desktop.showMessage = {};

@@ -47,7 +47,7 @@ TEST_F(OwnedViewer, StaysAboveTheMainWindowAfterAClickOnItAndComesBackWhenMinimi
         EXPECT_TRUE(QTest::qWaitFor([&] { return viewer.isVisible() && !viewer.isMinimized(); }));
         viewer.Unload();
     };
-    window.cmdGO.click();
+    searchToTheEnd();
     EXPECT_EQ(viewers, 3);
     EXPECT_TRUE(endStatuses.empty());
 }
@@ -66,7 +66,7 @@ TEST_F(OwnedViewer, TheMainWindowsGreyedControlsKeepTheirCaptions) {
         }
         viewer.Unload();
     };
-    window.cmdGO.click();
+    searchToTheEnd();
     EXPECT_EQ(viewers, 3);
 }
 

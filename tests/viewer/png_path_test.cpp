@@ -65,6 +65,7 @@ TEST(PngPath, TheViewerShowsAPngAtItsSizeAndSaveKeepsItsBytesAsPng) {
     };
 
     QTest::mouseClick(&window.cmdGO, Qt::LeftButton);
+    EXPECT_TRUE(testsupport::waitForSearchEnd(window));
 
     desktop.viewerShown = {};
     desktop.chooseFile = {};

@@ -34,34 +34,59 @@ void releaseOnFocus(Qt::Key key, bool autoRepeat = false) {
 
 class ReturnKey : public viewertest::ViewerWalk {
   protected:
+    // The search goes on to the next picture only once the case has handled this one: the keys a case
+    // presses after a viewer closes are a user's quick keys, which come before the next picture is up.
+    ReturnKey() {
+        window.setShowBMP([this](const engine::FoundImage& image) -> platform::Form* {
+            (void)frmBMP::ShowBMP(
+                window, state, image, state.SourceFileNo, [this] { window.stop_Click(); },
+                desktop.viewerSetup());
+            handled.ensureLoaded();
+            return &handled;
+        });
+    }
+    // Runs `handle` with each viewer once it is up, then closes it if it is still open and lets the
+    // search go on.
+    void onEachViewer(std::function<void(frmBMP&)> handle) {
+        desktop.viewerShown = [this, handle = std::move(handle)](frmBMP& viewer) {
+            handle(viewer);
+            if (viewer.isLoaded()) viewer.Unload();
+            handled.Unload();
+        };
+    }
+
     // Starts the search from the keyboard: Return on Start, which has the focus once a source is chosen.
     void startWithReturn() {
         window.cmdGO.setFocus();
         pressOnFocus(Qt::Key_Return);
         releaseOnFocus(Qt::Key_Return);
     }
+
+    // Never shown: loaded while the case handles a viewer, which the search waits for.
+    platform::Form handled;
 };
 
 TEST_F(ReturnKey, ClosingTheLastViewerWithReturnAndOneMoreReturnKeepTheProgramAndItsResults) {
     int viewers = 0;
-    desktop.viewerShown = [&](frmBMP& viewer) {
+    onEachViewer([&](frmBMP& viewer) {
         ++viewers;
         EXPECT_TRUE(becomesActive(&viewer));
         EXPECT_EQ(QApplication::focusWidget(), viewer.cmdCLOSE);
         pressOnFocus(Qt::Key_Return);
         releaseOnFocus(Qt::Key_Return);
         if (viewer.isLoaded()) viewer.Unload();
-    };
+    });
     startWithReturn();
+    EXPECT_TRUE(testsupport::waitForSearchEnd(window));
     ASSERT_EQ(viewers, 3);
     EXPECT_EQ(window.pnlMESG.caption(), QStringLiteral("処理が終了しました"));
     EXPECT_TRUE(becomesActive(&window));
     EXPECT_EQ(QApplication::focusWidget(), &window.cmdGO) << "the focus goes back to Start";
     // The key that closed the last viewer, held: its repeats start nothing and end nothing.
-    desktop.viewerShown = [&](frmBMP& viewer) {
+    onEachViewer([&](frmBMP& viewer) {
         ++viewers;
         viewer.Unload();
-    };
+    });
     pressOnFocus(Qt::Key_Return, true);
     pressOnFocus(Qt::Key_Return, true);
     EXPECT_TRUE(endStatuses.empty());
@@ -71,7 +96,7 @@ TEST_F(ReturnKey, ClosingTheLastViewerWithReturnAndOneMoreReturnKeepTheProgramAn
 
 TEST_F(ReturnKey, ASecondQuickReturnInTheMiddleOfAWalkNeverReachesTheMainWindowsClose) {
     int viewers = 0;
-    desktop.viewerShown = [&](frmBMP& viewer) {
+    onEachViewer([&](frmBMP& viewer) {
         ++viewers;
         EXPECT_TRUE(becomesActive(&viewer));
         pressOnFocus(Qt::Key_Return);
@@ -83,8 +108,9 @@ TEST_F(ReturnKey, ASecondQuickReturnInTheMiddleOfAWalkNeverReachesTheMainWindows
         pressOnFocus(Qt::Key_Return);
         releaseOnFocus(Qt::Key_Return);
         if (viewer.isLoaded()) viewer.Unload();
-    };
+    });
     startWithReturn();
+    EXPECT_TRUE(testsupport::waitForSearchEnd(window));
     EXPECT_TRUE(endStatuses.empty());
     EXPECT_EQ(viewers, 3);
     EXPECT_EQ(window.pnlMESG.caption(), QStringLiteral("処理が終了しました"));
@@ -107,7 +133,7 @@ class ReturnCounter : public QObject {
 TEST_F(ReturnKey, AHeldReturnClosesOneViewerAndItsRepeatsReachNothingElse) {
     int viewers = 0;
     ReturnCounter reached;
-    desktop.viewerShown = [&](frmBMP& viewer) {
+    onEachViewer([&](frmBMP& viewer) {
         if (++viewers > 1) {
             viewer.Unload();
             return;
@@ -127,8 +153,9 @@ TEST_F(ReturnKey, AHeldReturnClosesOneViewerAndItsRepeatsReachNothingElse) {
         EXPECT_EQ(reached.count, 0) << "the held key's repeats and release reached the main window";
         EXPECT_TRUE(endStatuses.empty());
         if (viewer.isLoaded()) viewer.Unload();
-    };
+    });
     startWithReturn();
+    EXPECT_TRUE(testsupport::waitForSearchEnd(window));
     EXPECT_TRUE(endStatuses.empty());
     EXPECT_EQ(viewers, 3);
 }

@@ -30,7 +30,7 @@ class ViewerDuringSearch : public viewertest::ViewerWalk {
             }
             if (viewer.isLoaded()) viewer.Unload();
         };
-        QTest::mouseClick(&window.cmdGO, Qt::LeftButton);
+        searchToTheEnd();
         return viewers;
     }
 
@@ -86,7 +86,7 @@ TEST_F(ViewerDuringSearch, ReturnOnTheFocusedCloseClosesTheViewerAndTheSearchGoe
         EXPECT_FALSE(viewer.isLoaded());
         if (viewer.isLoaded()) viewer.Unload();
     };
-    window.cmdGO.click();
+    searchToTheEnd();
     EXPECT_EQ(viewers, 3);
     EXPECT_EQ(window.pnlMESG.caption(), QStringLiteral("処理が終了しました"));
 }

@@ -3,6 +3,8 @@
 // starts from.
 #pragma once
 
+#include <QPointer>
+#include <QTest>
 #include <string>
 
 #include "engine/found_image.h"
@@ -13,6 +15,7 @@
 #include "samples/bmp_maker.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_desktop.h"
+#include "windows/viewer/frm_bmp.h"
 #include "windows/viewer/viewer_layout.h"
 
 namespace viewertest {
@@ -54,6 +57,14 @@ struct ViewerFixture {
         image.sourceStart = 1;
         image.sourceBytes = image.size;
         source = platform::BinaryFile::openForReading(sourceFolder.write("source.bin", workFile));
+    }
+
+    // Shows `image` through ShowBMP over `owner` and runs the event loop until the viewer is unloaded;
+    // returns whether it was.
+    bool showUntilUnloaded(platform::Form& owner) {
+        const QPointer<frmBMP> viewer =
+            frmBMP::ShowBMP(owner, state, image, source, {}, desktop.viewerSetup());
+        return QTest::qWaitFor([&] { return !viewer || !viewer->isLoaded(); });
     }
 
     // A real picture as the work file, with the source bytes that follow it, as the extraction copies them.

@@ -74,7 +74,8 @@ class PreviewHost : public engine::WorkFileHost {
     void ShowBMP(const engine::FoundImage& image) override {
         if (m_shown++ > 0) return;  // only the planted image, not chance matches inside it
         if (m_single) {
-            frmBMP::ShowBMP(m_owner, m_state, image, m_state.SourceFileNo, {}, {previewOptions, {}, nullptr});
+            (void)frmBMP::ShowBMP(m_owner, m_state, image, m_state.SourceFileNo, {},
+                                  {previewOptions, {}, nullptr});
             return;
         }
         // Kept past the search, with the source it saves from.
@@ -192,5 +193,6 @@ int main(int argc, char** argv) {
             s.stored == PictureArg::Stored::Plain ? engine::Validation::Off : engine::Validation::On;
         testsupport::searchState(state, engine::SearchOptions{s.method, validation, std::nullopt}, host);
     }
-    return pictures.size() == 1 ? 0 : app.exec();
+    // Closing the last viewer ends the preview.
+    return app.exec();
 }

@@ -10,6 +10,7 @@
 
 #include "engine/search_state.h"
 #include "samples/bmp_maker.h"
+#include "tests/support/search_end.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_desktop.h"
 #include "windows/main/frm_imsift.h"
@@ -21,8 +22,8 @@ namespace viewertest {
 // stopping the search.
 inline void showInRealViewers(frmImsift& window, engine::SearchState& state,
                               testsupport::TestDesktop& desktop) {
-    window.setShowBMP([&window, &state, &desktop](const engine::FoundImage& image) {
-        frmBMP::ShowBMP(
+    window.setShowBMP([&window, &state, &desktop](const engine::FoundImage& image) -> platform::Form* {
+        return frmBMP::ShowBMP(
             window, state, image, state.SourceFileNo, [&window] { window.stop_Click(); },
             desktop.viewerSetup());
     });
@@ -49,6 +50,11 @@ class ViewerWalk : public ::testing::Test {
         window.Show();
         EXPECT_TRUE(becomesActive(&window));
         EXPECT_TRUE(window.SelectSource(folder.write("tool.exe", source)));
+    }
+    // Presses Start with a click and runs the event loop until the search has ended.
+    void searchToTheEnd() {
+        QTest::mouseClick(&window.cmdGO, Qt::LeftButton);
+        EXPECT_TRUE(testsupport::waitForSearchEnd(window)) << "the search did not end";
     }
     ~ViewerWalk() override {
         desktop.viewerShown = {};

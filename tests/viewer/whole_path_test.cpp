@@ -68,6 +68,7 @@ TEST(WholePath, StartShowsEachPictureSavesTheFirstClosesTheSecondAndFinishes) {
     };
 
     QTest::mouseClick(&window.cmdGO, Qt::LeftButton);
+    EXPECT_TRUE(testsupport::waitForSearchEnd(window));
 
     desktop.viewerShown = {};
     desktop.chooseFile = {};

@@ -1,5 +1,5 @@
 // The about box frmABOUT: the product's name and version beside its icon, three credit lines and Close.
-// It is a plain form; ShowAbout (show_about.h) places it over the main window and shows it modally.
+// It is a plain form; ShowAbout (show_about.h) places it over the main window and shows it modally to it.
 #pragma once
 
 #include "platform/gui/form.h"

@@ -3,14 +3,27 @@
 
 #include "windows/about/frm_about.h"
 
-void ShowAbout(const platform::Form& owner, const std::function<void(frmABOUT&)>& show) {
-    frmABOUT box;
+namespace {
+
+void placeOver(frmABOUT& box, const platform::Form& owner) {
     box.ensureLoaded();
     box.setTop(owner.Top());
     box.setLeft(owner.Left());
+}
+
+}  // namespace
+
+void ShowAbout(platform::Form& owner, const std::function<void(frmABOUT&)>& show) {
     if (show) {
+        frmABOUT box;
+        placeOver(box, owner);
         show(box);
-    } else {
-        box.Show(platform::ShowMode::Modal);
+        return;
     }
+    auto* box = new frmABOUT;
+    // Owned, so the box is modal to the main window alone and goes with it at the latest.
+    box->setOwner(owner);
+    QObject::connect(box, &platform::Form::unloaded, box, &QObject::deleteLater);
+    placeOver(*box, owner);
+    box->Show(platform::ShowMode::Modal);
 }

@@ -119,6 +119,7 @@ bool frmGallery::isIdle() const { return m_session->isIdle(); }
 
 void frmGallery::buildMenus() {
     m_file = new platform::Menu(*this, QStringLiteral("ﾌｧｲﾙ(&F)..."));
+    m_openFiles = new platform::Menu(*m_file, QStringLiteral("ファイルを開く(&I)..."));
     m_openFolder = new platform::Menu(*m_file, QStringLiteral("フォルダを開く(&O)..."));
     new platform::Menu(*m_file, QStringLiteral("-"));
     m_saveSelected = new platform::Menu(*m_file, QStringLiteral("選択した画像を保存(&S)..."));
@@ -126,6 +127,7 @@ void frmGallery::buildMenus() {
     m_exportList = new platform::Menu(*m_file, QStringLiteral("一覧を保存(&E)..."));
     m_bar = new platform::Menu(*m_file, QStringLiteral("-"));
     m_closeItem = new platform::Menu(*m_file, QStringLiteral("閉じる(&C)"));
+    connect(m_openFiles, &platform::Menu::Click, this, &frmGallery::openFiles_Click);
     connect(m_openFolder, &platform::Menu::Click, this, &frmGallery::openFolder_Click);
     connect(m_saveSelected, &platform::Menu::Click, this, &frmGallery::saveSelected_Click);
     connect(m_saveAll, &platform::Menu::Click, this, &frmGallery::saveAll_Click);
@@ -433,6 +435,7 @@ void frmGallery::updateActions() {
     m_saveSelected->setEnabled(idle && m_view->selectionModel()->hasSelection());
     m_saveAll->setEnabled(idle && shown().rowCount() > 0);
     m_exportList->setEnabled(idle);
+    m_openFiles->setEnabled(static_cast<bool>(m_openSources));
     m_openFolder->setEnabled(static_cast<bool>(m_openSources));
 }
 
@@ -467,6 +470,26 @@ void frmGallery::dropEvent(QDropEvent* event) {
         return;
     }
     platform::Form::dropEvent(event);
+}
+
+void frmGallery::openFiles_Click() {
+    if (!m_openSources) return;
+    CMDialog1.setFlags(platform::kFlagAllowMultiSelect);
+    CMDialog1.setFilter(
+        QStringLiteral("プログラムとライブラリ (*.EXE;*.DLL;*.OCX;*.CPL;*.SCR;*.ICL;*.SYS)|"
+                       "*.EXE;*.DLL;*.OCX;*.CPL;*.SCR;*.ICL;*.SYS|All Files(*.*)|*.*"));
+    CMDialog1.setFilterIndex(1);
+    CMDialog1.setCancelError(true);
+    CMDialog1.setDialogTitle(QStringLiteral("画像を探すファイルを選ぶ"));
+    CMDialog1.setFileName(m_session->proposedFolder({}) + u'/');
+    try {
+        CMDialog1.setAction(platform::DialogAction::Open);
+    } catch (const platform::DialogCancelled&) {
+        return;
+    }
+    std::vector<std::string> sources;
+    for (const QString& name : CMDialog1.FileNames()) sources.push_back(platform::toLocalPath(name));
+    m_openSources(sources);
 }
 
 void frmGallery::openFolder_Click() {

@@ -105,11 +105,12 @@ class frmGallery : public platform::Form {
     std::unique_ptr<QMimeData> sharedPictures(const std::vector<const engine::FoundImage*>& images);
     // Opens a viewer on the image in `row`, beside those already open, and returns at once.
     void openViewer(int row);
-    // What a drop of files or folders on the gallery, or its フォルダを開く item, opens: a gallery of them
-    // (set by whoever opens galleries; without it, the gallery takes no drops).
+    // What a drop of files or folders on the gallery, or its ファイルを開く and フォルダを開く items, opens:
+    // a gallery of them (set by whoever opens galleries; without it, the gallery takes no drops).
     void setOpenSources(std::function<void(std::vector<std::string> sources)> open);
     // Opens a gallery of the local files and folders of `urls`; false when there are none.
     bool openDropped(const QList<QUrl>& urls);
+    void openFiles_Click();
     void openFolder_Click();
 
     // What the window shows and works with.
@@ -206,6 +207,7 @@ class frmGallery : public platform::Form {
     QPushButton* m_close = nullptr;
     std::function<void(std::vector<std::string>)> m_openSources;
     platform::Menu* m_file = nullptr;
+    platform::Menu* m_openFiles = nullptr;
     platform::Menu* m_openFolder = nullptr;
     platform::Menu* m_saveSelected = nullptr;
     platform::Menu* m_saveAll = nullptr;

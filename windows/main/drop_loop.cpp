@@ -1,10 +1,10 @@
-// The drop loop: takes files dropped on the main window from the layer's message queue, one drop at
-// a time, and sleeps in WaitForEvent while nothing happens so an idle window costs no processor time.
+// Dropped files: the main window takes them from the layer's message queue, one drop at a time, when a
+// drop is posted and when a search that held them ends; in between nothing runs, so an idle window costs
+// no processor time.
 #include <vector>
 
 #include "platform/file_services.h"
 #include "platform/gui/drop_queue.h"
-#include "platform/gui/event_loop.h"
 #include "windows/main/frm_imsift.h"
 
 namespace {
@@ -52,11 +52,9 @@ bool frmImsift::takeDrop() {
     return true;
 }
 
-void frmImsift::WaitForDrops() {
-    while (m_state.EndFlag != "end") {
-        takeDrop();
-        // Handlers (a search, a dialog, Close) run inside this call; it returns at once when another
-        // drop is already waiting.
-        if (m_state.EndFlag != "end") platform::WaitForEvent();
+void frmImsift::takeDrops() {
+    // A drop during Start's search here waits for its end, which shares the one search state; a
+    // gallery's search keeps a state of its own.
+    while (m_state.EndFlag != "end" && m_search == nullptr && takeDrop()) {
     }
 }

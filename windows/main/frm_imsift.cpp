@@ -22,30 +22,9 @@
 #include "platform/gui/program_directory.h"
 #include "resources/icons.h"
 #include "windows/main/help_file_path.h"
-#include "windows/main/window_search_host.h"
+#include "windows/main/window_search.h"
 
 namespace {
-
-// Raises `flag` for as long as it lives, however the scope is left, and lets the actions
-// follow at both ends.
-template <class Refresh>
-class RaisedFlag {
-  public:
-    RaisedFlag(bool& flag, Refresh refresh) : m_flag(flag), m_refresh(refresh) {
-        m_flag = true;
-        m_refresh();
-    }
-    ~RaisedFlag() {
-        m_flag = false;
-        m_refresh();
-    }
-    RaisedFlag(const RaisedFlag&) = delete;
-    RaisedFlag& operator=(const RaisedFlag&) = delete;
-
-  private:
-    bool& m_flag;
-    Refresh m_refresh;
-};
 
 constexpr std::uint32_t kLightGrey = 0x00C0C0C0;
 
@@ -142,7 +121,11 @@ frmImsift::frmImsift(engine::SearchState& state, platform::WindowServices servic
     updateActions();
 }
 
-frmImsift::~frmImsift() = default;
+frmImsift::~frmImsift() {
+    // The search's thread goes first: it reads the state and posts to this window. What it posted is
+    // dropped with it, and with every search that ended but is not deleted yet.
+    delete m_search;
+}
 
 void frmImsift::connectHandlers() {
     connect(&open, &platform::Menu::Click, this, &frmImsift::open_Click);
@@ -176,7 +159,11 @@ void frmImsift::Load() {
     // Taken once the window shows, so a refusal's message lands where the user sees it.
     if (m_startupSource) SelectSource(*std::exchange(m_startupSource, std::nullopt));
     focusNextStep();
-    if (m_dropLoop == DropLoop::Run) WaitForDrops();
+    // Queued, so a drop is taken once the event that brought it has been handled.
+    if (m_dropLoop == DropLoop::Run) {
+        connect(this, &platform::Form::filesDropped, this, &frmImsift::takeDrops,
+                static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::UniqueConnection));
+    }
 }
 
 void frmImsift::QueryUnload(bool& cancel) {
@@ -211,16 +198,31 @@ void frmImsift::focusNextStep() {
 }
 
 void frmImsift::showMessage(const QString& text, const QString& path) {
-    pnlMESG.setCaption(text, pathSpanIn(text, {path, platform::fromLocalPath(m_state.SourcePath),
-                                               platform::fromLocalPath(m_state.WorkPath)}));
+    // While Start's search runs, its thread sets WorkPath; its own messages name their path.
+    const QString workPath = m_search == nullptr ? platform::fromLocalPath(m_state.WorkPath) : QString();
+    pnlMESG.setCaption(text, pathSpanIn(text, {path, platform::fromLocalPath(m_state.SourcePath), workPath}));
     emit messageShown(text);
 }
 
-void frmImsift::ShowBMP(const engine::FoundImage& image) {
+void frmImsift::ShowBMP(const engine::FoundImage& image, std::function<void()> done) {
     // An image copied while the stop was on its way is not shown any more.
-    if (!m_showBMP || m_stopRequested) return;
-    const RaisedFlag showing(m_showingImage, [this] { updateActions(); });
-    m_showBMP(image);
+    if (!m_showBMP || m_stopRequested) {
+        done();
+        return;
+    }
+    m_showingImage = true;
+    updateActions();
+    const QPointer<platform::Form> shown = m_showBMP(image);
+    auto finish = [this, done = std::move(done)] {
+        m_showingImage = false;
+        updateActions();
+        done();
+    };
+    if (shown && shown->isLoaded()) {
+        connect(shown, &platform::Form::unloaded, this, std::move(finish), Qt::SingleShotConnection);
+    } else {
+        finish();
+    }
 }
 
 void frmImsift::open_Click() {
@@ -247,8 +249,10 @@ void frmImsift::open_Click() {
 
 void frmImsift::stop_Click() {
     if (!m_searching || m_stopRequested) return;
-    // The search sees the request at its next check, once the image shown (if any) is gone.
+    // The search sees the request at its next check; asked before the image shown (if any) goes, so
+    // that the search does not go on to the next one.
     m_stopRequested = true;
+    if (m_search) m_search->requestStop();
     updateActions();
     unloadOwnedForms();
 }
@@ -346,32 +350,51 @@ void frmImsift::cmdGO_Click() {
         updateActions();
         const QPointer<frmImsift> self(this);
         m_showGallery(options, [self] {
-            if (self) self->searchEnded();
+            if (self) self->searchEnded(nullptr);
         });
         return;
     }
-    {
-        const RaisedFlag searching(m_searching, [this] { updateActions(); });
-        mainwindow::WindowSearchHost host(*this);
-        // A failure is already in pnlMESG, as the host words the Failed report: file and reason.
-        (void)engine::openAndSearch(m_state.SourcePath, m_state.SourceFileNo, m_state.SourceLength, options,
-                                    host);
-    }
-    // Finished or stopped, the next Return starts again rather than ending the program.
-    focusNextStep();
+    m_searching = true;
+    updateActions();
+    m_search = new mainwindow::WindowSearch(*this, options);
+    const mainwindow::WindowSearch* search = m_search;
+    connect(m_search, &mainwindow::WindowSearch::ended, this, [this, search] { searchEnded(search); });
+    m_search->start();
 }
 
-void frmImsift::searchEnded() {
+void frmImsift::searchEnded(const mainwindow::WindowSearch* search) {
+    if (search != nullptr) {
+        // A search already abandoned (Close) was ended then.
+        if (search != m_search) return;
+        m_search->join();
+        // Its own call is running: it goes once that has returned.
+        std::exchange(m_search, nullptr)->deleteLater();
+    }
     m_searching = false;
     updateActions();
+    // Finished or stopped, the next Return starts again rather than ending the program.
     focusNextStep();
+    emit searchFinished();
+    if (m_dropLoop == DropLoop::Run) takeDrops();
+}
+
+void frmImsift::abandonSearch() {
+    if (!m_search) return;
+    m_search->requestStop();
+    m_search->join();
+    // What it posted still arrives, and may be running now (a Close from the viewer's handler).
+    std::exchange(m_search, nullptr)->deleteLater();
+    m_searching = false;
+    updateActions();
+    emit searchFinished();
 }
 
 void frmImsift::cmdCLOSE_Click() { endProgram(); }
 
 void frmImsift::endProgram() {
-    // Where End returns (a test's handler), the search must not go on behind the closed window.
+    // The search must not go on behind the closed window, nor write the work file while it is deleted.
     m_stopRequested = true;
+    abandonSearch();
     (void)m_services.WinHelpA(hWnd(), m_helpFile.c_str(), platform::HELP_QUIT, 0);
     engine::ClearWorkFile(m_state);
     m_state.EndFlag = "end";

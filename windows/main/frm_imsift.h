@@ -1,7 +1,8 @@
 // frmImsift, the program's main window: start-up, choosing the source (open dialog or drop), the
 // search method and whether headers are validated, Start with its live status and progress, Stop, and
 // Close, which ends the program whatever is shown. The one search state is the program's, handed in by
-// reference.
+// reference. Start's search runs on a thread of its own (WindowSearch); everything it shows, and every
+// change of the state, happens here on the window's thread.
 #pragma once
 
 #include <QString>
@@ -27,9 +28,13 @@
 
 class QSettings;
 
-// Whether Load stays in WaitForDrops (the program) or returns once the window is shown and takes drops
-// (tests, which then run takeDrop themselves).
+// Whether the window takes each drop as it comes, once no search runs (the program), or leaves drops
+// waiting for takeDrop (tests, which run it themselves).
 enum class DropLoop { Run, Manual };
+
+namespace mainwindow {
+class WindowSearch;
+}  // namespace mainwindow
 
 class frmImsift : public platform::Form {
     Q_OBJECT
@@ -46,10 +51,11 @@ class frmImsift : public platform::Form {
     // Returns the help file's path, set at start-up.
     const std::string& helpFilePath() const { return m_helpFile; }
 
-    // Sets what the search's ShowBMP runs for each extracted image (by default nothing).
-    void setShowBMP(std::function<void(const engine::FoundImage&)> showBMP) {
-        m_showBMP = std::move(showBMP);
-    }
+    // What the search's ShowBMP runs for each extracted image: it returns the window it showed for it,
+    // which the search waits for until it is unloaded (nullptr: nothing to wait for).
+    using ShowImage = std::function<platform::Form*(const engine::FoundImage&)>;
+    // Sets what ShowBMP runs (by default nothing).
+    void setShowBMP(ShowImage showBMP) { m_showBMP = std::move(showBMP); }
     // What Start runs instead of the search here when the list item is checked: it opens a gallery that
     // searches with `options`, and runs `ended` once that search has ended.
     using ShowGallery =
@@ -67,7 +73,7 @@ class frmImsift : public platform::Form {
     void useStoredOptions(std::unique_ptr<QSettings> settings);
     // Returns the options as the ｵﾌﾟｼｮﾝ menu now has them.
     mainwindow::WindowOptions options() const;
-    // Chooses whether Load stays in WaitForDrops; must be set before the window is first shown.
+    // Chooses whether drops are taken as they come; must be set before the window is first shown.
     void setDropLoop(DropLoop loop) { m_dropLoop = loop; }
     // Makes start-up choose the file at `path` once the window is shown, through SelectSource as Open
     // does (the program's FILE argument); must be set before the window is first shown.
@@ -79,14 +85,16 @@ class frmImsift : public platform::Form {
     // Takes at most one waiting drop: selects its first file and releases the drop. Never waits;
     // returns whether a drop was taken.
     bool takeDrop();
-    // Takes drops as they come, sleeping while nothing happens, until EndFlag reads "end".
-    void WaitForDrops();
+    // Takes every drop waiting, unless Start's search runs here (its end takes them) or EndFlag reads
+    // "end".
+    void takeDrops();
     // Sets pnlMESG's text (and tells messageShown). Where the text names `path`, or else the source or the
     // work file, that path is what is shortened when the text does not fit; the full text is the tooltip.
     void showMessage(const QString& text, const QString& path = {});
-    // Runs the ShowBMP hook for `image`, in the work file, and returns when it is done; Start, Open and
-    // the method wait meanwhile. Shows nothing once the search has been asked to stop.
-    void ShowBMP(const engine::FoundImage& image);
+    // Runs the ShowBMP hook for `image`, in the work file, and runs `done` once the window it showed is
+    // unloaded (at once when it showed none); Start, Open and the method wait meanwhile. Shows nothing
+    // once the search has been asked to stop.
+    void ShowBMP(const engine::FoundImage& image, std::function<void()> done);
     // Tells whether a search is running.
     bool isSearching() const { return m_searching; }
     // Tells whether the running search has been asked to stop (by Stop or by Close).
@@ -142,6 +150,8 @@ class frmImsift : public platform::Form {
     void optionsChanged();
     // Emitted with each text pnlMESG is given, in order.
     void messageShown(const QString& text);
+    // Emitted when the search Start began has ended (here or in a gallery) and Start is free again.
+    void searchFinished();
 
   protected:
     void Load() override;
@@ -168,11 +178,17 @@ class frmImsift : public platform::Form {
     mainwindow::OpenDialogPlace m_openPlace;
     bool m_toldOptionsNotKept = false;
     std::string m_helpFile;
-    std::function<void(const engine::FoundImage&)> m_showBMP;
+    ShowImage m_showBMP;
     ShowGallery m_showGallery;
     ShowSources m_showSources;
-    // Ends what cmdGO_Click began: Start is free again and takes the focus.
-    void searchEnded();
+    // Ends what cmdGO_Click began (`search`, when it searched here): Start is free again and takes the
+    // focus, and drops that waited are taken.
+    void searchEnded(const mainwindow::WindowSearch* search);
+    // Stops the search running here, waits for its thread and ends it; what it posted still arrives.
+    void abandonSearch();
+    // The search running here, if any: a child of the window, deleted once its posted calls have run,
+    // or with the window.
+    mainwindow::WindowSearch* m_search = nullptr;
     DropLoop m_dropLoop = DropLoop::Run;
     std::optional<std::string> m_startupSource;
     bool m_sourceTaken = false;

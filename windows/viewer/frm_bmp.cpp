@@ -274,16 +274,18 @@ void frmBMP::placeAndTell(int left, int top) {
     }
 }
 
-void frmBMP::ShowBMP(platform::Form& owner, viewer::SaveNumbering numbering, const engine::FoundImage& image,
-                     platform::BinaryFile& source, std::function<void()> stopSearch,
-                     viewer::ViewerSetup setup) {
-    frmBMP viewer(numbering, image, source, std::move(setup));
-    viewer.m_stopSearch = std::move(stopSearch);
-    viewer.setOwner(owner);
+frmBMP* frmBMP::ShowBMP(platform::Form& owner, viewer::SaveNumbering numbering,
+                        const engine::FoundImage& image, platform::BinaryFile& source,
+                        std::function<void()> stopSearch, viewer::ViewerSetup setup) {
+    auto* viewer = new frmBMP(numbering, image, source, std::move(setup));
+    viewer->m_stopSearch = std::move(stopSearch);
+    viewer->setOwner(owner);
+    connect(viewer, &platform::Form::unloaded, viewer, &QObject::deleteLater);
     // Reaching the viewer loads it, so it is placed after Load has sized it.
-    viewer.ensureLoaded();
-    viewer.placeAndTell(owner.Left(), owner.Top());
-    viewer.Show(platform::ShowMode::Waiting);
+    viewer->ensureLoaded();
+    viewer->placeAndTell(owner.Left(), owner.Top());
+    viewer->Show(platform::ShowMode::Modeless);
+    return viewer;
 }
 
 frmBMP* frmBMP::showOneOfMany(platform::Form& owner, viewer::SaveNumbering numbering,

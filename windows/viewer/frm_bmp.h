@@ -1,6 +1,6 @@
 // The viewer window frmBMP: shows one found image, whose stand-alone file is in the work file, sized
 // from its information header, with Save and Close; Esc stops the search. ShowBMP loads a fresh viewer
-// for each image and returns only when it is gone, so the search waits until the user is done with it.
+// for each image; whoever waits for the user to be done with it (the search) waits for its unloaded().
 #pragma once
 
 #include <QIcon>
@@ -51,13 +51,13 @@ class frmBMP : public platform::Form {
     ~frmBMP() override;
 
     // Loads a viewer for `image`, in the work file, places it at the owner's Top and Left (moved back just
-    // enough to stay on the screen), shows it over the owner and returns once it has been unloaded (by
-    // Close, the close box, a successful Save, Esc, or the owner's unloadOwnedForms). The owner stays
-    // live; it is up to the owner to hold what must wait. Esc runs `stopSearch` and closes the viewer.
-    // The services' formShown is told of the viewer once it is up.
-    static void ShowBMP(platform::Form& owner, viewer::SaveNumbering numbering,
-                        const engine::FoundImage& image, platform::BinaryFile& source,
-                        std::function<void()> stopSearch = {}, viewer::ViewerSetup setup = {});
+    // enough to stay on the screen), shows it over the owner and returns it at once; it is unloaded by
+    // Close, the close box, a successful Save, Esc, or the owner's unloadOwnedForms, and deletes itself
+    // then. The owner stays live; it is up to the owner to hold what must wait. Esc runs `stopSearch` and
+    // closes the viewer. The services' formShown is told of the viewer once it is up.
+    static frmBMP* ShowBMP(platform::Form& owner, viewer::SaveNumbering numbering,
+                           const engine::FoundImage& image, platform::BinaryFile& source,
+                           std::function<void()> stopSearch = {}, viewer::ViewerSetup setup = {});
 
     // Loads a viewer for `image`, in the work file now, titled with the picture's offset and size, places
     // its corner at (left, top) in twips (moved back just enough to stay on the screen), shows it over the
