@@ -158,6 +158,27 @@ TEST_F(Searching, StartAndOpenWaitForTheEndWhileTheMethodStaysLiveBetweenImages)
     EXPECT_TRUE(window.OptSerch(1).Value());
 }
 
+TEST_F(Searching, AModalBoxOverTheWindowHoldsTheNextPictureUntilItIsClosed) {
+    // The information-header method finds two images; a box like the about box opens at the first.
+    window.mode_info.action()->trigger();
+    platform::Form box;
+    box.setOwner(window);
+    duringImage = [&] {
+        if (shownAt.size() == 1) box.Show(platform::ShowMode::Modal);
+    };
+    window.cmdGO.click();
+    const QString second = found(fixture.dibImageSize, fixture.dibAt);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !messages().empty() && messages().back() == second; }));
+    // The search has reached the second picture; while the box is up, no viewer comes for it.
+    QTest::qWait(300);
+    EXPECT_EQ(shownAt.size(), 1u);
+    EXPECT_TRUE(window.isSearching());
+    box.Unload();
+    waitForSearch();
+    EXPECT_EQ(shownAt.size(), 2u);
+    EXPECT_EQ(window.pnlMESG.caption(), "処理が終了しました");
+}
+
 TEST_F(Searching, AFileDroppedDuringTheSearchIsTakenWhenItEnds) {
     const std::string other = makeFile("other.dll", samples::filler(99));
     duringImage = [&] { EXPECT_TRUE(platform::testing::dropPaths(window, {other})); };

@@ -3,12 +3,15 @@
 #include "windows/main/frm_imsift.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QKeySequence>
 #include <QPointer>
 #include <QSettings>
+#include <QTimer>
+#include <chrono>
 #include <optional>
 #include <utility>
 
@@ -27,6 +30,9 @@
 namespace {
 
 constexpr std::uint32_t kLightGrey = 0x00C0C0C0;
+
+// How often a picture held by a modal box looks again whether the box has gone.
+constexpr std::chrono::milliseconds kModalRecheck{50};
 
 // Frame1's caption, which also tells at a glance whether Start validates headers.
 QString methodCaption(engine::Validation validation) {
@@ -208,6 +214,14 @@ void frmImsift::ShowBMP(const engine::FoundImage& image, std::function<void()> d
     // An image copied while the stop was on its way is not shown any more.
     if (!m_showBMP || m_stopRequested) {
         done();
+        return;
+    }
+    // A modal box (the about box, a message) holds the picture, as it held the whole search when the
+    // search ran inside the window's handlers: no viewer comes up over or beside it.
+    if (QApplication::activeModalWidget() != nullptr) {
+        QTimer::singleShot(kModalRecheck, this, [this, image, done = std::move(done)]() mutable {
+            ShowBMP(image, std::move(done));
+        });
         return;
     }
     m_showingImage = true;

@@ -92,8 +92,8 @@ class frmImsift : public platform::Form {
     // work file, that path is what is shortened when the text does not fit; the full text is the tooltip.
     void showMessage(const QString& text, const QString& path = {});
     // Runs the ShowBMP hook for `image`, in the work file, and runs `done` once the window it showed is
-    // unloaded (at once when it showed none); Start, Open and the method wait meanwhile. Shows nothing
-    // once the search has been asked to stop.
+    // unloaded (at once when it showed none); Start, Open and the method wait meanwhile. Waits while a
+    // modal box is up; shows nothing once the search has been asked to stop.
     void ShowBMP(const engine::FoundImage& image, std::function<void()> done);
     // Tells whether a search is running.
     bool isSearching() const { return m_searching; }
