@@ -19,6 +19,8 @@ __attribute__((target("avx512f"))) inline __m512i broadcast(const std::uint8_t* 
                                        _mm_load_si128(reinterpret_cast<const __m128i*>(table)));
 }
 
+constexpr std::size_t kPrefetchAhead = 2048;
+
 template <FirstsTest Test, bool Zeros, bool Further>
 struct Avx512 {
     __attribute__((target("avx512f,avx512bw"))) static std::size_t scan(const Setup& setup,
@@ -71,6 +73,11 @@ struct Avx512 {
         std::size_t i = from;
         // Two vectors a turn, with one branch for both: hits are rare.
         for (; i + 128 <= to && count + 128 <= kHitRoom; i += 128) {
+            // The bytes 2 KiB on asked for now: the compares keep the core busy while the memory
+            // streams in (one thread over a mapped source 0.90 to 0.94 of the time without; 1 and
+            // 4 KiB on did no better). A prefetch past the buffer's end does not fault.
+            _mm_prefetch(reinterpret_cast<const char*>(data + i + kPrefetchAhead), _MM_HINT_T0);
+            _mm_prefetch(reinterpret_cast<const char*>(data + i + kPrefetchAhead + 64), _MM_HINT_T0);
             const std::uint64_t low = matchAt(i);
             const std::uint64_t high = matchAt(i + 64);
             if ((low | high) != 0) {

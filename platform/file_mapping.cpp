@@ -119,13 +119,13 @@ FileMapping::~FileMapping() {
     Slot& s = g_slots[m_slot];
     s.begin.store(0, std::memory_order_relaxed);
     s.end.store(0, std::memory_order_relaxed);
-    ::munmap(m_reserved, m_reservedSize);
+    if (m_reservedSize > 0) ::munmap(m_reserved, m_reservedSize);
     s.taken.store(false, std::memory_order_release);
 }
 
 const std::uint8_t* FileMapping::view(std::int64_t offset, std::size_t size) {
     const auto bytes = static_cast<std::int64_t>(size);
-    if (offset < 0 || bytes > m_viewBytes || offset + bytes > m_length) return nullptr;
+    if (offset < 0 || bytes > m_viewBytes || offset + bytes > m_length || m_reservedSize == 0) return nullptr;
     const std::int64_t folio = offset / kFolio * kFolio;
     const std::int64_t end = offset + bytes;
     if (folio == m_folio && end <= m_to) return m_folioAt + (offset - folio);
@@ -156,12 +156,18 @@ bool FileMapping::mapPart(std::int64_t from, std::int64_t to) {
 
 void FileMapping::release() {
     if (m_folio < 0) return;
+    m_folio = -1;
     // Back to reserved address space, all of it, so that no failed call leaves a hole another
     // mapping could take: the window's pages go from the process (not from the cache).
-    // Should it fail, the window stays mapped until the reservation goes: nothing better is left to do.
-    (void)::mmap(m_reserved, m_reservedSize, PROT_NONE,
-                 MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED | MAP_NORESERVE, -1, 0);
-    m_folio = -1;
+    if (::mmap(m_reserved, m_reservedSize, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED | MAP_NORESERVE,
+               -1, 0) != MAP_FAILED)
+        return;
+    // The room cannot be had back: it is given up, and the rest of the source is read instead.
+    Slot& s = g_slots[m_slot];
+    s.begin.store(0, std::memory_order_relaxed);
+    s.end.store(0, std::memory_order_relaxed);
+    ::munmap(m_reserved, m_reservedSize);
+    m_reservedSize = 0;
 }
 
 bool FileMapping::faulted() const { return g_slots[m_slot].faulted.load(std::memory_order_relaxed); }
