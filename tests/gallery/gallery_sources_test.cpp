@@ -3,6 +3,9 @@
 // out); each cell names its source, and the saves and the list name each picture from its own source.
 #include <sys/stat.h>
 
+#include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QListView>
 #include <QMimeData>
 #include <QTest>
@@ -157,6 +160,20 @@ TEST_F(GallerySources, FilesDroppedOnAGalleryOpenOneGalleryOfThemAll) {
     EXPECT_EQ(savedList(opened, "dropped.tsv"),
               scanListing({(root / "sub").string(), (root / "B.dll").string()}));
     EXPECT_FALSE(gallery.openDropped({QUrl(QStringLiteral("https://example.invalid/a.exe"))}));
+
+    // The drop itself, as the window system delivers it.
+    QMimeData dropped;
+    dropped.setUrls({QUrl::fromLocalFile(QString::fromStdString((root / "B.dll").string()))});
+    const QPoint at = gallery.rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&gallery, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&gallery, &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    ASSERT_EQ(galleries.windows().size(), 3u);
+    ASSERT_TRUE(settle(*galleries.windows().back()));
+    EXPECT_EQ(savedList(*galleries.windows().back(), "one.tsv"), scanListing({(root / "B.dll").string()}));
 }
 
 TEST_F(GallerySources, OpeningFilesOrAFolderOpensAGalleryOfWhatIsChosen) {

@@ -65,7 +65,12 @@ GallerySession::GallerySession(const engine::SearchState& program, const engine:
 
 GallerySession::GallerySession(std::vector<std::string> sources, const engine::SearchOptions& options,
                                GalleryLook look, QObject* parent)
-    : QObject(parent), m_options(options), m_operands(std::move(sources)) {
+    : QObject(parent),
+      m_options(options),
+      m_operands(std::move(sources)),
+      m_listsSources(m_operands.size() > 1 ||
+                     std::any_of(m_operands.begin(), m_operands.end(),
+                                 [](const std::string& operand) { return platform::isDirectory(operand); })) {
     m_loader = std::make_unique<ThumbnailLoader>(std::string(), look, thumbnailWorkers());
     m_images = new GalleryModel(m_loader.get(), this);
     m_shown = new ShownImages(*m_images, this);
@@ -441,10 +446,11 @@ std::vector<platform::PictureFile> GallerySession::filesToShare(
 GalleryNotice GallerySession::exportList(const QString& fileName) {
     const std::string path = platform::toLocalPath(fileName);
     const std::vector<const engine::FoundImage*> images = m_shown->shownImages();
-    // As imsift-scan lists several sources: each line names its own.
+    // As imsift-scan -r lists the same operands: each line names its source when there are several or
+    // a folder is walked.
     const frontend::ListingStyle style =
         listingStyleFor(m_options.validation, listingFormatFor(path),
-                        searchesSeveral() ? frontend::SourceColumn::Shown : frontend::SourceColumn::Hidden);
+                        m_listsSources ? frontend::SourceColumn::Shown : frontend::SourceColumn::Hidden);
     try {
         writeListing(
             path, listingText(images, style, [this](const engine::FoundImage& image) -> const std::string& {

@@ -197,6 +197,8 @@ class GallerySession : public QObject {
     engine::SearchOptions m_options;
     platform::BinaryFile m_source;
     std::vector<std::string> m_operands;
+    // Whether the list names each line's source, as imsift-scan's does for these operands.
+    bool m_listsSources = false;
     // The sources of several that viewers read, by their number.
     struct OpenedSource {
         std::string path;
