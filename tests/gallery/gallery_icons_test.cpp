@@ -270,7 +270,8 @@ TEST_F(GalleryIcons, TwoCopiesOfAProgramInOneGalleryKeepTheirGroupsApartAndRepea
     gallery.repeatsBox().setChecked(true);
     waitForRepeats(gallery);
     ASSERT_EQ(shownKinds(gallery), (std::vector<ImageKind>{ImageKind::IconGroup, ImageKind::Bitmap}));
-    EXPECT_TRUE(label(gallery, 0).endsWith(QStringLiteral("  ×4"))) << label(gallery, 0).toStdString();
+    // Its first place is in the first file, which the cell names first.
+    EXPECT_EQ(label(gallery, 0), QStringLiteral("app.exe\n2 サイズ\n32 x 32, 32 bit\nアイコングループ  ×4"));
     EXPECT_TRUE(label(gallery, 1).endsWith(QStringLiteral("  ×4"))) << label(gallery, 1).toStdString();
 }
 

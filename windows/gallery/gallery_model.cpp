@@ -43,6 +43,13 @@ QString GalleryModel::groupLabelOf(const engine::FoundImage& group) {
         .arg(QString::fromUtf8(engine::kindRow(group.kind).caption));
 }
 
+QString GalleryModel::cellLabel(std::size_t item, bool asGroup) const {
+    const engine::FoundImage& image = m_found[item];
+    const QString label = asGroup ? groupLabelOf(image) : labelOf(image);
+    if (!namesSources()) return label;
+    return QFileInfo(platform::fromLocalPath(sourcePath(sourceOf(image)))).fileName() + u'\n' + label;
+}
+
 std::vector<const engine::FoundImage*> GalleryModel::membersOf(std::size_t item) const {
     std::vector<const engine::FoundImage*> members;
     if (item >= m_found.size() || !isGroup(m_found[item])) return members;
@@ -64,9 +71,7 @@ QVariant GalleryModel::data(const QModelIndex& index, int role) const {
     const engine::FoundImage& image = m_found[item];
     switch (role) {
         case Qt::DisplayRole:
-            if (!namesSources()) return labelOf(image);
-            return QFileInfo(platform::fromLocalPath(sourcePath(sourceOf(image)))).fileName() + u'\n' +
-                   labelOf(image);
+            return cellLabel(item, false);
         case Qt::ToolTipRole: {
             QString tip = QStringLiteral("位置 %1 (オフセット %2), %3 バイト")
                               .arg(image.candidate)

@@ -84,6 +84,9 @@ class GalleryModel : public QAbstractListModel {
     // A group's in the icon view: how many sizes it holds, then its largest member's size and bit count,
     // then the kind.
     static QString groupLabelOf(const engine::FoundImage& group);
+    // The label of the cell of `item`: its source's file name first in a gallery of several, then its
+    // lines, a group's (`asGroup`) or a picture's.
+    QString cellLabel(std::size_t item, bool asGroup) const;
 
   private:
     void takeThumbnail(quint64 item, const QImage& thumbnail, int status, quint64 look);

@@ -42,9 +42,7 @@ QVariant ShownImages::data(const QModelIndex& index, int role) const {
     if (role != Qt::DisplayRole || !index.isValid()) return QSortFilterProxyModel::data(index, role);
     const std::size_t item = itemOfRow(index.row());
     const engine::FoundImage& image = m_images.found(item);
-    QString label = m_view == ViewChoice::Icons && isGroup(image)
-                        ? GalleryModel::groupLabelOf(image)
-                        : QSortFilterProxyModel::data(index, role).toString();
+    QString label = m_images.cellLabel(item, m_view == ViewChoice::Icons && isGroup(image));
     if (m_repeatsHidden) {
         if (const std::uint32_t copies = m_images.repeats().copies(item, m_view); copies > 1)
             label += QStringLiteral("  ×%1").arg(copies);
