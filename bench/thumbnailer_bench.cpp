@@ -196,7 +196,8 @@ int main(int argc, char** argv) {
         const long long need = neededBytes(dll);
         std::printf("%s: %lld of its %lld bytes read; its table and icon need %lld\n", dll.c_str(), read,
                     static_cast<long long>(platform::fileLength(dll)), need);
-        if (program.front().status != 0 || read > need) result = 1;
+        // A program without an icon gets no thumbnail (exit 1): only reading more than it needs fails.
+        if (read > need) result = 1;
     }
     return result;
 }
