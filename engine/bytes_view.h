@@ -18,6 +18,7 @@ class BytesView : public SourceView {
     std::int64_t length() const override { return static_cast<std::int64_t>(m_bytes.size()); }
     // Bytes outside the source read as zero.
     void read(std::int64_t offset, std::span<std::uint8_t> out) const override {
+        if (out.empty()) return;
         if (const std::uint8_t* at = bytesInMemory(offset, out.size())) {
             std::memcpy(out.data(), at, out.size());
             return;

@@ -32,6 +32,7 @@ const BlockCache::Block& BlockCache::blockAt(std::int64_t start) const {
 }
 
 void BlockCache::read(std::int64_t offset, std::span<std::uint8_t> out) const {
+    if (out.empty()) return;
     if (offset < 0 || static_cast<std::int64_t>(out.size()) > kBlock ||
         m_source.bytesInMemory(offset, out.size()) != nullptr)
         return m_source.read(offset, out);

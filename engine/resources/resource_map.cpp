@@ -129,6 +129,7 @@ class TableWalk {
     void readInside(std::int64_t relative, std::span<std::uint8_t> out) const {
         if (relative + static_cast<std::int64_t>(out.size()) > m_end - m_root)
             throw Damage{"an offset past the section"};
+        if (out.empty()) return;  // a directory of no entries: nothing to copy
         if (m_inMemory != nullptr) {
             std::memcpy(out.data(), m_inMemory + relative, out.size());
         } else {

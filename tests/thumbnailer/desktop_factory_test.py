@@ -81,6 +81,9 @@ def main():
                    XDG_DATA_DIRS=os.path.join(top, "share") + ":/usr/share",
                    PATH=os.path.join(top, "bin") + ":" + os.environ.get("PATH", "/usr/bin:/bin"),
                    GSETTINGS_BACKEND="memory")
+        # The sandbox's seccomp filter refuses ptrace, which LeakSanitizer needs at exit: a
+        # sanitizer build checks leaks in the direct run only.
+        env["ASAN_OPTIONS"] = ":".join(filter(None, [os.environ.get("ASAN_OPTIONS"), "detect_leaks=0"]))
         made = os.path.join(top, "factory.png")
         subprocess.run([sys.executable, os.path.abspath(__file__), "--factory", program, made], env=env, check=True)
         direct = os.path.join(top, "direct.png")
