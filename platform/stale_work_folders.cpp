@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstring>
 #include <ctime>
 #include <vector>
@@ -47,12 +48,49 @@ bool isPlainFileOfOurs(int folderFd, const std::string& name) {
            st.st_uid == ::geteuid();
 }
 
-// Whether the open folder holds our marker and nothing but plain files of our own names: the
-// only folders the sweep may empty, whatever they are called.
+// The shared folder `name` in the open folder, opened, when it is a folder of ours (not a link).
+int openSharedFolder(int folderFd, const std::string& name) {
+    if (!isSharedFolderName(name)) return -1;
+    const int fd = ::openat(folderFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    struct stat st {};
+    if (fd >= 0 && ::fstat(fd, &st) == 0 && st.st_uid == ::geteuid()) return fd;
+    if (fd >= 0) ::close(fd);
+    return -1;
+}
+
+bool isSharedFolderOfOurFiles(int folderFd, const std::string& name) {
+    const int fd = openSharedFolder(folderFd, name);
+    if (fd < 0) return false;
+    bool plain = true;
+    for (const std::string& entry : entryNames(fd)) plain = plain && isPlainFileOfOurs(fd, entry);
+    ::close(fd);
+    return plain;
+}
+
+// Empties the shared folder `name` of its plain files and removes it; false when something stays.
+bool removeSharedFolder(int folderFd, const std::string& name) {
+    const int fd = openSharedFolder(folderFd, name);
+    if (fd < 0) return false;
+    bool empty = true;
+    for (const std::string& entry : entryNames(fd)) empty = ::unlinkat(fd, entry.c_str(), 0) == 0 && empty;
+    ::close(fd);
+    return empty && ::unlinkat(folderFd, name.c_str(), AT_REMOVEDIR) == 0;
+}
+
+// Removes the entry `name` of a work folder: a plain file, or a shared folder and its files.
+bool removeEntry(int folderFd, const std::string& name) {
+    if (::unlinkat(folderFd, name.c_str(), 0) == 0) return true;
+    return (errno == EISDIR || errno == EPERM) && removeSharedFolder(folderFd, name);
+}
+
+// Whether the open folder holds our marker and nothing but plain files of our own names and
+// shared folders of plain files: the only folders the sweep may empty, whatever they are called.
 bool holdsOnlyOurFiles(int folderFd, const std::vector<std::string>& names) {
     bool marked = false;
     for (const std::string& name : names) {
-        if (!isOwnEntryName(name) || !isPlainFileOfOurs(folderFd, name)) return false;
+        const bool ours = (isOwnEntryName(name) && isPlainFileOfOurs(folderFd, name)) ||
+                          isSharedFolderOfOurFiles(folderFd, name);
+        if (!ours) return false;
         marked = marked || name == kWorkFolderMarker;
     }
     return marked;
@@ -73,7 +111,7 @@ void removeIfStale(int baseFd, const std::string& name, bool settingUp) {
             std::stable_partition(names.begin(), names.end(),
                                   [](const std::string& entry) { return entry != kWorkFolderMarker; });
             bool empty = true;
-            for (const std::string& entry : names) empty = ::unlinkat(fd, entry.c_str(), 0) == 0 && empty;
+            for (const std::string& entry : names) empty = removeEntry(fd, entry) && empty;
             if (empty) ::unlinkat(baseFd, name.c_str(), AT_REMOVEDIR);
         }
     }
@@ -90,6 +128,13 @@ bool isWorkFolderName(const std::string& name) {
         if (!std::isalnum(static_cast<unsigned char>(name[i]))) return false;
     }
     return true;
+}
+
+bool isSharedFolderName(const std::string& name) {
+    const std::string prefix = kSharedFolderPrefix;
+    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) return false;
+    return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
+                       [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; });
 }
 
 bool isSettingUpName(const std::string& name) {
@@ -113,8 +158,8 @@ bool lockWorkFolder(int folderFd) { return ::flock(folderFd, LOCK_EX | LOCK_NB) 
 bool removeFilesIn(int folderFd) {
     bool empty = true;
     for (const std::string& name : entryNames(folderFd)) {
-        // A work folder holds only files; anything else is not ours to judge.
-        if (::unlinkat(folderFd, name.c_str(), 0) != 0) empty = false;
+        // A work folder holds files and our shared folders; anything else is not ours to judge.
+        if (!removeEntry(folderFd, name)) empty = false;
     }
     return empty;
 }

@@ -16,6 +16,11 @@ inline constexpr const char* kWorkFolderMarker = ".imsift-work-folder";
 // The work file the window's viewer loads.
 inline constexpr const char* kWorkFileName = "imsift.tmp";
 
+// Folders made inside a work folder for pictures handed to other programs (a copy, a drag):
+// "shared-" and a number, holding plain files only. They go with the work folder.
+inline constexpr const char* kSharedFolderPrefix = "shared-";
+bool isSharedFolderName(const std::string& name);
+
 // Whether `name` is a work folder's name, or (with the leading dot) one being set up.
 bool isWorkFolderName(const std::string& name);
 bool isSettingUpName(const std::string& name);
@@ -33,15 +38,15 @@ bool lockWorkFolder(int folderFd);
 
 // Removes, inside the open base folder `baseFd`, each work folder of ours whose lock is free,
 // and what it holds. Only a folder with our name, mode 0700, our marker and nothing but entries
-// of our own names, all plain files, is ours; any other folder, a running instance's, and
-// anything else are left whole. Never fails towards its caller.
+// of our own names, all plain files or shared folders of plain files, is ours; any other folder, a running
+// instance's, and anything else are left whole. Never fails towards its caller.
 void sweepStaleWorkFolders(int baseFd);
 
 // The same for every usable base folder (work_base.h).
 void sweepStaleWorkFolders();
 
-// Removes the plain files in the open folder `folderFd`, relative to it. Returns whether the
-// folder is then empty of files.
+// Removes the plain files in the open folder `folderFd`, relative to it, and its shared folders
+// with the plain files in them. Returns whether the folder is then empty.
 bool removeFilesIn(int folderFd);
 
 }  // namespace platform

@@ -105,6 +105,34 @@ TEST(WorkFolder, AKilledInstancesFolderIsSweptAndARunningOnesKept) {
     EXPECT_TRUE(folderEntries(bases.runtime()).empty());
 }
 
+// Pictures copied or dragged out are saved into shared folders inside the work folder: they go
+// with it at a normal exit, and a killed instance's are swept with its folder.
+TEST(WorkFolder, SharedFoldersGoWithTheWorkFolder) {
+    const WorkBases bases;
+    const int status = runInChild([&] {
+        bases.useInThisProcess();
+        const fs::path folder = workDirectory();
+        for (const char* shared : {"shared-1", "shared-2"}) {
+            fs::create_directory(folder / shared);
+            writeFile(folder / shared / "tool.exe BMP01.bmp", "BM");
+        }
+        removeWorkDirectory();
+        return fs::exists(folder) ? 1 : 0;
+    });
+    EXPECT_EQ(exitCode(status), 0);
+    {
+        PausedChild killed([&] {
+            startInstance(bases);
+            fs::create_directory(fs::path(workDirectory()) / "shared-1");
+            writeFile(fs::path(workDirectory()) / "shared-1" / "tool.exe BMP01.ico", "icon");
+        });
+        ASSERT_EQ(folderEntries(bases.runtime()).size(), 1u);
+        killed.endBy(SIGKILL);
+    }
+    EXPECT_EQ(startUp(bases), 0);
+    EXPECT_TRUE(folderEntries(bases.runtime()).empty());
+}
+
 TEST(WorkFolder, TheSweepLeavesEveryFolderOfTheUsersWhateverItLooksLike) {
     const WorkBases bases;
     const fs::path base = bases.runtime();
@@ -132,6 +160,14 @@ TEST(WorkFolder, TheSweepLeavesEveryFolderOfTheUsersWhateverItLooksLike) {
     fs::create_directories(base / "imsift-subdir" / "inner");
     writeFile(base / "imsift-subdir" / ".imsift-work-folder", "");
     ::chmod((base / "imsift-subdir").c_str(), 0700);
+    // Marked, with folders named like shared ones that are not: one holds a folder, one a link.
+    fs::create_directories(base / "imsift-nested" / "shared-1" / "deeper");
+    writeFile(base / "imsift-nested" / ".imsift-work-folder", "");
+    ::chmod((base / "imsift-nested").c_str(), 0700);
+    fs::create_directory(base / "imsift-linked");
+    writeFile(base / "imsift-linked" / ".imsift-work-folder", "");
+    fs::create_directory_symlink(base / "imsift-subdir", base / "imsift-linked" / "shared-1");
+    ::chmod((base / "imsift-linked").c_str(), 0700);
 
     EXPECT_EQ(startUp(bases), 0);
     for (const LookAlike& folder : lookAlikes) {
@@ -140,6 +176,9 @@ TEST(WorkFolder, TheSweepLeavesEveryFolderOfTheUsersWhateverItLooksLike) {
         EXPECT_EQ(folderEntries((base / folder.name).string()), expected) << folder.name;
     }
     EXPECT_TRUE(fs::exists(base / "imsift-subdir" / "inner"));
+    EXPECT_TRUE(fs::exists(base / "imsift-nested" / "shared-1" / "deeper"));
+    EXPECT_TRUE(fs::exists(base / "imsift-linked" / "shared-1"));
+    EXPECT_TRUE(fs::exists(base / "imsift-subdir" / ".imsift-work-folder"));
 }
 
 TEST(WorkFolder, CleanupGoesThroughTheHeldFolderNotItsPath) {

@@ -7,6 +7,7 @@
 #include "engine/image_bytes.h"
 #include "platform/gui/local_path.h"
 #include "platform/new_file.h"
+#include "platform/stale_work_folders.h"
 #include "platform/work_directory.h"
 
 namespace viewer {
@@ -14,7 +15,8 @@ namespace viewer {
 std::vector<platform::PictureFile> sharePictures(std::span<const frontend::SourcedImage> images) {
     // One counter for the whole run: the gallery and every viewer share the work folder.
     static std::atomic<int> shared{0};
-    const std::string folder = platform::workDirectory() + "/shared-" + std::to_string(++shared);
+    const std::string folder =
+        platform::workDirectory() + "/" + platform::kSharedFolderPrefix + std::to_string(++shared);
     (void)platform::OutputFolder::open(folder, platform::CreateFolder::IfMissing);
     const frontend::SaveManyResult result = frontend::saveImageFiles(images, folder, {});
     if (result.failure) throw *result.failure;
