@@ -9,6 +9,8 @@
 #include <cstring>
 #include <numeric>
 #include <span>
+#include <utility>
+#include <vector>
 
 #include "engine/block_walk.h"
 #include "engine/exact_reads.h"
@@ -47,18 +49,24 @@ struct MethodRow {
 };
 
 // The first bytes of the DIB header sizes a headerless image can have: 40, 52, 56, 108, 124;
-// and a PNG signature's, which validation finds in the same pass.
+// and a PNG signature's, which validation finds in the same pass. Not 12: the rule takes a core
+// header only at a bitmap resource's start, so those few places are tested by name instead of
+// every 12 of a program's code (see bitmapStarts).
 constexpr PairPattern kHeaderlessSizes{
     {0x28, 0x34, 0x38, 0x6C, 0x7C}, 5, 0x00, true, true, kPngSignatureStart};
-// With 12 too, where bitmap resources can confirm a core header: in any other source the rule
-// turns every 12 down, so the filter does not look for it there.
-constexpr PairPattern kHeaderlessSizesWithCore{
-    {0x28, 0x34, 0x38, 0x6C, 0x7C, 0x0C}, 6, 0x00, true, true, kPngSignatureStart};
 
-bool holdsBitmapResources(const ResourceMap& resources) {
-    return std::any_of(resources.leaves().begin(), resources.leaves().end(), [](const ResourceLeaf& leaf) {
-        return !leaf.type.named && leaf.type.id == rt::kBitmap;
-    });
+// The positions in first..last where a bitmap resource's data starts, ascending: the only
+// places a core header can be taken.
+std::vector<Position> bitmapStarts(const ResourceMap& resources, Position first, Position last) {
+    std::vector<Position> starts;
+    for (const ResourceLeaf& leaf : resources.leaves()) {
+        const Position at = leaf.offset + 1;
+        if (!leaf.type.named && leaf.type.id == rt::kBitmap && at >= first && at <= last)
+            starts.push_back(at);
+    }
+    std::sort(starts.begin(), starts.end());
+    starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
+    return starts;
 }
 
 const MethodRow& methodRow(SearchMethod method) {
@@ -70,13 +78,14 @@ const MethodRow& methodRow(SearchMethod method) {
 class Scan {
   public:
     Scan(const SearchOptions& options, std::int64_t length, SearchHost& host, SourceChunks& chunks,
-         const ResourceMap& resources, ProgramGroups& groups)
+         const ResourceMap& resources, ProgramGroups& groups, std::vector<Position> bitmapStarts)
         : m_options(options),
           m_length(length),
           m_host(host),
           m_chunks(chunks),
           m_resources(resources),
           m_groups(groups),
+          m_bitmapStarts(std::move(bitmapStarts)),
           m_paced(chunks, [&host] {
               host.Yield();
               if (host.stopRequested()) throw SearchStopped{};
@@ -107,7 +116,25 @@ class Scan {
         }
     }
 
+    // Tests each bitmap resource's start before `position` not tested yet whose first byte is a
+    // core header's, in order, as the filter would have met it: all lie in the loaded chunk,
+    // since each chunk's are tested before the next one loads.
+    void testBitmapStartsBefore(Position position, BlockWalk& walk) {
+        while (m_nextBitmapStart < m_bitmapStarts.size() && m_bitmapStarts[m_nextBitmapStart] < position) {
+            const Position at = m_bitmapStarts[m_nextBitmapStart++];
+            // A place the walk passed by without testing it, the filter would not have met either.
+            if (at < m_chunks.start() || at - m_chunks.start() >= static_cast<Position>(m_chunks.size()))
+                continue;
+            const auto index = static_cast<std::size_t>(at - m_chunks.start());
+            if (m_chunks.data()[index] != kCoreHeaderFirstByte) continue;
+            walk.reach(at);
+            test(index);
+        }
+    }
+
   private:
+    static constexpr std::uint8_t kCoreHeaderFirstByte = 0x0C;
+
     void testPlainFile(Position candidate, const std::uint8_t* at) {
         const BITMAPFILEHEADER h =
             readFileHeader(std::span<const std::uint8_t, kFileHeaderSize>(at, kFileHeaderSize));
@@ -206,6 +233,8 @@ class Scan {
     SourceChunks& m_chunks;
     const ResourceMap& m_resources;  // what holds each candidate: names it, and tells the rule
     ProgramGroups& m_groups;
+    std::vector<Position> m_bitmapStarts;  // ascending
+    std::size_t m_nextBitmapStart = 0;
     PacedSource m_paced;  // what the header rules read through
     std::int64_t m_lastStartTested = -1;
     bool m_lastStartHeld = false;
@@ -220,7 +249,9 @@ struct ChunkScan {
 
 void onPair(void* context, std::size_t index) {
     auto& chunk = *static_cast<ChunkScan*>(context);
-    chunk.walk.reach(chunk.chunkStart + static_cast<Position>(index));
+    const Position position = chunk.chunkStart + static_cast<Position>(index);
+    chunk.scan.testBitmapStartsBefore(position, chunk.walk);
+    chunk.walk.reach(position);
     chunk.scan.test(index);
 }
 
@@ -275,13 +306,13 @@ std::optional<platform::FileError> runSearch(platform::BinaryFile& source, std::
                 : ResourceMap{};
         const bool validatedInfo =
             options.validation == Validation::On && options.method == SearchMethod::InfoHeader;
-        const PairFilter filter(validatedInfo && holdsBitmapResources(resources) ? kHeaderlessSizesWithCore
-                                : options.validation == Validation::On           ? row.validatedPattern
-                                                                                 : row.plainPattern);
+        const PairFilter filter(options.validation == Validation::On ? row.validatedPattern
+                                                                     : row.plainPattern);
         std::vector<std::string> notes;
         ProgramGroups groups(resourceReads, resources, span.first, span.last, notes);
         for (const std::string& note : notes) host.note(note);
-        Scan scan(options, length, host, chunks, resources, groups);
+        Scan scan(options, length, host, chunks, resources, groups,
+                  validatedInfo ? bitmapStarts(resources, span.first, span.last) : std::vector<Position>{});
         bool stopped = false;
         try {
             // One filter pass over each chunk's blocks; the blocks between its hits end as it goes.
@@ -294,6 +325,7 @@ std::optional<platform::FileError> runSearch(platform::BinaryFile& source, std::
                     ChunkScan chunk{scan, walk, chunks.start()};
                     filter.forEach(chunks.data(), static_cast<std::size_t>(from - chunk.chunkStart),
                                    static_cast<std::size_t>(to - chunk.chunkStart + 1), onPair, &chunk);
+                    scan.testBitmapStartsBefore(to + 1, walk);
                 }
                 while (walk.more() && walk.block() < nextChunk) walk.endBlock();
             }

@@ -74,6 +74,30 @@ TEST(ResourceSearch, CoreHeaderBitmapsAreFoundInBitmapResourcesAlone) {
     }
 }
 
+TEST(ResourceSearch, CoreHeaderBitmapsPastTheFirstChunksAreFoundInOrderWithTheRest) {
+    // Large enough to be read in place, with the bitmaps megabytes apart and an ordinary one
+    // between the core ones: each is found at its place, in the order they lie.
+    constexpr std::uint16_t kRtRcData = 10;
+    const testsupport::DibFields tall{.width = 16, .height = 32, .bitCount = 4};
+    const samples::MadePe pe =
+        samples::makePe(samples::PeFormat::Pe32Plus,
+                        {resource(kRtRcData, 1, Bytes(std::size_t{3} << 20, 0)),
+                         resource(kRtBitmap, 1, samples::makeCoreDib(9, 5, 1)),
+                         resource(kRtBitmap, 2, testsupport::dibImage(tall, testsupport::pixelBytes(256))),
+                         resource(kRtRcData, 2, Bytes(std::size_t{2} << 20, 0)),
+                         resource(kRtBitmap, 3, samples::makeCoreDib(3, 2, 8))});
+    TempFolder dir;
+    SearchRun run;
+    searched(dir, pe.bytes, run);
+    ASSERT_FALSE(run.failure);
+    std::vector<std::pair<std::int64_t, int>> found;
+    for (const FoundImage& image : run.host.images) found.emplace_back(image.offset(), image.headerSize);
+    EXPECT_EQ(found,
+              (std::vector<std::pair<std::int64_t, int>>{{static_cast<std::int64_t>(pe.dataAt[1]), 12},
+                                                         {static_cast<std::int64_t>(pe.dataAt[2]), 40},
+                                                         {static_cast<std::int64_t>(pe.dataAt[4]), 12}}));
+}
+
 TEST(ResourceSearch, RangesOfAProgramFindWhatTheWholeFinds) {
     // Each range reads the whole resource table, so a core header is confirmed in any of them.
     const samples::MadePe pe =
