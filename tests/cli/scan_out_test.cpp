@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "tests/cli/scan_fixture.h"
+#include "tests/support/child_process.h"
 #include "tests/support/dib_builder.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/search_fixture.h"
@@ -16,16 +17,9 @@ namespace cli {
 namespace {
 
 using samples::Bytes;
+using testsupport::folderEntries;
 using testsupport::readAll;
 using testsupport::TempFolder;
-
-std::vector<std::string> namesIn(const std::filesystem::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        names.push_back(entry.path().filename());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 // The work files the viewer would be shown for `source`, in order.
 std::vector<Bytes> workFiles(const Bytes& source, engine::SearchMethod method,
@@ -62,7 +56,7 @@ TEST(ScanOut, EachImageIsSavedAsTheWorkFileHoldsItForEitherMethod) {
         ASSERT_EQ(o.status, kExitFinished) << o.err;
         const std::vector<Bytes> expected = workFiles(bytes, c.method, c.validation);
         ASSERT_EQ(expected.size(), c.images) << flag;
-        ASSERT_EQ(namesIn(out).size(), expected.size()) << flag;
+        ASSERT_EQ(folderEntries(out).size(), expected.size()) << flag;
         for (std::size_t i = 0; i < expected.size(); ++i) {
             const std::string name = "app.exe BMP0" + std::to_string(i + 1) + ".bmp";
             EXPECT_EQ(readAll(out + "/" + name), expected[i]) << name;
@@ -82,7 +76,7 @@ TEST(ScanOut, AnIconIsSavedWholeAsAnIcoFileAmongBitmaps) {
     const std::string out = (dir.path() / "out").string();
     const Outcome o = scan({"-m", "info", "--validate", "--out", out, source});
     ASSERT_EQ(o.status, kExitFinished) << o.err;
-    EXPECT_EQ(namesIn(out), (std::vector<std::string>{"shell.dll BMP01.bmp", "shell.dll BMP02.ico"}));
+    EXPECT_EQ(folderEntries(out), (std::vector<std::string>{"shell.dll BMP01.bmp", "shell.dll BMP02.ico"}));
     const std::vector<Bytes> expected =
         workFiles(bytes, engine::SearchMethod::InfoHeader, engine::Validation::On);
     ASSERT_EQ(expected.size(), 2u);
@@ -110,7 +104,7 @@ TEST(ScanOut, NamesThatAreTakenArePassedOverAndNeverReplaced) {
     ASSERT_EQ(again.status, kExitFinished) << again.err;
     EXPECT_EQ(again.out, "101\t150\t8\t4\t24\t" + out + "/app.exe BMP06.bmp\n");
     EXPECT_EQ(readAll(kept), (Bytes{7, 7, 7}));
-    EXPECT_EQ(namesIn(out).size(), 6u);
+    EXPECT_EQ(folderEntries(out).size(), 6u);
     EXPECT_EQ(readAll(out + "/app.exe BMP06.bmp"), readAll(out + "/app.exe BMP01.bmp"));
 }
 
@@ -178,7 +172,7 @@ TEST(ScanOut, AFullDiskStopsTheRunAndLeavesOnlyWholeImages) {
     EXPECT_EQ(o.status, kExitFailed);
     EXPECT_EQ(o.err.rfind("imsift-scan: cannot write " + out + ": File too large", 0), 0u) << o.err;
     EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << o.err;
-    const std::vector<std::string> names = namesIn(out);
+    const std::vector<std::string> names = folderEntries(out);
     ASSERT_LT(names.size(), expected.size());
     EXPECT_GE(names.size(), 2u);
     for (std::size_t i = 0; i < names.size(); ++i) {
@@ -211,7 +205,7 @@ TEST(ScanOut, AFullDiskKeepsWhatOneThreadKeepsWhateverTheThreads) {
         EXPECT_NE(o.err.find(": File too large (at the image at offset 5000000 of " + source),
                   std::string::npos)
             << jobs << ": " << o.err;
-        const std::vector<std::string> names = namesIn(out);
+        const std::vector<std::string> names = folderEntries(out);
         ASSERT_EQ(names.size(), 25u) << jobs;
         for (std::size_t i = 0; i < names.size(); ++i) EXPECT_EQ(readAll(out + "/" + names[i]), expected[i]);
         EXPECT_EQ(std::count(o.out.begin(), o.out.end(), '\n'), 25) << jobs;
@@ -233,7 +227,7 @@ TEST(ScanOut, APictureTooLargeForItsHeaderIsListedButNotSaved) {
         o.err.find("cannot save the image at offset 0 of " + source + ": the picture's file would be 4 GiB"),
         std::string::npos)
         << o.err;
-    EXPECT_TRUE(namesIn(out).empty());
+    EXPECT_TRUE(folderEntries(out).empty());
 }
 
 TEST(ScanOut, JsonLinesCarryEveryFieldByNameAndParseBack) {

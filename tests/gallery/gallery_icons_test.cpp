@@ -13,6 +13,7 @@
 #include "engine/image_bytes.h"
 #include "samples/pe_maker.h"
 #include "tests/gallery/gallery_fixture.h"
+#include "tests/support/child_process.h"
 #include "tests/support/png_builder.h"
 #include "tests/support/search_fixture.h"
 #include "windows/gallery/gallery_model.h"
@@ -73,13 +74,6 @@ class GalleryIcons : public GalleryTest {
         const std::filesystem::path path = folder.path() / name;
         std::filesystem::create_directories(path);
         return path;
-    }
-    static std::vector<std::string> namesIn(const std::filesystem::path& where) {
-        std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(where))
-            names.push_back(entry.path().filename());
-        std::sort(names.begin(), names.end());
-        return names;
     }
 
     Program program_;
@@ -160,9 +154,9 @@ TEST_F(GalleryIcons, SaveAllInTheIconViewSavesWhatIconsOutSaves) {
     ASSERT_TRUE(settle(gallery));
     const std::filesystem::path expected = folder.path() / "scan-out";
     ASSERT_EQ(runImsiftScan({"--icons", "--out", expected.string(), sourcePath}).status, 0);
-    ASSERT_EQ(namesIn(out), namesIn(expected));
-    ASSERT_EQ(namesIn(out).size(), 2u);
-    for (const std::string& name : namesIn(out))
+    ASSERT_EQ(testsupport::folderEntries(out), testsupport::folderEntries(expected));
+    ASSERT_EQ(testsupport::folderEntries(out).size(), 2u);
+    for (const std::string& name : testsupport::folderEntries(out))
         EXPECT_EQ(readAll(out / name), readAll(expected / name)) << name;
     EXPECT_EQ(readAll(out / "app.exe BMP01.ico"), program_.icon) << "the group whole, as its icon file";
 }

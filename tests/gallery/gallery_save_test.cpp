@@ -8,6 +8,7 @@
 
 #include "platform/file_services.h"
 #include "tests/gallery/gallery_fixture.h"
+#include "tests/support/child_process.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/search_fixture.h"
 #include "windows/gallery/gallery_model.h"
@@ -15,16 +16,8 @@
 namespace gallerytest {
 namespace {
 
+using testsupport::folderEntries;
 using testsupport::readAll;
-
-// Every name in `folder`, hidden ones too, sorted.
-std::vector<std::string> namesIn(const std::filesystem::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        names.push_back(entry.path().filename());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 class GallerySave : public GalleryTest {
   protected:
@@ -54,9 +47,9 @@ TEST_F(GallerySave, SaveAllWritesWhatImsiftScanOutWritesUnderTheSameNames) {
     ASSERT_EQ(dialogs.size(), 1u);
     EXPECT_EQ(dialogs[0].action, platform::DialogAction::Folder);
     const std::filesystem::path expected = scanOut();
-    ASSERT_EQ(namesIn(out), namesIn(expected));
-    ASSERT_EQ(namesIn(out).size(), static_cast<std::size_t>(kMixedImages));
-    for (const std::string& name : namesIn(out))
+    ASSERT_EQ(folderEntries(out), folderEntries(expected));
+    ASSERT_EQ(folderEntries(out).size(), static_cast<std::size_t>(kMixedImages));
+    for (const std::string& name : folderEntries(out))
         EXPECT_EQ(readAll(out / name), readAll(expected / name)) << name;
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(lastBox(), QStringLiteral("%1 件の画像を保存しました: %2")
@@ -73,13 +66,13 @@ TEST_F(GallerySave, SaveSelectedWritesOnlyTheSelectedNumberedFromOne) {
     gallery.saveSelected_Click();
     ASSERT_TRUE(settle(gallery));
     const std::filesystem::path all = scanOut();
-    const std::vector<std::string> names = namesIn(all);
+    const std::vector<std::string> names = folderEntries(all);
     // The second and fourth images, in the order found, as BMP01 and BMP02 (or the ending of their kind).
-    ASSERT_EQ(namesIn(out).size(), 2u);
-    EXPECT_EQ(readAll(out / namesIn(out)[0]), readAll(all / names[1]));
-    EXPECT_EQ(readAll(out / namesIn(out)[1]), readAll(all / names[3]));
-    EXPECT_EQ(namesIn(out)[0].substr(0, 15), "tool.exe BMP01.");
-    EXPECT_EQ(namesIn(out)[1].substr(0, 15), "tool.exe BMP02.");
+    ASSERT_EQ(folderEntries(out).size(), 2u);
+    EXPECT_EQ(readAll(out / folderEntries(out)[0]), readAll(all / names[1]));
+    EXPECT_EQ(readAll(out / folderEntries(out)[1]), readAll(all / names[3]));
+    EXPECT_EQ(folderEntries(out)[0].substr(0, 15), "tool.exe BMP01.");
+    EXPECT_EQ(folderEntries(out)[1].substr(0, 15), "tool.exe BMP02.");
     EXPECT_EQ(lastBox(),
               QStringLiteral("2 件の画像を保存しました: %1").arg(QString::fromStdString(out.string())));
 }
@@ -93,7 +86,7 @@ TEST_F(GallerySave, ANameAlreadyThereIsPassedOverAndKept) {
     gallery.saveAll_Click();
     ASSERT_TRUE(settle(gallery));
     EXPECT_EQ(readAll(taken), (samples::Bytes{7, 7, 7}));
-    EXPECT_EQ(namesIn(out).size(), static_cast<std::size_t>(kMixedImages + 1));
+    EXPECT_EQ(folderEntries(out).size(), static_cast<std::size_t>(kMixedImages + 1));
     EXPECT_TRUE(std::filesystem::exists(out / "tool.exe BMP05.bmp"));
     EXPECT_TRUE(lastBox().startsWith(QStringLiteral("%1 件の画像を保存しました").arg(kMixedImages)));
 }
@@ -110,7 +103,7 @@ TEST_F(GallerySave, AFullDiskStopsAtTheFirstFailureAndLeavesOnlyWholeFiles) {
         gallery.saveAll_Click();
         ASSERT_TRUE(settle(gallery));
     }
-    const std::vector<std::string> saved = namesIn(out);
+    const std::vector<std::string> saved = folderEntries(out);
     ASSERT_EQ(saved.size(), 3u);
     for (const std::string& name : saved) EXPECT_EQ(readAll(out / name), readAll(all / name)) << name;
     EXPECT_TRUE(lastBox().startsWith(QStringLiteral("画像を保存できません: ")));
@@ -145,8 +138,8 @@ TEST_F(GallerySave, AFolderThatIsNotThereIsMadeOnceTheUserAgreesAndACancelSavesN
     ASSERT_TRUE(settle(gallery));
     ASSERT_EQ(questions.size(), 2u);
     const std::filesystem::path expected = scanOut();
-    ASSERT_EQ(namesIn(missing), namesIn(expected));
-    for (const std::string& name : namesIn(missing))
+    ASSERT_EQ(folderEntries(missing), folderEntries(expected));
+    for (const std::string& name : folderEntries(missing))
         EXPECT_EQ(readAll(missing / name), readAll(expected / name)) << name;
     EXPECT_TRUE(lastBox().startsWith(QStringLiteral("%1 件の画像を保存しました").arg(kMixedImages)));
 }
@@ -196,7 +189,7 @@ TEST_F(GallerySave, ASourceChangedSinceTheSearchGivesTheUsualMessage) {
     ASSERT_TRUE(settle(gallery));
     EXPECT_EQ(lastBox().section(u'\n', 0, 0),
               QStringLiteral("読み込み中にファイルが変更されました: ") + QString::fromStdString(sourcePath));
-    EXPECT_TRUE(namesIn(out).empty());
+    EXPECT_TRUE(folderEntries(out).empty());
 }
 
 TEST_F(GallerySave, StopEndsTheSavingWithWholeFilesAndSaysHowMany) {
@@ -211,7 +204,7 @@ TEST_F(GallerySave, StopEndsTheSavingWithWholeFilesAndSaysHowMany) {
     // Before the saving's thread has saved more than its first.
     gallery.stop_Click();
     ASSERT_TRUE(settle(gallery));
-    const std::size_t saved = namesIn(out).size();
+    const std::size_t saved = folderEntries(out).size();
     EXPECT_GT(saved, 0u);
     EXPECT_LT(saved, 400u);
     EXPECT_EQ(lastBox(), QStringLiteral("%1 件の画像を保存したところで中止しました: %2")

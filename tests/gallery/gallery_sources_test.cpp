@@ -14,6 +14,7 @@
 #include <fstream>
 
 #include "tests/gallery/gallery_fixture.h"
+#include "tests/support/child_process.h"
 #include "tests/support/search_fixture.h"
 #include "windows/gallery/gallery_cell.h"
 #include "windows/gallery/gallery_model.h"
@@ -23,15 +24,8 @@
 namespace gallerytest {
 namespace {
 
+using testsupport::folderEntries;
 using testsupport::readAll;
-
-std::vector<std::string> namesIn(const std::filesystem::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        names.push_back(entry.path().filename());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 class GallerySources : public GalleryTest {
   protected:
@@ -109,8 +103,8 @@ TEST_F(GallerySources, SavingAllNamesEachPictureFromItsOwnSourceAsScanOutDoes) {
     ASSERT_TRUE(settle(gallery));
     const std::filesystem::path expected = folder.path() / "scan-out";
     (void)scanListing({root}, {"--out", expected.string()});
-    const std::vector<std::string> names = namesIn(out);
-    ASSERT_EQ(names, namesIn(expected));
+    const std::vector<std::string> names = folderEntries(out);
+    ASSERT_EQ(names, folderEntries(expected));
     EXPECT_NE(std::find(names.begin(), names.end(), "b.exe BMP05.bmp"), names.end())
         << "the two b.exe count on from one another";
     for (const std::string& name : names) EXPECT_EQ(readAll(out / name), readAll(expected / name)) << name;

@@ -70,7 +70,7 @@ void setEnvironment(const std::string& name, const std::string& value) {
     }
 }
 
-std::vector<std::string> folderEntries(const std::string& path) {
+std::vector<std::string> folderEntries(const std::filesystem::path& path) {
     std::vector<std::string> names;
     std::error_code ignored;
     for (const auto& entry : std::filesystem::directory_iterator(path, ignored))

@@ -4,6 +4,7 @@
 
 #include <sys/types.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -32,6 +33,6 @@ class PausedChild {
 void setEnvironment(const std::string& name, const std::string& value);
 
 // The names in the folder `path`, sorted.
-std::vector<std::string> folderEntries(const std::string& path);
+std::vector<std::string> folderEntries(const std::filesystem::path& path);
 
 }  // namespace testsupport
