@@ -158,19 +158,10 @@ GroupWindow* GroupWindow::showOf(platform::Form& owner, viewer::SaveNumbering nu
 
 void GroupWindow::save_Click() {
     viewer::SaveSession& saves = m_setup.saves != nullptr ? *m_setup.saves : m_ownSaves;
-    const viewer::SaveAttempt attempt = viewer::saveImage(CMDialog1, m_numbering, m_group, m_source, saves);
-    switch (attempt.outcome) {
-        case viewer::SaveOutcome::Saved:
-            Unload();
-            break;
-        case viewer::SaveOutcome::Failed:
-            // The window stays, so the user can choose another name.
-            m_setup.services.MsgBox(this, viewer::saveFailureText(attempt), caption(),
-                                    platform::MsgBoxStyle::Exclamation);
-            break;
-        case viewer::SaveOutcome::Cancelled:
-            break;
-    }
+    // A failure leaves the window open, so the user can choose another name.
+    if (viewer::saveFromWindow(this, caption(), m_setup.services, CMDialog1, m_numbering, m_group, m_source,
+                               saves))
+        Unload();
 }
 
 void GroupWindow::keyPressEvent(QKeyEvent* event) {

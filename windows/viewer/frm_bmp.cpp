@@ -142,20 +142,10 @@ void frmBMP::Load() {
 }
 
 void frmBMP::cmdSAVE_Click() {
-    const viewer::SaveAttempt attempt =
-        viewer::saveImage(CMDialog1, m_numbering, m_image, m_source, *m_setup.saves);
-    switch (attempt.outcome) {
-        case viewer::SaveOutcome::Saved:
-            Unload();
-            break;
-        case viewer::SaveOutcome::Failed:
-            // The viewer stays open, so the user can choose another name and press Save again.
-            m_setup.services.MsgBox(this, viewer::saveFailureText(attempt), caption(),
-                                    platform::MsgBoxStyle::Exclamation);
-            break;
-        case viewer::SaveOutcome::Cancelled:
-            break;
-    }
+    // A failure leaves the viewer open, so the user can choose another name and press Save again.
+    if (viewer::saveFromWindow(this, caption(), m_setup.services, CMDialog1, m_numbering, m_image, m_source,
+                               *m_setup.saves))
+        Unload();
 }
 
 void frmBMP::cmdCLOSE_Click() { Unload(); }

@@ -16,6 +16,7 @@
 #include "platform/file_services.h"
 #include "platform/gui/common_dialog.h"
 #include "platform/gui/local_path.h"
+#include "platform/gui/window_services.h"
 #include "platform/japanese_reason.h"
 
 namespace viewer {
@@ -118,6 +119,15 @@ QString saveFailureText(const SaveAttempt& attempt) {
         return text + QStringLiteral("\n(") + reason + u')';
     return text + u'\n' + QDir::toNativeSeparators(platform::fromLocalPath(error.path())) +
            QStringLiteral(": ") + reason;
+}
+
+bool saveFromWindow(QWidget* window, const QString& caption, const platform::WindowServices& services,
+                    platform::CommonDialog& dialog, SaveNumbering numbering, const engine::FoundImage& image,
+                    platform::BinaryFile& source, SaveSession& session) {
+    const SaveAttempt attempt = saveImage(dialog, numbering, image, source, session);
+    if (attempt.outcome == SaveOutcome::Failed)
+        services.MsgBox(window, saveFailureText(attempt), caption, platform::MsgBoxStyle::Exclamation);
+    return attempt.outcome == SaveOutcome::Saved;
 }
 
 }  // namespace viewer

@@ -15,9 +15,11 @@ namespace engine {
 struct FoundImage;
 struct SearchState;
 }  // namespace engine
+class QWidget;
 namespace platform {
 class BinaryFile;
 class CommonDialog;
+struct WindowServices;
 }  // namespace platform
 
 namespace viewer {
@@ -65,5 +67,11 @@ SaveAttempt saveImage(platform::CommonDialog& dialog, SaveNumbering numbering,
 
 // The message box text for a failed save: the chosen file, and the failing file with the system's reason.
 QString saveFailureText(const SaveAttempt& attempt);
+
+// Save as a window's Save button does it: saveImage, and a failure told in a message box over `window`
+// (titled `caption`), which stays open so the user can choose another name. Returns whether it saved.
+bool saveFromWindow(QWidget* window, const QString& caption, const platform::WindowServices& services,
+                    platform::CommonDialog& dialog, SaveNumbering numbering, const engine::FoundImage& image,
+                    platform::BinaryFile& source, SaveSession& session);
 
 }  // namespace viewer
