@@ -315,9 +315,10 @@ std::optional<platform::FileError> runSearch(platform::BinaryFile& source, std::
             options.validation == Validation::On && options.method == SearchMethod::InfoHeader;
         const PairFilter filter(options.validation == Validation::On ? row.validatedPattern
                                                                      : row.plainPattern);
-        std::vector<std::string> notes;
-        ProgramGroups groups(resourceReads, resources, span.first, span.last, notes);
-        for (const std::string& note : notes) host.note(note);
+        // Each group's pictures are checked when the scan first needs to know whether it holds:
+        // most often at a member, whose bytes are in the chunk then.
+        ProgramGroups groups(resourceReads, resources, span.first, span.last,
+                             [&host](const std::string& note) { host.note(note); });
         Scan scan(options, length, host, chunks, resources, groups,
                   validatedInfo ? bitmapStarts(resources, span.first, span.last) : std::vector<Position>{});
         bool stopped = false;
@@ -345,7 +346,11 @@ std::optional<platform::FileError> runSearch(platform::BinaryFile& source, std::
         } catch (const SearchStopped&) {
             stopped = true;
         }
-        if (stopped) host.searchAbandoned();
+        if (stopped) {
+            // Every group left out is told, however early the search ends.
+            groups.decideAll();
+            host.searchAbandoned();
+        }
         host.report(
             {stopped ? SearchStage::Stopped : SearchStage::Finished, options.method, nullptr, nullptr});
         return std::nullopt;
