@@ -4,6 +4,9 @@
 // without it, in the order A B B A, from the files read back after they were evicted. The median ratio of the
 // two is printed against the limit of 1.03.
 //   imsift-bench-resource-map FILE...
+// With --once=read or --once=ignored, one search of each file that way and nothing timed: for
+// counting instructions (callgrind) or profiling one side alone.
+//   imsift-bench-resource-map --once=read|ignored FILE...
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -62,13 +65,24 @@ double searchAll(const std::vector<std::string>& files, const std::vector<std::i
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: imsift-bench-resource-map FILE...\n");
+    const std::string first = argc > 1 ? argv[1] : "";
+    const bool once = first == "--once=read" || first == "--once=ignored";
+    if (argc < (once ? 3 : 2)) {
+        std::fprintf(stderr, "usage: imsift-bench-resource-map [--once=read|ignored] FILE...\n");
         return 2;
     }
-    const std::vector<std::string> files(argv + 1, argv + argc);
+    const std::vector<std::string> files(argv + (once ? 2 : 1), argv + argc);
     std::vector<std::int64_t> lengths;
     for (const std::string& f : files) lengths.push_back(platform::fileLength(f));
+    if (once) {
+        long found = 0;
+        const double took = searchAll(
+            files, lengths,
+            first == "--once=read" ? engine::ProgramResources::Read : engine::ProgramResources::Ignored,
+            found);
+        std::printf("%zu files; %ld items; %.3f s\n", files.size(), found, took);
+        return 0;
+    }
     std::vector<double> ratios;
     long with = 0;
     long without = 0;

@@ -12,8 +12,11 @@ namespace cli {
 
 // Parts of a source smaller than this are not worth a thread of their own.
 inline constexpr std::int64_t kSmallestPart = std::int64_t{1} << 20;
-// Parts stay at most this long, so that a thread that is ahead never holds much unlisted.
-inline constexpr std::int64_t kLargestPart = std::int64_t{64} << 20;
+// Parts stay at most this long, so that a thread that is ahead never holds much unlisted, and
+// the threads end together: parts of one source take unlike times (programs' code holds far more
+// candidates than their data), and with a few large parts a thread finished waits for the last
+// (on 1 GiB, parts of 64 MiB kept eight threads busy about 60 % of the time).
+inline constexpr std::int64_t kLargestPart = std::int64_t{16} << 20;
 
 // Splits `whole` into consecutive ranges for `jobs` threads: `whole` itself for one job or a short
 // range, else parts of about whole.length / jobs bytes, kept between kSmallestPart and kLargestPart.

@@ -263,6 +263,14 @@ platform::FileError failed(SearchMethod method, SearchHost& host, const platform
     return error;
 }
 
+// Blocks that tile a chunk (the information method's) also tile the page cache's folios: those
+// searches read by folios. The file method's cross them anywhere: through a moving window alone,
+// copied in a range, which other threads scan beside it (see SourceReading).
+SourceReading readingOf(const SearchOptions& options, std::int64_t stride) {
+    if (kChunkTarget % stride == 0) return SourceReading::InPlaceByFolios;
+    return options.range ? SourceReading::Copied : SourceReading::InPlace;
+}
+
 CandidateSpan candidateSpan(const SearchOptions& options, std::int64_t length) {
     CandidateSpan span{1, length};
     if (options.range) {
@@ -287,9 +295,8 @@ std::optional<platform::FileError> runSearch(platform::BinaryFile& source, std::
     try {
         const std::int64_t stride = row.stride;
         const std::int64_t blocksPerChunk = chunkBlocks(stride);
-        // A range is a part of a source that other threads scan beside it: copied (see SourceReading).
         SourceChunks chunks(source, length, static_cast<std::size_t>(blocksPerChunk * stride), kLookahead,
-                            options.range ? SourceReading::Copied : SourceReading::InPlace);
+                            readingOf(options, stride), static_cast<std::size_t>(stride));
         const CandidateSpan span = candidateSpan(options, length);
         BlockWalk walk(host, stride, length, span);
         // The first chunk is read first: a program's headers and, in most programs, its resource
@@ -308,9 +315,10 @@ std::optional<platform::FileError> runSearch(platform::BinaryFile& source, std::
             options.validation == Validation::On && options.method == SearchMethod::InfoHeader;
         const PairFilter filter(options.validation == Validation::On ? row.validatedPattern
                                                                      : row.plainPattern);
-        std::vector<std::string> notes;
-        ProgramGroups groups(resourceReads, resources, span.first, span.last, notes);
-        for (const std::string& note : notes) host.note(note);
+        // Each group's pictures are checked when the scan first needs to know whether it holds:
+        // most often at a member, whose bytes are in the chunk then.
+        ProgramGroups groups(resourceReads, resources, span.first, span.last,
+                             [&host](const std::string& note) { host.note(note); });
         Scan scan(options, length, host, chunks, resources, groups,
                   validatedInfo ? bitmapStarts(resources, span.first, span.last) : std::vector<Position>{});
         bool stopped = false;
@@ -318,7 +326,9 @@ std::optional<platform::FileError> runSearch(platform::BinaryFile& source, std::
             // One filter pass over each chunk's blocks; the blocks between its hits end as it goes.
             while (walk.more()) {
                 if (chunks.start() != walk.scanPos()) chunks.load(walk.scanPos());
-                const std::int64_t nextChunk = walk.block() + blocksPerChunk;
+                // A chunk read in place may end early, at the edge of what it can hold at once.
+                const std::int64_t nextChunk =
+                    walk.block() + std::clamp<std::int64_t>(chunks.chunkBytes() / stride, 1, blocksPerChunk);
                 const Position from = walk.from();
                 const Position to = walk.lastPositionBefore(nextChunk);
                 if (from <= to) {
@@ -334,7 +344,11 @@ std::optional<platform::FileError> runSearch(platform::BinaryFile& source, std::
         } catch (const SearchStopped&) {
             stopped = true;
         }
-        if (stopped) host.searchAbandoned();
+        if (stopped) {
+            // Every group left out is told, however early the search ends.
+            groups.decideAll();
+            host.searchAbandoned();
+        }
         host.report(
             {stopped ? SearchStage::Stopped : SearchStage::Finished, options.method, nullptr, nullptr});
         return std::nullopt;

@@ -58,34 +58,58 @@ void SourceChunks::AlignedFree::operator()(std::uint8_t* p) const {
 }
 
 SourceChunks::SourceChunks(platform::BinaryFile& file, std::int64_t length, std::size_t chunkBytes,
-                           std::size_t lookahead, SourceReading reading)
+                           std::size_t lookahead, SourceReading reading, std::size_t blockBytes)
     : m_file(file),
       m_length(length),
       // A source smaller than a chunk needs no more than itself and the lookahead.
       m_size((std::min<std::size_t>(chunkBytes, static_cast<std::size_t>(std::max<std::int64_t>(length, 0))) +
               lookahead + kPage - 1) /
              kPage * kPage),
+      m_chunk(chunkBytes),
+      m_lookahead(lookahead),
+      m_block(reading == SourceReading::InPlaceByFolios ? std::max<std::size_t>(blockBytes, 1) : 0),
       m_buffer(nullptr, AlignedFree{}),
       m_mappingTried(reading == SourceReading::Copied) {}
+
+std::size_t SourceChunks::inFolio(std::int64_t offset) {
+    const std::int64_t room = m_mapping->oneFolioFrom(offset);
+    if (room >= static_cast<std::int64_t>(m_size)) return m_size;
+    const std::int64_t blocks =
+        (room - static_cast<std::int64_t>(m_lookahead)) / static_cast<std::int64_t>(m_block);
+    if (blocks < 1) return 0;
+    m_chunkLoaded = static_cast<std::size_t>(blocks) * m_block;
+    return m_chunkLoaded + m_lookahead;
+}
 
 void SourceChunks::load(Position start) {
     checkUnchanged();
     m_start = start;
+    m_loaded = m_size;
+    m_chunkLoaded = m_chunk;
     const std::int64_t offset = start - 1;
     const std::int64_t end = offset + static_cast<std::int64_t>(m_size);
     if (!m_mappingTried && m_length >= kMappedAtLeast && end <= m_length) {
         m_mappingTried = true;
-        m_mapping = platform::FileMapping::map(m_file.descriptor(), m_length, m_size);
+        m_mapping = platform::FileMapping::map(m_file.descriptor(), m_length, m_size,
+                                               m_block > 0 ? platform::FileMapping::Form::DroppedBehind
+                                                           : platform::FileMapping::Form::MovingWindow);
     }
     if (m_mapping) {
         // The mapping moves on with the scan: it holds about one folio of the process's memory.
-        if (end <= m_length) {
-            if (const std::uint8_t* bytes = m_mapping->view(offset, m_size)) {
-                m_data = bytes;
-                return;
-            }
+        if (end > m_length) {
+            m_mapping->release();
+        } else if (const std::size_t bytes = m_block > 0 ? inFolio(offset) : m_size; bytes == 0) {
+            // The blocks across a folio's edge: a block and its lookahead are copied.
+            m_chunkLoaded = m_block;
+            m_loaded = std::min(m_size, (m_block + m_lookahead + kPage - 1) / kPage * kPage);
+        } else if (const std::uint8_t* in = m_mapping->view(offset, bytes)) {
+            m_data = in;
+            m_loaded = bytes;
+            return;
+        } else {
+            m_loaded = m_size;
+            m_chunkLoaded = m_chunk;
         }
-        m_mapping->release();
     }
     // The last chunk, whose lookahead runs past the end, is read: those bytes read as zero.
     if (!m_buffer) {
@@ -94,11 +118,11 @@ void SourceChunks::load(Position start) {
         m_buffer = std::unique_ptr<std::uint8_t[], AlignedFree>(buffer, AlignedFree{capacity});
     }
     const auto expected = static_cast<std::size_t>(
-        std::clamp<std::int64_t>(m_length - offset, 0, static_cast<std::int64_t>(m_size)));
-    const std::size_t got = m_file.readDirect(start, std::span(m_buffer.get(), m_size));
+        std::clamp<std::int64_t>(m_length - offset, 0, static_cast<std::int64_t>(m_loaded)));
+    const std::size_t got = m_file.readDirect(start, std::span(m_buffer.get(), m_loaded));
     // Fewer bytes than the length promised, or bytes where the source had ended: it changed.
     if (got != expected) throw changed(m_file);
-    std::memset(m_buffer.get() + got, 0, m_size - got);
+    std::memset(m_buffer.get() + got, 0, m_loaded - got);
     m_data = m_buffer.get();
 }
 
@@ -109,7 +133,7 @@ void SourceChunks::checkUnchanged() const {
 bool SourceChunks::inChunk(std::int64_t offset, std::size_t size) const {
     const std::int64_t from = offset - (m_start - 1);
     return m_start > 0 && from >= 0 &&
-           from + static_cast<std::int64_t>(size) <= static_cast<std::int64_t>(m_size);
+           from + static_cast<std::int64_t>(size) <= static_cast<std::int64_t>(m_loaded);
 }
 
 const std::uint8_t* SourceChunks::bytesInMemory(std::int64_t offset, std::size_t size) const {

@@ -17,17 +17,23 @@ namespace engine {
 
 using platform::Position;
 
-// Whether a large regular file may be read in place. Measured: one thread reading a whole source
-// in place is faster than its copy; threads each reading a part of one source are not (each drop
-// behind the scan interrupts the others), so a part is copied.
-enum class SourceReading { InPlace, Copied };
+// How a large regular file is read. Measured: reading the page cache in place is faster than
+// its copy, alone through a window that moves with the scan. Threads reading parts of one source
+// through windows of their own are not (each move takes the process's address space for itself
+// and the others wait), nor through mappings dropped behind them, where each chunk across two
+// folios holds both (past the memory's bound at eight threads). By folios, a chunk ends at a
+// folio's edge and the block across it is copied, so a thread holds one folio at a time: for
+// blocks that keep to the folios. Small files, the last chunk and streams are copied anyway.
+enum class SourceReading { InPlace, InPlaceByFolios, Copied };
 
 class SourceChunks : public SourceView {
   public:
     // Reads `file` as a source of `length` bytes (the length taken when it was chosen), in chunks
     // of `chunkBytes` (or the whole source, when smaller) with `lookahead` more bytes behind each.
+    // By folios, a chunk may hold fewer bytes, a whole number of `blockBytes` (see chunkBytes).
     SourceChunks(platform::BinaryFile& file, std::int64_t length, std::size_t chunkBytes,
-                 std::size_t lookahead, SourceReading reading = SourceReading::InPlace);
+                 std::size_t lookahead, SourceReading reading = SourceReading::InPlace,
+                 std::size_t blockBytes = 0);
 
     // Reads the chunk whose first byte is at `start`. Bytes past the source's end read as zero.
     // A source that gives fewer bytes than its length, or more, has changed: throws
@@ -41,7 +47,9 @@ class SourceChunks : public SourceView {
     // The loaded bytes: index 0 is the byte at start(); a chunk and the lookahead of them.
     const std::uint8_t* data() const { return m_data; }
     Position start() const { return m_start; }
-    std::size_t size() const { return m_size; }
+    std::size_t size() const { return m_loaded; }
+    // The bytes of the loaded chunk that have their lookahead loaded behind them.
+    std::size_t chunkBytes() const { return m_chunkLoaded; }
 
     std::int64_t length() const override { return m_length; }
     void read(std::int64_t offset, std::span<std::uint8_t> out) const override;
@@ -50,6 +58,9 @@ class SourceChunks : public SourceView {
 
   private:
     bool inChunk(std::int64_t offset, std::size_t size) const;
+    // By folios: the bytes to load at `offset` for a chunk that holds one folio, and its chunk;
+    // zero when none can be had in place (the blocks across a folio's edge, copied instead).
+    std::size_t inFolio(std::int64_t offset);
     // Hands the buffer back to its thread for the next search, or frees it.
     struct AlignedFree {
         std::size_t capacity = 0;
@@ -57,7 +68,12 @@ class SourceChunks : public SourceView {
     };
     platform::BinaryFile& m_file;
     std::int64_t m_length;
-    std::size_t m_size;
+    std::size_t m_size;  // a whole chunk and its lookahead
+    std::size_t m_chunk;
+    std::size_t m_lookahead;
+    std::size_t m_block;  // by folios; else 0
+    std::size_t m_loaded = 0;
+    std::size_t m_chunkLoaded = 0;
     std::unique_ptr<std::uint8_t[], AlignedFree> m_buffer;  // made when first needed
     std::unique_ptr<platform::FileMapping> m_mapping;
     bool m_mappingTried = false;

@@ -1,8 +1,10 @@
 // FileMapping over mmap: a window of the file mapped with MAP_FIXED into address space reserved
-// once. A read past the end of a file that shrank raises SIGBUS on the reading thread; the handler
-// puts a page of zeros where the fault was, marks the mapping and lets the read go on, so that the
-// reader can tell the change like a short read. The mappings live in a fixed table of lock-free
-// slots, the only thing the handler looks at.
+// once, or a stretch of the file mapped once with the folios behind dropped by MADV_DONTNEED,
+// which unlike a new mapping leaves the address space to the other threads. A read past the end
+// of a file that shrank raises SIGBUS on the reading thread; the handler puts a page of zeros
+// where the fault was, marks the mapping and lets the read go on, so that the reader can tell the
+// change like a short read. The mappings live in a fixed table of lock-free slots, the only thing
+// the handler looks at.
 #include "platform/file_mapping.h"
 
 #include <signal.h>
@@ -24,6 +26,9 @@ constexpr int kSlots = 256;
 constexpr std::int64_t kFolio = std::int64_t{2} << 20;
 // What a window holds past its folio before it has to grow: a view's lookahead.
 constexpr std::int64_t kTail = std::int64_t{64} << 10;
+// Dropped behind, the stretch of the file mapped at once: a few mappings a gibibyte, and little
+// address space for each thread however large the file.
+constexpr std::int64_t kStretch = std::int64_t{256} << 20;
 
 struct Slot {
     std::atomic<std::uintptr_t> begin{0};
@@ -69,6 +74,11 @@ bool handlerInstalled() {
     return installed;
 }
 
+std::uint8_t* folioAligned(std::uint8_t* at) {
+    return reinterpret_cast<std::uint8_t*>((reinterpret_cast<std::uintptr_t>(at) + kFolio - 1) &
+                                           ~static_cast<std::uintptr_t>(kFolio - 1));
+}
+
 int takeSlot() {
     for (int i = 0; i < kSlots; ++i) {
         bool expected = false;
@@ -79,17 +89,21 @@ int takeSlot() {
 
 }  // namespace
 
-std::unique_ptr<FileMapping> FileMapping::map(int fd, std::int64_t length, std::size_t viewBytes) {
+std::unique_ptr<FileMapping> FileMapping::map(int fd, std::int64_t length, std::size_t viewBytes, Form form) {
     struct stat st {};
     // A copy of a stream has no name (and may live in memory): it is read as before.
     if (length <= 0 || viewBytes == 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink == 0)
         return nullptr;
     if (!handlerInstalled()) return nullptr;
+    const int slot = takeSlot();
+    if (slot < 0) return nullptr;
+    g_slots[slot].faulted.store(false, std::memory_order_relaxed);
+    // Dropped behind, the room is made at the first view, for a stretch of the file from it.
+    if (form == Form::DroppedBehind)
+        return std::unique_ptr<FileMapping>(new FileMapping(fd, length, nullptr, 0, viewBytes, slot, form));
     // Room for the folios of the longest view and a tail past them, and for aligning the first.
     const auto folios = (static_cast<std::int64_t>(viewBytes) + kFolio - 1) / kFolio * kFolio;
     const auto reservedSize = static_cast<std::size_t>(kFolio + kFolio + folios + kTail);
-    const int slot = takeSlot();
-    if (slot < 0) return nullptr;
     void* reserved =
         ::mmap(nullptr, reservedSize, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (reserved == MAP_FAILED) {
@@ -97,23 +111,22 @@ std::unique_ptr<FileMapping> FileMapping::map(int fd, std::int64_t length, std::
         return nullptr;
     }
     Slot& s = g_slots[slot];
-    s.faulted.store(false, std::memory_order_relaxed);
     s.end.store(reinterpret_cast<std::uintptr_t>(reserved) + reservedSize, std::memory_order_relaxed);
     s.begin.store(reinterpret_cast<std::uintptr_t>(reserved), std::memory_order_release);
-    return std::unique_ptr<FileMapping>(
-        new FileMapping(fd, length, static_cast<std::uint8_t*>(reserved), reservedSize, viewBytes, slot));
+    return std::unique_ptr<FileMapping>(new FileMapping(fd, length, static_cast<std::uint8_t*>(reserved),
+                                                        reservedSize, viewBytes, slot, form));
 }
 
 FileMapping::FileMapping(int fd, std::int64_t length, std::uint8_t* reserved, std::size_t reservedSize,
-                         std::size_t viewBytes, int slot)
+                         std::size_t viewBytes, int slot, Form form)
     : m_fd(fd),
       m_length(length),
       m_reserved(reserved),
       m_reservedSize(reservedSize),
-      m_folioAt(reinterpret_cast<std::uint8_t*>((reinterpret_cast<std::uintptr_t>(reserved) + kFolio - 1) &
-                                                ~static_cast<std::uintptr_t>(kFolio - 1))),
+      m_folioAt(folioAligned(reserved)),
       m_viewBytes(static_cast<std::int64_t>(viewBytes)),
-      m_slot(slot) {}
+      m_slot(slot),
+      m_form(form) {}
 
 FileMapping::~FileMapping() {
     Slot& s = g_slots[m_slot];
@@ -125,7 +138,61 @@ FileMapping::~FileMapping() {
 
 const std::uint8_t* FileMapping::view(std::int64_t offset, std::size_t size) {
     const auto bytes = static_cast<std::int64_t>(size);
-    if (offset < 0 || bytes > m_viewBytes || offset + bytes > m_length || m_reservedSize == 0) return nullptr;
+    if (offset < 0 || bytes > m_viewBytes || offset + bytes > m_length || m_givenUp) return nullptr;
+    return m_form == Form::MovingWindow ? windowView(offset, size) : stretchView(offset, size);
+}
+
+std::int64_t FileMapping::oneFolioFrom(std::int64_t offset) const {
+    if (m_form == Form::MovingWindow) return m_viewBytes;
+    return (offset / kFolio + 1) * kFolio - offset;
+}
+
+const std::uint8_t* FileMapping::stretchView(std::int64_t offset, std::size_t size) {
+    const std::int64_t folio = offset / kFolio * kFolio;
+    if ((m_folio < 0 || offset < m_folio || offset + static_cast<std::int64_t>(size) > m_to) &&
+        !mapStretch(folio))
+        return nullptr;
+    if (folio > m_dropped) {
+        // Whole folios only: what is left of one would be mapped again page by page.
+        ::madvise(m_folioAt + (m_dropped - m_folio), static_cast<std::size_t>(folio - m_dropped),
+                  MADV_DONTNEED);
+        m_dropped = folio;
+    } else if (folio < m_dropped) {
+        // A view back: its folios are mapped again, and go once the views pass them again.
+        m_dropped = folio;
+    }
+    return m_folioAt + (offset - m_folio);
+}
+
+bool FileMapping::mapStretch(std::int64_t folio) {
+    unmapStretch();
+    const std::int64_t to = std::min(m_length, folio + kStretch);
+    const auto bytes = static_cast<std::size_t>(to - folio);
+    // Room for the stretch, and for aligning its first folio.
+    const std::size_t size = bytes + static_cast<std::size_t>(kFolio);
+    void* room = ::mmap(nullptr, size, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    std::uint8_t* at = folioAligned(static_cast<std::uint8_t*>(room));
+    if (room == MAP_FAILED ||
+        ::mmap(at, bytes, PROT_READ, MAP_SHARED | MAP_FIXED, m_fd, static_cast<off_t>(folio)) == MAP_FAILED) {
+        if (room != MAP_FAILED) ::munmap(room, size);
+        // The rest of the source is read instead.
+        m_givenUp = true;
+        return false;
+    }
+    m_reserved = static_cast<std::uint8_t*>(room);
+    m_reservedSize = size;
+    m_folioAt = at;
+    m_folio = folio;
+    m_to = to;
+    m_dropped = folio;
+    Slot& s = g_slots[m_slot];
+    s.end.store(reinterpret_cast<std::uintptr_t>(room) + size, std::memory_order_relaxed);
+    s.begin.store(reinterpret_cast<std::uintptr_t>(room), std::memory_order_release);
+    return true;
+}
+
+const std::uint8_t* FileMapping::windowView(std::int64_t offset, std::size_t size) {
+    const auto bytes = static_cast<std::int64_t>(size);
     const std::int64_t folio = offset / kFolio * kFolio;
     const std::int64_t end = offset + bytes;
     if (folio == m_folio && end <= m_to) return m_folioAt + (offset - folio);
@@ -154,8 +221,18 @@ bool FileMapping::mapPart(std::int64_t from, std::int64_t to) {
     return false;
 }
 
+void FileMapping::unmapStretch() {
+    Slot& s = g_slots[m_slot];
+    s.begin.store(0, std::memory_order_relaxed);
+    s.end.store(0, std::memory_order_relaxed);
+    if (m_reservedSize > 0) ::munmap(m_reserved, m_reservedSize);
+    m_reservedSize = 0;
+    m_folio = -1;
+}
+
 void FileMapping::release() {
     if (m_folio < 0) return;
+    if (m_form == Form::DroppedBehind) return unmapStretch();
     m_folio = -1;
     // Back to reserved address space, all of it, so that no failed call leaves a hole another
     // mapping could take: the window's pages go from the process (not from the cache).
@@ -168,6 +245,7 @@ void FileMapping::release() {
     s.end.store(0, std::memory_order_relaxed);
     ::munmap(m_reserved, m_reservedSize);
     m_reservedSize = 0;
+    m_givenUp = true;
 }
 
 bool FileMapping::faulted() const { return g_slots[m_slot].faulted.load(std::memory_order_relaxed); }

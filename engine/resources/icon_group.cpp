@@ -54,51 +54,63 @@ bool validateMember(const SourceView& source, IconGroupMember& member) {
 
 }  // namespace
 
-IconGroupRead readIconGroup(const SourceView& source, const ResourceMap& map, const ResourceLeaf& directory) {
-    const bool cursor = directory.type.id == rt::kGroupCursor;
-    if (directory.size < kGroupHeaderBytes) return {std::nullopt, "a group directory too short"};
+IconGroupPlan planIconGroup(const SourceView& source, const ResourceMap& map, const ResourceLeaf& directory) {
+    IconGroupPlan plan;
+    IconGroup& group = plan.group;
+    group.cursor = directory.type.id == rt::kGroupCursor;
+    group.directory = &directory;
+    if (directory.size < kGroupHeaderBytes) return {group, "a group directory too short"};
     const std::uint16_t type = le::u16At(source, directory.offset + 2);
     const std::int64_t count = le::u16At(source, directory.offset + 4);
-    if (le::u16At(source, directory.offset) != 0 || type != (cursor ? kCursorType : kIconType))
-        return {std::nullopt, "a group directory of no known kind"};
-    if (count == 0) return {std::nullopt, "a group with no members"};
+    if (le::u16At(source, directory.offset) != 0 || type != (group.cursor ? kCursorType : kIconType))
+        return {group, "a group directory of no known kind"};
+    if (count == 0) return {group, "a group with no members"};
     if (kGroupHeaderBytes + count * kGroupEntryBytes > directory.size)
-        return {std::nullopt, "a group directory naming more members than it holds"};
+        return {group, "a group directory naming more members than it holds"};
     std::vector<std::uint8_t> entries(static_cast<std::size_t>(count * kGroupEntryBytes));
     source.read(directory.offset + kGroupHeaderBytes, entries);
 
-    IconGroup group;
-    group.cursor = cursor;
-    group.directory = &directory;
+    const char* what = group.cursor ? "cursor" : "icon";
+    group.members.reserve(static_cast<std::size_t>(count));
     for (std::size_t at = 0; at < entries.size(); at += kGroupEntryBytes) {
         const std::uint8_t* e = entries.data() + at;
         IconGroupMember member;
         member.id = le::u16(e + 12);
-        const ResourceLeaf* leaf = map.find(cursor ? rt::kCursor : rt::kIcon, member.id);
+        const ResourceLeaf* leaf = map.find(group.cursor ? rt::kCursor : rt::kIcon, member.id);
         if (leaf == nullptr)
-            return {std::nullopt, std::string(cursor ? "cursor" : "icon") + " #" + std::to_string(member.id) +
-                                      " named by the group is not in the file"};
-        const std::int64_t skip = cursor ? kHotSpotBytes : 0;
+            return {group, std::string(what) + " #" + std::to_string(member.id) +
+                               " named by the group is not in the file"};
+        const std::int64_t skip = group.cursor ? kHotSpotBytes : 0;
         member.offset = leaf->offset + skip;
         member.bytes = leaf->size - skip;
-        if (member.bytes <= 0 || !validateMember(source, member))
-            return {std::nullopt, std::string(cursor ? "cursor" : "icon") + " #" + std::to_string(member.id) +
-                                      " named by the group holds no picture"};
-        if (cursor) {
-            std::array<std::uint8_t, kHotSpotBytes> hotSpot{};
-            source.read(leaf->offset, hotSpot);
-            member.entry[0] = sizeByte(member.width);
-            member.entry[1] = sizeByte(member.height);
-            member.entry[2] = member.png ? 0 : colourCount(source, member.offset, member.bitCount);
-            std::copy(hotSpot.begin(), hotSpot.end(), member.entry.begin() + 4);
-        } else {
-            std::copy(e, e + 8, member.entry.begin());
-        }
+        if (member.bytes <= 0)
+            return {group, std::string(what) + " #" + std::to_string(member.id) +
+                               " named by the group holds no picture"};
+        if (!group.cursor) std::copy(e, e + 8, member.entry.begin());
         group.members.push_back(member);
     }
     // The made file's offsets are 32-bit: a group that would not fit there is no icon file.
     if (iconGroupFileLength(group) > std::int64_t{UINT32_MAX})
-        return {std::nullopt, "a group too large for one file"};
+        plan.problem = "a group too large for one file";
+    return plan;
+}
+
+IconGroupRead completeIconGroup(const SourceView& source, IconGroupPlan plan) {
+    IconGroup& group = plan.group;
+    for (IconGroupMember& member : group.members) {
+        if (!validateMember(source, member))
+            return {std::nullopt, std::string(group.cursor ? "cursor" : "icon") + " #" +
+                                      std::to_string(member.id) + " named by the group holds no picture"};
+        if (group.cursor) {
+            std::array<std::uint8_t, kHotSpotBytes> hotSpot{};
+            source.read(member.offset - kHotSpotBytes, hotSpot);
+            member.entry[0] = sizeByte(member.width);
+            member.entry[1] = sizeByte(member.height);
+            member.entry[2] = member.png ? 0 : colourCount(source, member.offset, member.bitCount);
+            std::copy(hotSpot.begin(), hotSpot.end(), member.entry.begin() + 4);
+        }
+    }
+    if (!plan.problem.empty()) return {std::nullopt, std::move(plan.problem)};
     const auto pixels = [](const IconGroupMember& m) { return std::int64_t{m.width} * m.height; };
     for (std::size_t i = 1; i < group.members.size(); ++i) {
         const IconGroupMember& a = group.members[i];
@@ -107,6 +119,10 @@ IconGroupRead readIconGroup(const SourceView& source, const ResourceMap& map, co
             group.largest = i;
     }
     return {std::move(group), {}};
+}
+
+IconGroupRead readIconGroup(const SourceView& source, const ResourceMap& map, const ResourceLeaf& directory) {
+    return completeIconGroup(source, planIconGroup(source, map, directory));
 }
 
 std::vector<std::uint8_t> iconGroupFileHeader(const IconGroup& group) {

@@ -47,6 +47,18 @@ struct IconGroupRead {
 // that validation takes. A group with a member missing or damaged is left out whole.
 IconGroupRead readIconGroup(const SourceView& source, const ResourceMap& map, const ResourceLeaf& directory);
 
+// readIconGroup in two steps, for a reader that checks the pictures only once it needs them: the
+// directory and the map first (a few bytes), then the members' pictures (most of the bytes).
+struct IconGroupPlan {
+    IconGroup group;  // the members found before any problem: their places, an icon's entry
+    // What the directory or the map says is wrong, after the members above; "" when nothing.
+    std::string problem;
+};
+IconGroupPlan planIconGroup(const SourceView& source, const ResourceMap& map, const ResourceLeaf& directory);
+// The group of `plan` with its members' pictures checked, or the first problem in the
+// directory's order, as readIconGroup tells it.
+IconGroupRead completeIconGroup(const SourceView& source, IconGroupPlan plan);
+
 // The directory of the made file: 6 bytes, then one 16-byte entry per member, each pointing at
 // where that member's bytes follow.
 std::vector<std::uint8_t> iconGroupFileHeader(const IconGroup& group);

@@ -70,20 +70,55 @@ PeHeadersRead readPeHeaders(const SourceView& source) {
     return read;
 }
 
+namespace {
+
+// A section's size in memory is its virtual size, or its raw size where a linker left that 0.
+std::uint64_t memoryOf(const PeSection& s) { return s.virtualSize != 0 ? s.virtualSize : s.rawSize; }
+
+bool holds(const PeSection& s, std::uint32_t rva) {
+    return rva >= s.virtualAddress && rva - s.virtualAddress < memoryOf(s);
+}
+
+const PeSection* firstHolding(const PeHeaders& pe, std::uint32_t rva) {
+    for (const PeSection& s : pe.sections)
+        if (holds(s, rva)) return &s;
+    return nullptr;
+}
+
+std::optional<FileRange> mapIn(const PeSection& s, std::uint32_t rva, std::uint64_t bytes,
+                               std::int64_t fileLength) {
+    const std::uint64_t into = rva - s.virtualAddress;
+    const std::int64_t rawEnd =
+        std::min<std::int64_t>(std::int64_t{s.rawOffset} + std::int64_t{s.rawSize}, fileLength);
+    const std::int64_t offset = std::int64_t{s.rawOffset} + static_cast<std::int64_t>(into);
+    if (offset + static_cast<std::int64_t>(bytes) > rawEnd) return std::nullopt;
+    return FileRange{offset, rawEnd};
+}
+
+}  // namespace
+
 std::optional<FileRange> mapAddress(const PeHeaders& pe, std::uint32_t rva, std::uint64_t bytes,
                                     std::int64_t fileLength) {
-    for (const PeSection& s : pe.sections) {
-        // A section's size in memory is its virtual size, or its raw size where a linker left that 0.
-        const std::uint64_t memory = s.virtualSize != 0 ? s.virtualSize : s.rawSize;
-        if (rva < s.virtualAddress || rva - s.virtualAddress >= memory) continue;
-        const std::uint64_t into = rva - s.virtualAddress;
-        const std::int64_t rawEnd =
-            std::min<std::int64_t>(std::int64_t{s.rawOffset} + std::int64_t{s.rawSize}, fileLength);
-        const std::int64_t offset = std::int64_t{s.rawOffset} + static_cast<std::int64_t>(into);
-        if (offset + static_cast<std::int64_t>(bytes) > rawEnd) return std::nullopt;
-        return FileRange{offset, rawEnd};
+    const PeSection* s = firstHolding(pe, rva);
+    return s != nullptr ? mapIn(*s, rva, bytes, fileLength) : std::nullopt;
+}
+
+SectionMapper::SectionMapper(const PeHeaders& pe, std::uint32_t rva, std::int64_t fileLength)
+    : m_pe(pe), m_fileLength(fileLength) {
+    const PeSection* s = firstHolding(pe, rva);
+    if (s == nullptr) return;
+    const std::uint64_t start = s->virtualAddress;
+    const std::uint64_t end = start + memoryOf(*s);
+    for (const PeSection* earlier = pe.sections.data(); earlier != s; ++earlier) {
+        const std::uint64_t from = earlier->virtualAddress;
+        if (from < end && from + memoryOf(*earlier) > start) return;  // an address here may be the earlier's
     }
-    return std::nullopt;
+    m_section = s;
+}
+
+std::optional<FileRange> SectionMapper::map(std::uint32_t rva, std::uint64_t bytes) const {
+    if (m_section != nullptr && holds(*m_section, rva)) return mapIn(*m_section, rva, bytes, m_fileLength);
+    return mapAddress(m_pe, rva, bytes, m_fileLength);
 }
 
 }  // namespace engine

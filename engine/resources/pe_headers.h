@@ -47,4 +47,21 @@ PeHeadersRead readPeHeaders(const SourceView& source);
 std::optional<FileRange> mapAddress(const PeHeaders& pe, std::uint32_t rva, std::uint64_t bytes,
                                     std::int64_t fileLength);
 
+// The one section that maps every address it holds, as mapAddress does, for a reader of many
+// addresses in one section (a resource table's data): none before it in the table overlaps it.
+class SectionMapper {
+  public:
+    // The section mapAddress finds for `rva`, when no earlier section overlaps it.
+    SectionMapper(const PeHeaders& pe, std::uint32_t rva, std::int64_t fileLength);
+
+    // mapAddress(pe, rva, bytes, fileLength), at the cost of a comparison for an address of the
+    // section kept.
+    std::optional<FileRange> map(std::uint32_t rva, std::uint64_t bytes) const;
+
+  private:
+    const PeHeaders& m_pe;
+    std::int64_t m_fileLength;
+    const PeSection* m_section = nullptr;
+};
+
 }  // namespace engine

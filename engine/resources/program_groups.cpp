@@ -1,15 +1,16 @@
-// ProgramGroups: the groups in the order their directories lie, so the search hands them on in
-// the order of the file.
+// ProgramGroups: a group is decided once, the first time anything asks; the search asks at its
+// members as it finds them, when their bytes are in its chunk, and at its directory's place.
 #include "engine/resources/program_groups.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/image_layout.h"
-#include "engine/resources/block_cache.h"
-#include "engine/resources/icon_group.h"
 
 namespace engine {
 namespace {
+
+constexpr std::int64_t kHotSpotBytes = 4;
 
 std::string groupName(const ResourceLeaf& leaf) {
     const std::string kind = leaf.type.id == rt::kGroupCursor ? "cursor group " : "icon group ";
@@ -18,49 +19,89 @@ std::string groupName(const ResourceLeaf& leaf) {
 
 }  // namespace
 
-ProgramGroups::ProgramGroups(const SourceView& file, const ResourceMap& map, Position first, Position last,
-                             std::vector<std::string>& notes) {
-    // Group directories and their members' headers lie close together.
-    readFieldsOf(file, [&](const SourceView& source) { readGroups(source, map, first, last, notes); });
-    std::stable_sort(m_groups.begin(), m_groups.end(),
-                     [](const FoundImage& a, const FoundImage& b) { return a.candidate < b.candidate; });
-    std::sort(m_memberData.begin(), m_memberData.end());
-    std::sort(m_pngMembers.begin(), m_pngMembers.end(),
-              [](const PngMember& a, const PngMember& b) { return a.offset < b.offset; });
-}
-
-void ProgramGroups::readGroups(const SourceView& source, const ResourceMap& map, Position first,
-                               Position last, std::vector<std::string>& notes) {
+ProgramGroups::ProgramGroups(const SourceView& source, const ResourceMap& map, Position first, Position last,
+                             Notes notes)
+    : m_source(source), m_notes(std::move(notes)) {
     for (const ResourceLeaf& leaf : map.leaves()) {
         if (leaf.type.named || (leaf.type.id != rt::kGroupIcon && leaf.type.id != rt::kGroupCursor)) continue;
-        const IconGroupRead read = readIconGroup(source, map, leaf);
-        const bool here = leaf.offset + 1 >= first && leaf.offset + 1 <= last;
-        if (!read.group) {
-            // Told by the search whose positions hold the directory, once however a source is cut.
-            if (here) notes.push_back(groupName(leaf) + " left out: " + read.problem);
-            continue;
+        Group group;
+        group.leaf = &leaf;
+        group.candidate = leaf.offset + 1;
+        group.here = group.candidate >= first && group.candidate <= last;
+        // The directories lie together, so they cost a block or two.
+        group.plan = planIconGroup(m_source, map, leaf);
+        const auto index = static_cast<std::uint32_t>(m_groups.size());
+        const std::int64_t hotSpot = group.plan->group.cursor ? kHotSpotBytes : 0;
+        const std::vector<IconGroupMember>& members = group.plan->group.members;
+        for (std::size_t m = 0; m < members.size(); ++m)
+            m_members.push_back({members[m].offset - hotSpot, index, static_cast<std::uint32_t>(m)});
+        if (group.here) m_here.push_back(index);
+        m_groups.push_back(std::move(group));
+    }
+    std::stable_sort(m_here.begin(), m_here.end(), [&](std::size_t a, std::size_t b) {
+        return m_groups[a].candidate < m_groups[b].candidate;
+    });
+    std::sort(m_members.begin(), m_members.end(), [](const MemberKey& a, const MemberKey& b) {
+        return std::pair(a.leafOffset, a.group) < std::pair(b.leafOffset, b.group);
+    });
+}
+
+const ProgramGroups::Group& ProgramGroups::decided(std::size_t index) {
+    Group& group = m_groups[index];
+    if (!group.plan) return group;
+    IconGroupRead read = completeIconGroup(m_source, std::move(*group.plan));
+    group.plan.reset();
+    if (read.group) {
+        if (group.here) {
+            group.image = iconGroupImage(*read.group);
+            group.image->resource = refOf(*group.leaf);
         }
-        const std::int64_t hotSpot = read.group->cursor ? 4 : 0;
-        for (const IconGroupMember& m : read.group->members) {
-            m_memberData.push_back(m.offset - hotSpot);
-            if (m.png) m_pngMembers.push_back({m.offset, *m.png});
-        }
-        if (here) {
-            FoundImage image = iconGroupImage(*read.group);
-            image.resource = refOf(leaf);
-            m_groups.push_back(std::move(image));
-        }
+        group.held = std::move(read.group);
+    } else {
+        group.problem = std::move(read.problem);
+    }
+    tellDecided();
+    return group;
+}
+
+void ProgramGroups::tellDecided() {
+    for (; m_nextTold < m_groups.size(); ++m_nextTold) {
+        const Group& group = m_groups[m_nextTold];
+        if (!group.here) continue;
+        if (group.plan) return;
+        if (!group.held) m_notes(groupName(*group.leaf) + " left out: " + group.problem);
     }
 }
 
-bool ProgramGroups::isMember(std::int64_t offset) const {
-    return std::binary_search(m_memberData.begin(), m_memberData.end(), offset);
+void ProgramGroups::decideAll() {
+    for (std::size_t i = 0; i < m_groups.size(); ++i)
+        if (m_groups[i].here) decided(i);
+    tellDecided();
 }
 
-const ValidatedPng* ProgramGroups::pngMemberAt(std::int64_t offset) const {
-    const auto at = std::lower_bound(m_pngMembers.begin(), m_pngMembers.end(), offset,
-                                     [](const PngMember& m, std::int64_t o) { return m.offset < o; });
-    return at != m_pngMembers.end() && at->offset == offset ? &at->png : nullptr;
+bool ProgramGroups::isMember(std::int64_t offset) {
+    auto at = std::lower_bound(m_members.begin(), m_members.end(), offset,
+                               [](const MemberKey& k, std::int64_t o) { return k.leafOffset < o; });
+    bool member = false;
+    // Every group naming it is decided now, while its bytes are at hand.
+    for (; at != m_members.end() && at->leafOffset == offset; ++at)
+        if (decided(at->group).held) member = true;
+    return member;
+}
+
+const ValidatedPng* ProgramGroups::pngMemberAt(std::int64_t offset) {
+    // An icon's picture starts its resource's data, a cursor's follows its hot spot.
+    for (const std::int64_t hotSpot : {std::int64_t{0}, kHotSpotBytes}) {
+        auto at = std::lower_bound(m_members.begin(), m_members.end(), offset - hotSpot,
+                                   [](const MemberKey& k, std::int64_t o) { return k.leafOffset < o; });
+        for (; at != m_members.end() && at->leafOffset == offset - hotSpot; ++at) {
+            const Group& group = decided(at->group);
+            if (!group.held || (group.held->cursor ? kHotSpotBytes : 0) != hotSpot) continue;
+            const IconGroupMember& m = group.held->members[at->member];
+            if (m.png) return &*m.png;
+        }
+    }
+    return nullptr;
 }
 
 }  // namespace engine

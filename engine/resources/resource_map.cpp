@@ -114,14 +114,20 @@ class TableWalk {
   public:
     TableWalk(const SourceView& source, const PeHeaders& pe, std::int64_t root, std::int64_t end)
         : m_source(source),
-          m_pe(pe),
+          m_data(pe, pe.resourceRva, source.length()),
           m_root(root),
           m_end(end),
           m_inMemory(source.bytesInMemory(root, static_cast<std::size_t>(end - root))) {}
 
     std::vector<ResourceLeaf> walk() {
         directory(0, 0);
-        return std::move(m_leaves);
+        // Made whole once: a vector of leaves grown one by one would move every name it holds
+        // at each growth.
+        std::vector<ResourceLeaf> leaves;
+        leaves.reserve(m_found.size());
+        for (const FoundLeaf& f : m_found)
+            leaves.push_back({nameOf(f.type), nameOf(f.name), f.language, f.offset, f.size});
+        return leaves;
     }
 
   private:
@@ -163,13 +169,17 @@ class TableWalk {
         // By index: a deeper directory's walk uses buffers of its own level only.
         for (std::size_t e = 0; e < entries.size(); ++e) {
             const Entry entry = entries[e];
-            ResourceName& name = m_path[static_cast<std::size_t>(level)];
-            name.named = entry.named();
-            name.id = entry.named() ? 0 : entry.id();
-            if (entry.named()) {
-                name.name = nameAt(entry.name & ~kHighBit);
-            } else {
-                name.name.clear();
+            // A language's name is read too, though the walk then refuses it: a name past the
+            // section is the first thing wrong with it.
+            std::string text = entry.named() ? nameAt(entry.name & ~kHighBit) : std::string();
+            if (level + 1 < kLevels) {
+                std::uint32_t& name = m_path[static_cast<std::size_t>(level)];
+                if (entry.named()) {
+                    name = kHighBit | static_cast<std::uint32_t>(m_names.size());
+                    m_names.push_back(std::move(text));
+                } else {
+                    name = entry.id();
+                }
             }
             const bool sub = (entry.target & kHighBit) != 0;
             if (level + 1 < kLevels) {
@@ -199,53 +209,71 @@ class TableWalk {
         readInside(relative, entry);
         const std::uint32_t rva = le::u32(entry.data());
         const std::uint32_t size = le::u32(entry.data() + 4);
-        if (m_leaves.size() >= kMostResourceLeaves) throw Damage{"too many resources"};
+        if (m_found.size() >= kMostResourceLeaves) throw Damage{"too many resources"};
         // Data that no section holds in the file is not in the file: that resource alone is left out.
-        const std::optional<FileRange> data = mapAddress(m_pe, rva, size, m_source.length());
+        const std::optional<FileRange> data = m_data.map(rva, size);
         if (size == 0 || !data) return;
-        m_leaves.push_back({m_path[0], m_path[1], language, data->offset, size});
+        m_found.push_back({m_path[0], m_path[1], language, data->offset, size});
     }
 
+    // A type or name of the path: an ID, or with the high bit the index of a name in m_names.
+    ResourceName nameOf(std::uint32_t name) const {
+        if ((name & kHighBit) == 0) return {false, static_cast<std::uint16_t>(name), {}};
+        return {true, 0, m_names[name & ~kHighBit]};
+    }
+
+    // A leaf as the walk finds it, its names not made yet.
+    struct FoundLeaf {
+        std::uint32_t type;
+        std::uint32_t name;
+        std::uint16_t language;
+        std::int64_t offset;
+        std::int64_t size;
+    };
+
     const SourceView& m_source;
-    const PeHeaders& m_pe;
+    SectionMapper m_data;  // where the leaves' data lie
     std::int64_t m_root;
     std::int64_t m_end;
     const std::uint8_t* m_inMemory;  // the section's bytes, where the source holds them all in memory
     DirectorySet m_seen;
-    std::array<ResourceName, kLevels> m_path;
+    std::array<std::uint32_t, kLevels - 1> m_path{};  // the type and name of the directory walked
+    std::vector<std::string> m_names;                 // the names the table's entries give
     std::array<std::vector<std::uint8_t>, kLevels> m_bytes;
     std::array<std::vector<Entry>, kLevels> m_entries;
-    std::vector<ResourceLeaf> m_leaves;
+    std::vector<FoundLeaf> m_found;
 };
 
 }  // namespace
 
 ResourceMap::ResourceMap(ResourceMapStatus status, std::vector<ResourceLeaf> leaves, const char* problem)
     : m_status(status), m_problem(problem), m_leaves(std::move(leaves)) {
-    m_byOffset.resize(m_leaves.size());
-    for (std::uint32_t i = 0; i < m_byOffset.size(); ++i) m_byOffset[i] = i;
-    for (std::uint32_t i = 0; i < m_leaves.size(); ++i)
-        if (!m_leaves[i].type.named && !m_leaves[i].name.named) m_byId.push_back(i);
-    // Stable: of one type and ID, the first language in table order comes first. A table read
-    // in Windows' order is sorted by type and ID already, and most lay their data out in it.
-    const auto byId = [&](std::uint32_t a, std::uint32_t b) {
-        return std::pair(m_leaves[a].type.id, m_leaves[a].name.id) <
-               std::pair(m_leaves[b].type.id, m_leaves[b].name.id);
+    m_byOffset.reserve(m_leaves.size());
+    for (std::uint32_t i = 0; i < m_leaves.size(); ++i) {
+        const ResourceLeaf& leaf = m_leaves[i];
+        m_byOffset.push_back({leaf.offset, i});
+        if (!leaf.type.named && !leaf.name.named)
+            m_byId.push_back({(std::uint32_t{leaf.type.id} << 16) | leaf.name.id, i});
+    }
+    // Ties go to the lower index: of one type and ID, the first language in table order comes
+    // first. A table read in Windows' order is sorted by type and ID already, and most lay their
+    // data out in it.
+    const auto byId = [](const IdKey& a, const IdKey& b) {
+        return std::pair(a.typeAndId, a.leaf) < std::pair(b.typeAndId, b.leaf);
     };
-    if (!std::is_sorted(m_byId.begin(), m_byId.end(), byId))
-        std::stable_sort(m_byId.begin(), m_byId.end(), byId);
-    const auto byOffset = [&](std::uint32_t a, std::uint32_t b) {
-        return m_leaves[a].offset < m_leaves[b].offset;
+    if (!std::is_sorted(m_byId.begin(), m_byId.end(), byId)) std::sort(m_byId.begin(), m_byId.end(), byId);
+    const auto byOffset = [](const OffsetKey& a, const OffsetKey& b) {
+        return std::pair(a.offset, a.leaf) < std::pair(b.offset, b.leaf);
     };
     if (!std::is_sorted(m_byOffset.begin(), m_byOffset.end(), byOffset))
-        std::stable_sort(m_byOffset.begin(), m_byOffset.end(), byOffset);
+        std::sort(m_byOffset.begin(), m_byOffset.end(), byOffset);
 }
 
 const ResourceLeaf* ResourceMap::leafStartingAt(std::int64_t offset) const {
     const auto at = std::lower_bound(m_byOffset.begin(), m_byOffset.end(), offset,
-                                     [&](std::uint32_t i, std::int64_t o) { return m_leaves[i].offset < o; });
-    if (at == m_byOffset.end() || m_leaves[*at].offset != offset) return nullptr;
-    return &m_leaves[*at];
+                                     [](const OffsetKey& k, std::int64_t o) { return k.offset < o; });
+    if (at == m_byOffset.end() || at->offset != offset) return nullptr;
+    return &m_leaves[at->leaf];
 }
 
 const ResourceLeaf* ResourceMap::leafOfPictureAt(std::int64_t offset) const {
@@ -257,12 +285,11 @@ const ResourceLeaf* ResourceMap::leafOfPictureAt(std::int64_t offset) const {
 }
 
 const ResourceLeaf* ResourceMap::find(std::uint16_t type, std::uint16_t id) const {
-    const auto key = std::pair(type, id);
-    const auto at = std::lower_bound(m_byId.begin(), m_byId.end(), key, [&](std::uint32_t i, const auto& k) {
-        return std::pair(m_leaves[i].type.id, m_leaves[i].name.id) < k;
-    });
-    if (at == m_byId.end() || std::pair(m_leaves[*at].type.id, m_leaves[*at].name.id) != key) return nullptr;
-    return &m_leaves[*at];
+    const std::uint32_t key = (std::uint32_t{type} << 16) | id;
+    const auto at = std::lower_bound(m_byId.begin(), m_byId.end(), key,
+                                     [](const IdKey& k, std::uint32_t want) { return k.typeAndId < want; });
+    if (at == m_byId.end() || at->typeAndId != key) return nullptr;
+    return &m_leaves[at->leaf];
 }
 
 namespace {

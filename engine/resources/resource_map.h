@@ -89,11 +89,22 @@ class ResourceMap {
     const ResourceLeaf* find(std::uint16_t type, std::uint16_t id) const;
 
   private:
+    // The lookups' keys kept apart from the leaves, so that a search reads a few cache lines of
+    // keys and not a leaf's names at every step.
+    struct OffsetKey {
+        std::int64_t offset;
+        std::uint32_t leaf;  // index in m_leaves
+    };
+    struct IdKey {
+        std::uint32_t typeAndId;  // type ID in the high half, name ID in the low
+        std::uint32_t leaf;
+    };
+
     ResourceMapStatus m_status = ResourceMapStatus::NotPe;
     const char* m_problem = "";
     std::vector<ResourceLeaf> m_leaves;
-    std::vector<std::uint32_t> m_byOffset;  // indexes of m_leaves, ordered by offset then index
-    std::vector<std::uint32_t> m_byId;      // indexes of the leaves known by type and name IDs, by both
+    std::vector<OffsetKey> m_byOffset;  // every leaf, by offset then index
+    std::vector<IdKey> m_byId;          // the leaves known by type and name IDs, by both then index
 };
 
 // The most leaves a table may hold: far above any real program's, low enough that a hostile

@@ -46,7 +46,11 @@ std::map<std::string, Bytes> savedFiles(const std::string& folder) {
 
 TEST(ScanJobs, AnyNumberOfThreadsListsAndSavesWhatOneDoes) {
     constexpr std::int64_t kLength = 5 << 20;
-    const Bytes dense = manyImages(400, kLength, partEdges(kLength));
+    // Read in place, a part's chunks also end at the page cache's 2 MiB folios.
+    std::vector<std::int64_t> edges = partEdges(kLength);
+    for (const std::int64_t folio : {2 << 20, 4 << 20})
+        edges.insert(edges.end(), {folio, folio - 1200, folio - 7});
+    const Bytes dense = manyImages(400, kLength, edges);
     const std::vector<JobsCase> cases = {
         {"file method", dense, {}},
         {"info method", dense, {"-m", "info"}},

@@ -127,6 +127,37 @@ TEST(ProgramSearch, ARangeHandsOnOnlyTheGroupsWhoseDirectoryItHolds) {
     EXPECT_EQ(before.host.notes.size() + after.host.notes.size(), 1U);
 }
 
+// Group #2's good member lies first, so the search checks that group first, at that member; group
+// #1's member holds no picture the scan finds, so it is checked at its directory. Each is told in
+// table order all the same, and told when the search stops before it reaches them.
+TEST(ProgramSearch, GroupsLeftOutAreToldInTableOrderHoweverEarlyTheSearchEnds) {
+    const Bytes damaged(200, 0xEE);
+    std::vector<samples::MadeResource> r = samples::iconResources(
+        samples::iconFile({samples::makeIconDib(16, 16, 4), samples::makeIconDib(32, 32, 4)}), {2, {}}, 10);
+    r[1].data = damaged;
+    std::vector<samples::MadeResource> one =
+        samples::iconResources(samples::iconFile({samples::makeIconDib(16, 16, 8)}), {1, {}}, 20);
+    one[0].data = damaged;
+    r.insert(r.begin() + 2, one.begin(), one.end());
+    r.push_back({{3, {}}, {40, {}}, 1033, samples::makeIconDib(48, 48, 4)});  // past both directories
+    const samples::MadePe pe = samples::makePe(samples::PeFormat::Pe32Plus, r);
+    const std::vector<std::string> told{
+        "icon group #1 left out: icon #20 named by the group holds no picture",
+        "icon group #2 left out: icon #11 named by the group holds no picture"};
+    TempFolder dir;
+    for (const bool stopAtFirst : {false, true}) {
+        SCOPED_TRACE(stopAtFirst);
+        SearchRun run;
+        run.host.onShow = [&] { run.host.stop = stopAtFirst; };
+        testsupport::runSearchOver(dir, pe.bytes, kValidatedInfo, run);
+        ASSERT_FALSE(run.failure);
+        ASSERT_FALSE(run.host.images.empty());
+        EXPECT_EQ(run.host.images.size(), stopAtFirst ? 1U : 2U);
+        EXPECT_FALSE(run.host.images.front().groupMember);
+        EXPECT_EQ(run.host.notes, told);
+    }
+}
+
 // `pe` with its resource section moved `by` bytes further into the file, zeros before it.
 Bytes movedResources(const samples::MadePe& pe, std::size_t by) {
     Bytes moved = pe.bytes;

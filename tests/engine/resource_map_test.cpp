@@ -169,6 +169,55 @@ TEST(ResourceMap, ADamagedTableCostsTheMapAlone) {
     }
 }
 
+// Where the data entry of the resource whose data lies at `dataAt` stands; found by its RVA.
+std::size_t dataEntryOf(const MadePe& pe, std::size_t dataAt) {
+    const std::uint32_t want = pe.resourcesRva + static_cast<std::uint32_t>(dataAt - pe.resourcesAt);
+    for (std::size_t at = pe.resourcesAt; at + 4 <= pe.dataAt[0]; at += 4)
+        if (u32(pe.bytes, at) == want) return at;
+    ADD_FAILURE() << "no data entry points at " << dataAt;
+    return 0;
+}
+
+TEST(ResourceMap, LeavesSharingTheirDataGoToTheFirstInTableOrder) {
+    MadePe pe = samples::makePe(PeFormat::Pe32Plus, {{{3, {}}, {1, {}}, 1033, Bytes(40, 1)},
+                                                     {{3, {}}, {2, {}}, 1033, Bytes(40, 2)},
+                                                     {{3, {}}, {3, {}}, 1033, Bytes(40, 3)}});
+    // IDs 1 and 3 share the data laid out last and ID 2 takes the first: out of table order.
+    const std::size_t one = dataEntryOf(pe, pe.dataAt[0]);
+    const std::size_t two = dataEntryOf(pe, pe.dataAt[1]);
+    const std::uint32_t firstRva = u32(pe.bytes, one);
+    put32(pe.bytes, one, u32(pe.bytes, dataEntryOf(pe, pe.dataAt[2])));
+    put32(pe.bytes, two, firstRva);
+    const ResourceMap map = readResourceMap(MemorySource(pe.bytes));
+    ASSERT_EQ(map.leaves().size(), 3U);
+    const auto at = [&](std::size_t i) { return static_cast<std::int64_t>(pe.dataAt[i]); };
+    EXPECT_EQ(map.leaves()[0].offset, at(2));
+    EXPECT_EQ(map.leaves()[1].offset, at(0));
+    EXPECT_EQ(map.leafStartingAt(at(2)), &map.leaves()[0]);
+    EXPECT_EQ(map.leafStartingAt(at(0)), &map.leaves()[1]);
+    EXPECT_EQ(map.leafStartingAt(at(1)), nullptr);
+    EXPECT_EQ(map.find(3, 3), &map.leaves()[2]);
+}
+
+// A section before the resource section in the table that overlaps its addresses maps them, as
+// the loader's first match does: the data of the resources moves with it, the table does not.
+TEST(ResourceMap, DataAnEarlierSectionOverlapsIsMappedThroughIt) {
+    MadePe pe = samples::makePe(
+        PeFormat::Pe32, {{{3, {}}, {1, {}}, 1033, Bytes(40, 1)}, {{3, {}}, {2, {}}, 1033, Bytes(40, 2)}});
+    const std::size_t stub = pe.sectionTableAt;
+    const std::uint32_t firstDataRva =
+        pe.resourcesRva + static_cast<std::uint32_t>(pe.dataAt[0] - pe.resourcesAt);
+    put32(pe.bytes, stub + 8, 0x1000);         // virtual size
+    put32(pe.bytes, stub + 12, firstDataRva);  // virtual address
+    put32(pe.bytes, stub + 16, 0x1000);        // raw size
+    put32(pe.bytes, stub + 20, static_cast<std::uint32_t>(pe.resourcesAt));
+    const ResourceMap map = readResourceMap(MemorySource(pe.bytes));
+    ASSERT_EQ(map.leaves().size(), 2U) << map.problem();
+    EXPECT_EQ(map.leaves()[0].offset, static_cast<std::int64_t>(pe.resourcesAt));
+    EXPECT_EQ(map.leaves()[1].offset,
+              static_cast<std::int64_t>(pe.resourcesAt + pe.dataAt[1] - pe.dataAt[0]));
+}
+
 // Every name directory shares one language directory: linear work would see it once, a walk
 // that follows every edge would see it 65535 times over.
 TEST(ResourceMap, ADirectoryReachedFromManyEntriesIsDamageNotWork) {

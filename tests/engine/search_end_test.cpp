@@ -74,6 +74,7 @@ TEST(ChangedSource, ASourceThatShrinksStopsTheSearchAndLeavesNoWorkFile) {
         bool duringCopy;
         std::size_t length;
         std::uintmax_t shrunkTo;
+        std::optional<ScanRange> range = std::nullopt;  // a thread's part
     };
     // 3 MB is read a chunk at a time; 9 MB in place, through a mapping that the shrinking cuts
     // inside the chunk being scanned.
@@ -85,6 +86,10 @@ TEST(ChangedSource, ASourceThatShrinksStopsTheSearchAndLeavesNoWorkFile) {
         {"file method, mapped, during the scan", SearchMethod::FileHeader, false, 9'000'000, 1'500'000},
         {"info method, mapped, during the scan", SearchMethod::InfoHeader, false, 9'000'000, 1'500'000},
         {"file method, mapped, during a copy", SearchMethod::FileHeader, true, 9'000'000, 2'400'000},
+        {"info method, a part mapped, during the scan", SearchMethod::InfoHeader, false, 9'000'000, 1'500'000,
+         ScanRange{1'000'000, 7'000'000}},
+        {"file method, a part, during the scan", SearchMethod::FileHeader, false, 9'000'000, 1'500'000,
+         ScanRange{1'000'000, 7'000'000}},
     };
     for (const auto& c : cases) {
         TempFolder dir;
@@ -106,7 +111,7 @@ TEST(ChangedSource, ASourceThatShrinksStopsTheSearchAndLeavesNoWorkFile) {
         } else {
             run.host.onShow = shrink;
         }
-        testsupport::runSearchOver(dir, source, c.method, run);
+        testsupport::runSearchOver(dir, source, SearchOptions{c.method, Validation::Off, c.range}, run);
         ASSERT_TRUE(run.failure) << c.what;
         EXPECT_EQ(run.failure->op(), platform::FileOp::Changed) << c.what;
         EXPECT_EQ(run.host.messages.back(), "読み込み中にファイルが変更されました: " + run.state.SourcePath)

@@ -118,42 +118,81 @@ TEST(SourceChunks, ChunksReadInPlaceHoldTheSourcesBytesWhereverTheirEdgesFall) {
     chunks.checkUnchanged();
 }
 
+// Read by folios, a walk of 4096-byte blocks from anywhere (a thread's part starts a block
+// before its first byte) takes chunks that end at the 2 MiB folio edges, and the block across
+// each edge on its own: every chunk holds the source's bytes and its lookahead, no chunk holds
+// two folios, and together they cover every block once.
+TEST(SourceChunks, ChunksReadByFoliosHoldTheSourcesBytesAndKeepToOneFolio) {
+    constexpr std::int64_t kMapped = std::int64_t{9} << 20;
+    constexpr std::int64_t kFolio = std::int64_t{2} << 20;
+    constexpr std::size_t kBlock = 4096;
+    constexpr std::size_t kBigChunk = 1 << 20;
+    TempFolder dir;
+    const std::vector<std::uint8_t> source = numbered(static_cast<std::size_t>(kMapped));
+    platform::BinaryFile file = platform::BinaryFile::openForReading(dir.write("source", source));
+    for (const std::int64_t first : {std::int64_t{0}, kFolio - 4096, 3 * kFolio + 8192}) {
+        SourceChunks chunks(file, kMapped, kBigChunk, kLookahead, SourceReading::InPlaceByFolios, kBlock);
+        std::int64_t at = first;
+        while (at + static_cast<std::int64_t>(kBigChunk + kLookahead) <= kMapped) {
+            chunks.load(at + 1);
+            const std::size_t held = chunks.chunkBytes();
+            ASSERT_GE(held, kBlock) << at;
+            ASSERT_EQ(held % kBlock, 0u) << at;
+            ASSERT_LE(held, kBigChunk) << at;
+            ASSERT_GE(chunks.size(), held + kLookahead) << at;
+            // A chunk and its lookahead lie in one folio, or are one block across an edge.
+            const std::int64_t last = at + static_cast<std::int64_t>(held + kLookahead) - 1;
+            if (held > kBlock) {
+                EXPECT_EQ(at / kFolio, last / kFolio) << at;
+            }
+            for (std::size_t i = 0; i < held + kLookahead; i += 1021)
+                ASSERT_EQ(chunks.data()[i], source[static_cast<std::size_t>(at) + i]) << at << " + " << i;
+            ASSERT_EQ(chunks.data()[held + kLookahead - 1], source[static_cast<std::size_t>(last)]) << at;
+            at += static_cast<std::int64_t>(held);
+        }
+        EXPECT_GT(at, kMapped - static_cast<std::int64_t>(kBigChunk + kLookahead)) << first;
+        chunks.checkUnchanged();
+    }
+}
+
 // A source large enough to be read in place: a read past the end of a file that shrank under
 // its mapping finds zeros and tells the change, however it reads (the chunk's bytes, a read
-// within the chunk, the next chunk), and the process lives on.
+// within the chunk, the next chunk) and whichever way it is mapped, and the process lives on.
 TEST(SourceChunks, AMappedSourceThatShrankIsChangedNotAFault) {
     constexpr std::int64_t kMapped = std::int64_t{6} << 20;
     constexpr std::size_t kBigChunk = 1 << 20;
     enum class Reader { ChunkBytes, ReadInChunk, NextChunk };
-    for (const Reader reader : {Reader::ChunkBytes, Reader::ReadInChunk, Reader::NextChunk}) {
-        TempFolder dir;
-        const std::string path = dir.write("source", numbered(static_cast<std::size_t>(kMapped)));
-        platform::BinaryFile file = platform::BinaryFile::openForReading(path);
-        SourceChunks chunks(file, kMapped, kBigChunk, kLookahead);
-        chunks.load(1);
-        EXPECT_EQ(chunks.data()[100], numbered(101)[100]);
-        chunks.load(static_cast<Position>(2 * kBigChunk) + 1);
-        std::filesystem::resize_file(path, kBigChunk);
-        try {
-            if (reader == Reader::ChunkBytes) {
-                // What the filter does: read the loaded bytes, which are gone from the file.
-                volatile std::uint8_t sum = 0;
-                for (std::size_t i = 0; i < kBigChunk; i += 4096) sum = sum + chunks.data()[i];
-                EXPECT_EQ(sum, 0);
-                chunks.checkUnchanged();
-            } else if (reader == Reader::ReadInChunk) {
-                std::vector<std::uint8_t> out(64);
-                chunks.read(static_cast<std::int64_t>(2 * kBigChunk) + 10, out);
-            } else {
-                volatile std::uint8_t first = chunks.data()[0];
-                (void)first;
-                chunks.load(static_cast<Position>(3 * kBigChunk) + 1);
+    for (const SourceReading reading : {SourceReading::InPlace, SourceReading::InPlaceByFolios})
+        for (const Reader reader : {Reader::ChunkBytes, Reader::ReadInChunk, Reader::NextChunk}) {
+            TempFolder dir;
+            const std::string path = dir.write("source", numbered(static_cast<std::size_t>(kMapped)));
+            platform::BinaryFile file = platform::BinaryFile::openForReading(path);
+            SourceChunks chunks(file, kMapped, kBigChunk, kLookahead, reading, 4096);
+            chunks.load(1);
+            EXPECT_EQ(chunks.data()[100], numbered(101)[100]);
+            chunks.load(static_cast<Position>(2 * kBigChunk) + 1);
+            std::filesystem::resize_file(path, kBigChunk);
+            try {
+                if (reader == Reader::ChunkBytes) {
+                    // What the filter does: read the loaded bytes, which are gone from the file.
+                    volatile std::uint8_t sum = 0;
+                    for (std::size_t i = 0; i < kBigChunk; i += 4096) sum = sum + chunks.data()[i];
+                    EXPECT_EQ(sum, 0);
+                    chunks.checkUnchanged();
+                } else if (reader == Reader::ReadInChunk) {
+                    std::vector<std::uint8_t> out(64);
+                    chunks.read(static_cast<std::int64_t>(2 * kBigChunk) + 10, out);
+                } else {
+                    volatile std::uint8_t first = chunks.data()[0];
+                    (void)first;
+                    chunks.load(static_cast<Position>(3 * kBigChunk) + 1);
+                }
+                ADD_FAILURE() << static_cast<int>(reading) << "/" << static_cast<int>(reader) << ": no error";
+            } catch (const platform::FileError& error) {
+                EXPECT_EQ(error.op(), platform::FileOp::Changed)
+                    << static_cast<int>(reading) << "/" << static_cast<int>(reader);
             }
-            ADD_FAILURE() << static_cast<int>(reader) << ": no error";
-        } catch (const platform::FileError& error) {
-            EXPECT_EQ(error.op(), platform::FileOp::Changed) << static_cast<int>(reader);
         }
-    }
 }
 
 }  // namespace
