@@ -328,7 +328,9 @@ std::optional<platform::FileError> runSearch(platform::BinaryFile& source, std::
                 if (chunks.start() != walk.scanPos()) chunks.load(walk.scanPos());
                 // A chunk read in place may end early, at the edge of what it can hold at once.
                 const std::int64_t nextChunk =
-                    walk.block() + std::clamp<std::int64_t>(chunks.chunkBytes() / stride, 1, blocksPerChunk);
+                    walk.block() +
+                    std::clamp<std::int64_t>(static_cast<std::int64_t>(chunks.chunkBytes()) / stride, 1,
+                                             blocksPerChunk);
                 const Position from = walk.from();
                 const Position to = walk.lastPositionBefore(nextChunk);
                 if (from <= to) {
