@@ -9,7 +9,10 @@
 # anonymous buffer). Every round runs each command once, interleaved, so that a change in the
 # machine's load touches all of them alike; the table gives the median time, the median of the
 # rounds' ratios to the faster of the two floors on as many threads and to the memory, and the
-# largest peak memory seen.
+# largest peak memory seen. With IMSIFT_OLD_BUILD set to another build folder, that build's
+# imsift-scan runs every command in the same rounds too, its rows named old-COMMAND. On a shared
+# machine, IMSIFT_BENCH_CPUS (a taskset list, e.g. 5-14) pins every run, and IMSIFT_BENCH_CPU (one
+# CPU) the one-thread runs.
 # Usage: bench/run_scan_bench.sh [BUILD_DIR] [WORK_DIR] [ROUNDS] [JOBS]; needs GNU time and bc.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -18,6 +21,7 @@ work=${2:-${TMPDIR:-/tmp}/imsift-bench}
 rounds=${3:-7}
 jobs=${4:-8}
 scan=$build/cli/imsift-scan
+old=${IMSIFT_OLD_BUILD:+$IMSIFT_OLD_BUILD/cli/imsift-scan}
 floor=$build/bench/imsift-bench-floor
 cache=$build/bench/imsift-bench-cache
 size=$((1 << 30))
@@ -43,8 +47,14 @@ run() {
   local file=$1 name=$2 threads=$3
   shift 3
   local start end rss seconds
+  local pin=()
+  if [ "$threads" = 1 ] && [ -n "${IMSIFT_BENCH_CPU:-}" ]; then
+    pin=(taskset -c "$IMSIFT_BENCH_CPU")
+  elif [ -n "${IMSIFT_BENCH_CPUS:-}" ]; then
+    pin=(taskset -c "$IMSIFT_BENCH_CPUS")
+  fi
   start=$(date +%s%N)
-  /usr/bin/time -o "$rssfile" -f %M "$@" >"$outfile" 2>/dev/null
+  /usr/bin/time -o "$rssfile" -f %M "${pin[@]}" "$@" >"$outfile" 2>/dev/null
   end=$(date +%s%N)
   rss=$(tail -1 "$rssfile")
   seconds=$(echo "($end - $start) / 1000000000" | bc -l)
@@ -75,6 +85,8 @@ for ((r = 1; r <= rounds; r++)); do
       IFS='|' read -r name threads args <<<"$c"
       # shellcheck disable=SC2086
       run "$f" "$name" "$threads" "$scan" $args "$src"
+      # shellcheck disable=SC2086
+      [ -n "$old" ] && run "$f" "old-$name" "$threads" "$old" $args "$src"
     done
   done
 done
@@ -91,21 +103,25 @@ awk -v files="$files" -v jobs="$jobs" '
     return k % 2 ? v[(k + 1) / 2] : (v[k / 2] + v[k / 2 + 1]) / 2
   }
   END {
-    printf "%-10s %-22s %10s %9s %9s %10s\n", "file", "command", "median_s", "x_floor", "x_memory", "peak_MiB"
+    printf "%-10s %-26s %10s %9s %9s %10s %7s\n", "file", "command", "median_s", "x_floor", "x_memory", "peak_MiB",
+      "x_old"
     nf = split(files, fl, " ")
     nn = split("floor mmap memory file info file-validate info-validate floor-j" jobs " mmap-j" jobs \
-               " memory-j" jobs " file-j" jobs " info-j" jobs " info-validate-j" jobs " info-validate-default",
-               nl, " ")
+               " memory-j" jobs " file-j" jobs " info-j" jobs " info-validate-j" jobs " info-validate-default" \
+               " old-file old-info old-file-validate old-info-validate old-file-j" jobs " old-info-j" jobs \
+               " old-info-validate-j" jobs " old-info-validate-default", nl, " ")
     for (fi = 1; fi <= nf; fi++) for (ni = 1; ni <= nn; ni++) {
       f = fl[fi]; c = nl[ni]
       if (!((f, c, 1) in t)) continue
       sfx = threads[c] > 1 ? "-j" jobs : ""
-      delete s; delete rf; delete rm
+      delete s; delete rf; delete rm; delete ro
+      withOld = (f, "old-" c, 1) in t
       for (i = 1; i <= n[f, c]; i++) {
         best = t[f, "floor" sfx, i]; if (t[f, "mmap" sfx, i] < best) best = t[f, "mmap" sfx, i]
         s[i] = t[f, c, i]; rf[i] = t[f, c, i] / best; rm[i] = t[f, c, i] / t[f, "memory" sfx, i]
+        if (withOld) ro[i] = t[f, c, i] / t[f, "old-" c, i]
       }
-      printf "%-10s %-22s %10.3f %9.2f %9.2f %10.1f\n", f, c, median(s, n[f, c]), median(rf, n[f, c]),
-        median(rm, n[f, c]), m[f, c] / 1024
+      printf "%-10s %-26s %10.3f %9.2f %9.2f %10.1f %7s\n", f, c, median(s, n[f, c]), median(rf, n[f, c]),
+        median(rm, n[f, c]), m[f, c] / 1024, withOld ? sprintf("%.2f", median(ro, n[f, c])) : "-"
     }
   }' "$times"

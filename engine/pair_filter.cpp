@@ -49,6 +49,20 @@ bool lowNibbleTables(const PairPattern& pattern, pair_kernels::Setup& setup) {
     return true;
 }
 
+// Fills the 64-entry lookup of `setup`: false when two firsts share their low six bits.
+bool lowSixBitsLookup(const PairPattern& pattern, pair_kernels::Setup& setup) {
+    for (std::size_t n = 0; n < setup.lookup.size(); ++n) setup.lookup[n] = static_cast<std::uint8_t>(n ^ 1);
+    std::array<bool, 64> used{};
+    for (std::size_t k = 0; k < pattern.firstCount; ++k) {
+        const std::uint8_t f = pattern.firsts[k];
+        const std::size_t n = f & 0x3F;
+        if (used[n] && setup.lookup[n] != f) return false;
+        used[n] = true;
+        setup.lookup[n] = f;
+    }
+    return true;
+}
+
 pair_kernels::VectorLoop loopOf(PairKernel kernel, const pair_kernels::LoopKind& kind) {
     switch (kernel) {
         case PairKernel::Sse2:
@@ -57,6 +71,8 @@ pair_kernels::VectorLoop loopOf(PairKernel kernel, const pair_kernels::LoopKind&
             return pair_kernels::avx2Loop(kind);
         case PairKernel::Avx512bw:
             return pair_kernels::avx512Loop(kind);
+        case PairKernel::Avx512vbmi:
+            return pair_kernels::avx512VbmiLoop(kind);
         case PairKernel::Plain:
             break;
     }
@@ -73,6 +89,9 @@ bool processorRuns(PairKernel kernel) {
             return __builtin_cpu_supports("avx2");
         case PairKernel::Avx512bw:
             return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
+        case PairKernel::Avx512vbmi:
+            return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+                   __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("avx512vbmi2");
     }
     return false;
 #else
@@ -102,6 +121,8 @@ const char* pairKernelName(PairKernel kernel) {
             return "avx2";
         case PairKernel::Avx512bw:
             return "avx512bw";
+        case PairKernel::Avx512vbmi:
+            return "avx512vbmi";
         case PairKernel::Plain:
             break;
     }
@@ -133,9 +154,11 @@ PairFilter::PairFilter(const PairPattern& pattern, PairKernel kernel) : m_kernel
     }
     setup.secondNotFirst = setup.isFirst(pattern.second) ? 0 : ~std::uint64_t{0};
     using pair_kernels::FirstsTest;
-    const FirstsTest test = pattern.firstCount == 1           ? FirstsTest::One
-                            : lowNibbleTables(pattern, setup) ? FirstsTest::Tables
-                                                              : FirstsTest::Classes;
+    const bool lookup = lowSixBitsLookup(pattern, setup);
+    const FirstsTest test = pattern.firstCount == 1                      ? FirstsTest::One
+                            : lookup && kernel == PairKernel::Avx512vbmi ? FirstsTest::Lookup
+                            : lowNibbleTables(pattern, setup)            ? FirstsTest::Tables
+                                                                         : FirstsTest::Classes;
     const pair_kernels::VectorLoop loop = loopOf(kernel, {test, pattern.twoZerosAfter, pattern.hasFurther});
     m_scan = loop.scan;
     m_width = loop.width;

@@ -27,12 +27,13 @@ struct PairPattern {
     std::array<std::uint8_t, 2> further{};
 };
 
-// The loops that can run the filter: the plain byte-by-byte reference and the vector widths.
-enum class PairKernel { Plain, Sse2, Avx2, Avx512bw };
+// The loops that can run the filter: the plain byte-by-byte reference and the vector widths; the
+// last, AVX-512BW with VBMI's byte lookup, tells a set of firsts by one lookup where it can.
+enum class PairKernel { Plain, Sse2, Avx2, Avx512bw, Avx512vbmi };
 
 // Every kernel this build knows, plainest first, whether or not this processor runs it.
-inline constexpr std::array<PairKernel, 4> kAllPairKernels{PairKernel::Plain, PairKernel::Sse2,
-                                                           PairKernel::Avx2, PairKernel::Avx512bw};
+inline constexpr std::array<PairKernel, 5> kAllPairKernels{
+    PairKernel::Plain, PairKernel::Sse2, PairKernel::Avx2, PairKernel::Avx512bw, PairKernel::Avx512vbmi};
 
 // Whether this build has `kernel` and this processor can run it.
 bool pairKernelAvailable(PairKernel kernel);
@@ -40,7 +41,7 @@ bool pairKernelAvailable(PairKernel kernel);
 // The widest kernel this processor runs: the one a filter uses unless told otherwise.
 PairKernel bestPairKernel();
 
-// The kernel's name as `--version` shows it: "plain", "sse2", "avx2" or "avx512bw".
+// The kernel's name as `--version` shows it: "plain", "sse2", "avx2", "avx512bw" or "avx512vbmi".
 const char* pairKernelName(PairKernel kernel);
 
 // Called for each index found, in increasing order. May throw; the filter stops there.

@@ -13,9 +13,18 @@ namespace {
 
 template <FirstsTest Test, bool Zeros, bool Further>
 struct Avx2 {
-    __attribute__((target("avx2"))) static std::size_t scan(const Setup& setup, const std::uint8_t* data,
-                                                            std::size_t from, std::size_t to,
-                                                            std::size_t* out, std::size_t& countOut) {
+    static std::size_t scan(const Setup& setup, const std::uint8_t* data, std::size_t from, std::size_t to,
+                            std::size_t* out, std::size_t& count) {
+        return setup.pattern.second == 0 ? run<true>(setup, data, from, to, out, count)
+                                         : run<false>(setup, data, from, to, out, count);
+    }
+
+    // With `ZeroSecond`, the second and the two zeros after it are three zero bytes: two ORs and
+    // one compare.
+    template <bool ZeroSecond>
+    __attribute__((target("avx2"))) static std::size_t run(const Setup& setup, const std::uint8_t* data,
+                                                           std::size_t from, std::size_t to, std::size_t* out,
+                                                           std::size_t& countOut) {
         const PairPattern& pattern = setup.pattern;
         // A local count: one behind a reference could be written by the stores to `out`, and so be
         // read back from memory at every vector.
@@ -33,16 +42,24 @@ struct Avx2 {
             _mm_load_si128(reinterpret_cast<const __m128i*>(setup.highClasses.data())));
         const __m256i furtherFirst = _mm256_set1_epi8(static_cast<char>(pattern.further[0]));
         const __m256i furtherSecond = _mm256_set1_epi8(static_cast<char>(pattern.further[1]));
-        std::size_t i = from;
-        for (; i + 32 <= to && count + 32 <= kHitRoom; i += 32) {
-            const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + i));
-            const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + i + 1));
-            __m256i match = _mm256_cmpeq_epi8(b, second);
+        // The match of the 32 bytes at data + j, a bit a byte.
+        const auto matchAt = [&](std::size_t j) __attribute__((target("avx2"), always_inline)) {
+            const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + j));
+            const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + j + 1));
+            __m256i match;
             if constexpr (Zeros) {
-                const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + i + 2));
-                const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + i + 3));
-                match =
-                    _mm256_and_si256(match, _mm256_cmpeq_epi8(_mm256_or_si256(c, d), _mm256_setzero_si256()));
+                const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + j + 2));
+                const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + j + 3));
+                if constexpr (ZeroSecond) {
+                    match =
+                        _mm256_cmpeq_epi8(_mm256_or_si256(_mm256_or_si256(b, c), d), _mm256_setzero_si256());
+                } else {
+                    match =
+                        _mm256_and_si256(_mm256_cmpeq_epi8(b, second),
+                                         _mm256_cmpeq_epi8(_mm256_or_si256(c, d), _mm256_setzero_si256()));
+                }
+            } else {
+                match = _mm256_cmpeq_epi8(b, second);
             }
             if constexpr (Test == FirstsTest::One) {
                 match = _mm256_and_si256(match, _mm256_cmpeq_epi8(a, first));
@@ -64,7 +81,16 @@ struct Avx2 {
                 match = _mm256_or_si256(match, _mm256_and_si256(_mm256_cmpeq_epi8(a, furtherFirst),
                                                                 _mm256_cmpeq_epi8(b, furtherSecond)));
             }
-            const auto bits = static_cast<unsigned>(_mm256_movemask_epi8(match));
+            return static_cast<std::uint64_t>(static_cast<unsigned>(_mm256_movemask_epi8(match)));
+        };
+        std::size_t i = from;
+        // Two vectors a turn, with one branch for both: hits are rare.
+        for (; i + 64 <= to && count + 64 <= kHitRoom; i += 64) {
+            const std::uint64_t bits = matchAt(i) | (matchAt(i + 32) << 32);
+            if (bits != 0) count = appendHits(bits, i, out, count);
+        }
+        for (; i + 32 <= to && count + 32 <= kHitRoom; i += 32) {
+            const std::uint64_t bits = matchAt(i);
             if (bits != 0) count = appendHits(bits, i, out, count);
         }
         countOut = count;

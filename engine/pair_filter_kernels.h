@@ -20,11 +20,16 @@ inline constexpr std::size_t kHitRoom = 256;
 //            low nibble is n (or a value with another low nibble, which no byte looked up there
 //            can equal), so one lookup of the low nibble in each table and a compare tell them;
 //   Classes  any eight firsts: byte b is a first when the classes of its low and its high nibble
-//            share a bit (each high nibble of a first has a bit of its own), a little slower.
-enum class FirstsTest { One, Tables, Classes };
+//            share a bit (each high nibble of a first has a bit of its own), a little slower;
+//   Lookup   no two firsts share their low six bits: entry n of `lookup` is the first whose low
+//            six bits are n (or a value with other low six bits), so one lookup of a byte's low
+//            six bits and a compare tell it. Only a loop with a 64-entry byte lookup runs it; any
+//            other takes Classes instead, whose tables are always filled.
+enum class FirstsTest { One, Tables, Classes, Lookup };
 
 // What the loops need of a pattern, worked out once for a filter.
 struct Setup {
+    std::array<std::uint8_t, 64> lookup{};
     PairPattern pattern;  // unused firsts repeat the first
     alignas(16) std::array<std::uint8_t, 16> one{};
     alignas(16) std::array<std::uint8_t, 16> two{};
@@ -61,6 +66,7 @@ VectorLoop plainLoop(const LoopKind& kind);
 VectorLoop sse2Loop(const LoopKind& kind);
 VectorLoop avx2Loop(const LoopKind& kind);
 VectorLoop avx512Loop(const LoopKind& kind);
+VectorLoop avx512VbmiLoop(const LoopKind& kind);
 
 // Appends the set bits of `bits`, as indices from `base`, to `out`.
 template <typename Bits>
@@ -79,13 +85,17 @@ ScanFn loopFor(const LoopKind& kind) {
     return kind.further ? Loop<Test, false, true>::scan : Loop<Test, false, false>::scan;
 }
 
-template <template <FirstsTest, bool, bool> class Loop>
+// A loop with `HasLookup` runs FirstsTest::Lookup; one without runs Classes for it.
+template <template <FirstsTest, bool, bool> class Loop, bool HasLookup = false>
 VectorLoop chooseLoop(const LoopKind& kind, std::size_t width) {
     switch (kind.firsts) {
         case FirstsTest::One:
             return {loopFor<Loop, FirstsTest::One>(kind), width};
         case FirstsTest::Tables:
             return {loopFor<Loop, FirstsTest::Tables>(kind), width};
+        case FirstsTest::Lookup:
+            if constexpr (HasLookup) return {loopFor<Loop, FirstsTest::Lookup>(kind), width};
+            break;
         case FirstsTest::Classes:
             break;
     }

@@ -4,6 +4,8 @@
 #include "engine/pair_filter.h"
 
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <iterator>
@@ -140,6 +142,42 @@ TEST_P(PairFilterKernel, MatchesThePlainLoopOnDenseRandomBytes) {
             EXPECT_GT(found.size(), pattern.twoZerosAfter ? 10u : 100u);
         }
     }
+}
+
+TEST_P(PairFilterKernel, ReadsNothingPastTheBytesItMayRead) {
+    // The range ends three bytes before a page that cannot be read, so a kernel that loads past
+    // data[to + 2] ends the test with a fault. A pair sits at the very end, found only with the
+    // bytes just before the guard.
+    const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    void* mapped = ::mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(mapped, MAP_FAILED);
+    auto* bytes = static_cast<std::uint8_t*>(mapped);
+    ASSERT_EQ(::mprotect(bytes + page, page, PROT_NONE), 0);
+    PairPattern withFurther{{0x28, 0x34, 0x38, 0x6C, 0x7C}, 5, 0x00, true};
+    withFurther.hasFurther = true;
+    withFurther.further = {0x89, 'P'};
+    const PairPattern patterns[] = {
+        {{'B'}, 1, 'M'}, {{0x28}, 1, 0x00, true}, withFurther, {{0x28, 0xA8}, 2, 0, true}};
+    for (const PairPattern& pattern : patterns) {
+        std::fill(bytes, bytes + page, std::uint8_t{0x11});
+        // The range ends at `end`: data[end + 2], the page's last byte, is the last a kernel may read.
+        const std::size_t end = page - 3;
+        bytes[end - 1] = pattern.firsts[pattern.firstCount - 1];
+        bytes[end] = pattern.second;
+        bytes[end + 1] = 0;
+        bytes[end + 2] = 0;
+        const std::vector<std::uint8_t> copy(bytes, bytes + page);
+        for (std::size_t from : {std::size_t{0}, page - 200, page - 70, page - 5}) {
+            std::vector<std::size_t> found;
+            const PairHit collect = [](void* context, std::size_t i) {
+                static_cast<std::vector<std::size_t>*>(context)->push_back(i);
+            };
+            PairFilter(pattern, GetParam()).forEach(bytes, from, end, collect, &found);
+            EXPECT_EQ(found, expectedHits(pattern, copy, from, end)) << from;
+            EXPECT_EQ(found, std::vector<std::size_t>{end - 1}) << from;
+        }
+    }
+    ::munmap(mapped, 2 * page);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryKernel, PairFilterKernel, testing::ValuesIn(kAllPairKernels),
