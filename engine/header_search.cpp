@@ -240,20 +240,61 @@ class Scan {
     bool m_lastStartHeld = false;
 };
 
-// A hit of the filter over a chunk: the blocks before the one that holds it end first.
-struct ChunkScan {
-    Scan& scan;
-    BlockWalk& walk;
-    Position chunkStart;
+// Hits a chunk's tests run behind the filter. The filter hands its hits on in batches, after it
+// has read far past the first ones, so that a test's first read of its candidate waited on the
+// cache (4 to 5 % of an information search's time); each hit's bytes are fetched as it comes,
+// and it is tested this many hits later, in the same order.
+constexpr std::size_t kHitsBehind = 8;
+
+// The filter's hits over a chunk, tested in order: the blocks before the one that holds a hit end
+// first.
+class ChunkScan {
+  public:
+    ChunkScan(Scan& scan, BlockWalk& walk, Position chunkStart, const std::uint8_t* data)
+        : m_scan(scan), m_walk(walk), m_chunkStart(chunkStart), m_data(data) {}
+
+    void hit(std::size_t index) {
+        const std::uint8_t* at = m_data + index;
+        __builtin_prefetch(at);
+        __builtin_prefetch(at + kInfoHeaderSize - 1);
+        if (m_waiting == kHitsBehind) {
+            const std::size_t oldest = m_hits[m_first];
+            m_hits[m_first] = index;
+            m_first = (m_first + 1) % kHitsBehind;
+            test(oldest);
+            return;
+        }
+        m_hits[(m_first + m_waiting++) % kHitsBehind] = index;
+    }
+
+    // Tests the hits still waiting, at the filter's end of the chunk.
+    void finish() {
+        while (m_waiting > 0) {
+            const std::size_t index = m_hits[m_first];
+            m_first = (m_first + 1) % kHitsBehind;
+            --m_waiting;
+            test(index);
+        }
+    }
+
+  private:
+    void test(std::size_t index) {
+        const Position position = m_chunkStart + static_cast<Position>(index);
+        m_scan.testBitmapStartsBefore(position, m_walk);
+        m_walk.reach(position);
+        m_scan.test(index);
+    }
+
+    Scan& m_scan;
+    BlockWalk& m_walk;
+    Position m_chunkStart;
+    const std::uint8_t* m_data;
+    std::array<std::size_t, kHitsBehind> m_hits{};
+    std::size_t m_first = 0;
+    std::size_t m_waiting = 0;
 };
 
-void onPair(void* context, std::size_t index) {
-    auto& chunk = *static_cast<ChunkScan*>(context);
-    const Position position = chunk.chunkStart + static_cast<Position>(index);
-    chunk.scan.testBitmapStartsBefore(position, chunk.walk);
-    chunk.walk.reach(position);
-    chunk.scan.test(index);
-}
+void onPair(void* context, std::size_t index) { static_cast<ChunkScan*>(context)->hit(index); }
 
 // Ends a search that could not read its source or write an image: the host drops what it holds of
 // an image not seen to the end, then is told why.
@@ -334,9 +375,10 @@ std::optional<platform::FileError> runSearch(platform::BinaryFile& source, std::
                 const Position from = walk.from();
                 const Position to = walk.lastPositionBefore(nextChunk);
                 if (from <= to) {
-                    ChunkScan chunk{scan, walk, chunks.start()};
-                    filter.forEach(chunks.data(), static_cast<std::size_t>(from - chunk.chunkStart),
-                                   static_cast<std::size_t>(to - chunk.chunkStart + 1), onPair, &chunk);
+                    ChunkScan chunk(scan, walk, chunks.start(), chunks.data());
+                    filter.forEach(chunks.data(), static_cast<std::size_t>(from - chunks.start()),
+                                   static_cast<std::size_t>(to - chunks.start() + 1), onPair, &chunk);
+                    chunk.finish();
                     scan.testBitmapStartsBefore(to + 1, walk);
                 }
                 while (walk.more() && walk.block() < nextChunk) walk.endBlock();
