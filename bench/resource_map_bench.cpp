@@ -1,8 +1,10 @@
 // What reading a program's resource table costs the validated search: over the FILEs given (the
 // programs of a wine installation, say), rounds interleave the whole validated information search
-// with the table read (its pictures named, its groups handed on) and
-// without it, in the order A B B A, from the files read back after they were evicted. The median ratio of the
-// two is printed against the limit of 1.03.
+// with the table read (its pictures named, its groups handed on) and without it, from the files
+// read back after they were evicted. The files are taken in batches larger than the processor's
+// caches, each searched A B B A (B A A B the next): a search never finds the bytes of its
+// counterpart's in the cache, and a burst of other work on a shared machine falls on both sides
+// alike. The median of the rounds' ratios is printed against the limit of 1.03.
 //   imsift-bench-resource-map FILE...
 // With --once=read or --once=ignored, one search of each file that way and nothing timed: for
 // counting instructions (callgrind) or profiling one side alone.
@@ -46,10 +48,14 @@ bool readThrough(const std::string& path) {
     return got == 0;
 }
 
+// Bytes of files a batch holds at least: past the last level of cache of a large processor.
+constexpr std::int64_t kBatchBytes = std::int64_t{64} << 20;
+
+// Searches files first..last-1.
 double searchAll(const std::vector<std::string>& files, const std::vector<std::int64_t>& lengths,
-                 engine::ProgramResources resources, long& found) {
+                 engine::ProgramResources resources, long& found, std::size_t first, std::size_t last) {
     double total = 0;
-    for (std::size_t i = 0; i < files.size(); ++i) {
+    for (std::size_t i = first; i < last; ++i) {
         platform::BinaryFile file = platform::BinaryFile::openForReading(files[i]);
         bench::QuietHost host;
         total += seconds([&] {
@@ -79,7 +85,7 @@ int main(int argc, char** argv) {
         const double took = searchAll(
             files, lengths,
             first == "--once=read" ? engine::ProgramResources::Read : engine::ProgramResources::Ignored,
-            found);
+            found, 0, files.size());
         std::printf("%zu files; %ld items; %.3f s\n", files.size(), found, took);
         return 0;
     }
@@ -91,12 +97,29 @@ int main(int argc, char** argv) {
         // quarter more than later ones, and would fall on whichever search ran first.
         for (const std::string& f : files)
             if (!bench::readBack(f.c_str()) || !readThrough(f)) std::exit(2);
-        // A B B A: whichever runs first after the read-back meets a colder cache, and the order
-        // cancels out.
-        double read = searchAll(files, lengths, engine::ProgramResources::Read, with);
-        double ignored = searchAll(files, lengths, engine::ProgramResources::Ignored, without);
-        ignored += searchAll(files, lengths, engine::ProgramResources::Ignored, without);
-        read += searchAll(files, lengths, engine::ProgramResources::Read, with);
+        double read = 0;
+        double ignored = 0;
+        bool readFirst = round % 2 == 0;
+        for (std::size_t first = 0; first < files.size();) {
+            std::size_t last = first;
+            for (std::int64_t bytes = 0; last < files.size() && bytes < kBatchBytes; ++last)
+                bytes += lengths[last];
+            // A B B A, then B A A B: whichever runs first meets a colder cache, and the order cancels out.
+            const auto search = [&](bool withTable) {
+                if (withTable) {
+                    read += searchAll(files, lengths, engine::ProgramResources::Read, with, first, last);
+                } else {
+                    ignored +=
+                        searchAll(files, lengths, engine::ProgramResources::Ignored, without, first, last);
+                }
+            };
+            search(readFirst);
+            search(!readFirst);
+            search(!readFirst);
+            search(readFirst);
+            readFirst = !readFirst;
+            first = last;
+        }
         ratios.push_back(read / ignored);
         std::printf("round %d: with the table %.3f s, without %.3f s, ratio %.4f\n", round + 1, read, ignored,
                     read / ignored);

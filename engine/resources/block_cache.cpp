@@ -24,6 +24,7 @@ const BlockCache::Block& BlockCache::blockAt(std::int64_t start) const {
     Block& block = *std::min_element(m_blocks.begin(), m_blocks.end(),
                                      [](const Block& a, const Block& b) { return a.used < b.used; });
     block.start = -1;  // not valid should the read throw
+    if (m_last == static_cast<std::size_t>(&block - m_blocks.data())) m_last = kNone;
     block.filled = std::clamp<std::int64_t>(m_source.length() - start, 0, kBlock);
     m_source.read(start, std::span(block.bytes.get(), static_cast<std::size_t>(block.filled)));
     block.start = start;
@@ -33,14 +34,28 @@ const BlockCache::Block& BlockCache::blockAt(std::int64_t start) const {
 
 void BlockCache::read(std::int64_t offset, std::span<std::uint8_t> out) const {
     if (out.empty()) return;
-    if (offset < 0 || static_cast<std::int64_t>(out.size()) > kBlock ||
-        m_source.bytesInMemory(offset, out.size()) != nullptr)
-        return m_source.read(offset, out);
+    // Bytes of the block read last come from it, whatever else holds them: the same bytes.
+    if (m_last != kNone) {
+        const Block& last = m_blocks[m_last];
+        if (offset >= last.start &&
+            offset - last.start + static_cast<std::int64_t>(out.size()) <= last.filled) {
+            std::memcpy(out.data(), last.bytes.get() + (offset - last.start), out.size());
+            return;
+        }
+    }
+    // In place where the source holds them: a source that shrank under its mapping reads as zeros
+    // there, which its next checked read reports.
+    if (const std::uint8_t* held = m_source.bytesInMemory(offset, out.size())) {
+        std::memcpy(out.data(), held, out.size());
+        return;
+    }
+    if (offset < 0 || static_cast<std::int64_t>(out.size()) > kBlock) return m_source.read(offset, out);
     std::size_t done = 0;
     while (done < out.size()) {
         const std::int64_t at = offset + static_cast<std::int64_t>(done);
         const std::int64_t start = at / kBlock * kBlock;
         const Block& block = blockAt(start);
+        m_last = static_cast<std::size_t>(&block - m_blocks.data());
         const auto from = static_cast<std::size_t>(at - start);
         const std::size_t count = std::min(out.size() - done, static_cast<std::size_t>(kBlock) - from);
         // Past the source's end, bytes read as zero.

@@ -40,6 +40,8 @@ class BlockCache : public SourceView {
     const SourceView& m_source;
     mutable std::vector<Block> m_blocks;
     mutable std::uint64_t m_clock = 0;
+    static constexpr std::size_t kNone = kBlocks;
+    mutable std::size_t m_last = kNone;  // the block the last read ended in: most reads are near it
 };
 
 // Calls `read(const SourceView&)` with the view a reader of many small fields should read

@@ -3,6 +3,8 @@
 #include "engine/resources/program_groups.h"
 
 #include <algorithm>
+#include <cstring>
+#include <span>
 #include <utility>
 
 #include "engine/image_layout.h"
@@ -15,6 +17,48 @@ constexpr std::int64_t kHotSpotBytes = 4;
 std::string groupName(const ResourceLeaf& leaf) {
     const std::string kind = leaf.type.id == rt::kGroupCursor ? "cursor group " : "icon group ";
     return kind + (leaf.name.named ? "\"" + leaf.name.name + "\"" : "#" + std::to_string(leaf.name.id));
+}
+
+// Bytes the scan holds in memory, read in place, in front of a view for the rest: a group's
+// pictures lie together, most often all in the chunk the scan is at.
+class HeldPart : public SourceView {
+  public:
+    HeldPart(const SourceView& rest, std::int64_t from, std::span<const std::uint8_t> bytes)
+        : m_rest(rest), m_from(from), m_bytes(bytes) {}
+
+    std::int64_t length() const override { return m_rest.length(); }
+    void read(std::int64_t offset, std::span<std::uint8_t> out) const override {
+        if (const std::uint8_t* at = bytesInMemory(offset, out.size())) {
+            std::memcpy(out.data(), at, out.size());
+            return;
+        }
+        m_rest.read(offset, out);
+    }
+    const std::uint8_t* bytesInMemory(std::int64_t offset, std::size_t size) const override {
+        if (offset >= m_from &&
+            offset - m_from + static_cast<std::int64_t>(size) <= static_cast<std::int64_t>(m_bytes.size()))
+            return m_bytes.data() + (offset - m_from);
+        return m_rest.bytesInMemory(offset, size);
+    }
+
+  private:
+    const SourceView& m_rest;
+    std::int64_t m_from;
+    std::span<const std::uint8_t> m_bytes;
+};
+
+// The bytes a group's check reads: its pictures, a cursor's hot spots, and a little past the end
+// that the PNG rule looks at.
+std::pair<std::int64_t, std::int64_t> picturesOf(const IconGroup& group, std::int64_t length) {
+    constexpr std::int64_t kPastTheEnd = 64;
+    std::int64_t from = length;
+    std::int64_t to = 0;
+    for (const IconGroupMember& m : group.members) {
+        from = std::min(from, m.offset - kHotSpotBytes);
+        to = std::max(to, m.offset + m.bytes + kPastTheEnd);
+    }
+    from = std::max<std::int64_t>(from, 0);
+    return {from, std::max(from, std::min(to, length))};
 }
 
 }  // namespace
@@ -49,7 +93,12 @@ ProgramGroups::ProgramGroups(const SourceView& source, const ResourceMap& map, P
 const ProgramGroups::Group& ProgramGroups::decided(std::size_t index) {
     Group& group = m_groups[index];
     if (!group.plan) return group;
-    IconGroupRead read = completeIconGroup(m_source, std::move(*group.plan));
+    const auto [from, to] = picturesOf(group.plan->group, m_source.length());
+    const auto size = static_cast<std::size_t>(to - from);
+    const std::uint8_t* held = m_source.bytesInMemory(from, size);
+    IconGroupRead read =
+        held != nullptr ? completeIconGroup(HeldPart(m_source, from, {held, size}), std::move(*group.plan))
+                        : completeIconGroup(m_source, std::move(*group.plan));
     group.plan.reset();
     if (read.group) {
         if (group.here) {

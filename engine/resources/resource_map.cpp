@@ -143,21 +143,34 @@ class TableWalk {
         }
     }
 
+    // The `count` bytes at `relative`, which must lie inside the section: in place where the
+    // section is in memory, else read into `buffer`.
+    const std::uint8_t* bytesAt(std::int64_t relative, std::size_t count,
+                                std::vector<std::uint8_t>& buffer) const {
+        if (m_inMemory != nullptr) {
+            if (relative + static_cast<std::int64_t>(count) > m_end - m_root)
+                throw Damage{"an offset past the section"};
+            return m_inMemory + relative;
+        }
+        buffer.resize(count);
+        readInside(relative, buffer);
+        return buffer.data();
+    }
+
     void directory(std::uint32_t relative, int level) {
         if (!m_seen.insert(relative)) throw Damage{"a directory reached twice"};
-        std::array<std::uint8_t, kDirectoryBytes> head{};
-        readInside(relative, head);
-        const std::int64_t count = std::int64_t{le::u16(head.data() + 12)} + le::u16(head.data() + 14);
+        const std::uint8_t* head = bytesAt(relative, kDirectoryBytes, m_scratch);
+        const std::int64_t count = std::int64_t{le::u16(head + 12)} + le::u16(head + 14);
         if (relative + kDirectoryBytes + count * kEntryBytes > m_end - m_root)
             throw Damage{"more entries than the section holds"};
         // Each level's entries in a buffer of its own, kept from one directory to the next.
-        std::vector<std::uint8_t>& bytes = m_bytes[static_cast<std::size_t>(level)];
-        bytes.resize(static_cast<std::size_t>(count * kEntryBytes));
-        readInside(relative + kDirectoryBytes, bytes);
+        const auto size = static_cast<std::size_t>(count * kEntryBytes);
+        const std::uint8_t* bytes =
+            bytesAt(relative + kDirectoryBytes, size, m_bytes[static_cast<std::size_t>(level)]);
         std::vector<Entry>& entries = m_entries[static_cast<std::size_t>(level)];
         entries.clear();
-        for (std::size_t at = 0; at < bytes.size(); at += kEntryBytes)
-            entries.push_back({le::u32(bytes.data() + at), le::u32(bytes.data() + at + 4)});
+        for (std::size_t at = 0; at < size; at += kEntryBytes)
+            entries.push_back({le::u32(bytes + at), le::u32(bytes + at + 4)});
         // Names first in their stored order, then IDs ascending, as Windows lists them; a
         // compiler stores them so already.
         const auto before = [](const Entry& a, const Entry& b) {
@@ -205,10 +218,9 @@ class TableWalk {
     }
 
     void leaf(std::uint32_t relative, std::uint16_t language) {
-        std::array<std::uint8_t, kDataEntryBytes> entry{};
-        readInside(relative, entry);
-        const std::uint32_t rva = le::u32(entry.data());
-        const std::uint32_t size = le::u32(entry.data() + 4);
+        const std::uint8_t* entry = bytesAt(relative, kDataEntryBytes, m_scratch);
+        const std::uint32_t rva = le::u32(entry);
+        const std::uint32_t size = le::u32(entry + 4);
         if (m_found.size() >= kMostResourceLeaves) throw Damage{"too many resources"};
         // Data that no section holds in the file is not in the file: that resource alone is left out.
         const std::optional<FileRange> data = m_data.map(rva, size);
@@ -237,9 +249,10 @@ class TableWalk {
     std::int64_t m_end;
     const std::uint8_t* m_inMemory;  // the section's bytes, where the source holds them all in memory
     DirectorySet m_seen;
-    std::array<std::uint32_t, kLevels - 1> m_path{};  // the type and name of the directory walked
-    std::vector<std::string> m_names;                 // the names the table's entries give
-    std::array<std::vector<std::uint8_t>, kLevels> m_bytes;
+    std::array<std::uint32_t, kLevels - 1> m_path{};         // the type and name of the directory walked
+    std::vector<std::string> m_names;                        // the names the table's entries give
+    std::array<std::vector<std::uint8_t>, kLevels> m_bytes;  // each level's entries, where read
+    std::vector<std::uint8_t> m_scratch;                     // a directory's head or a data entry, where read
     std::array<std::vector<Entry>, kLevels> m_entries;
     std::vector<FoundLeaf> m_found;
 };
@@ -249,6 +262,7 @@ class TableWalk {
 ResourceMap::ResourceMap(ResourceMapStatus status, std::vector<ResourceLeaf> leaves, const char* problem)
     : m_status(status), m_problem(problem), m_leaves(std::move(leaves)) {
     m_byOffset.reserve(m_leaves.size());
+    m_byId.reserve(m_leaves.size());
     for (std::uint32_t i = 0; i < m_leaves.size(); ++i) {
         const ResourceLeaf& leaf = m_leaves[i];
         m_byOffset.push_back({leaf.offset, i});
@@ -258,15 +272,17 @@ ResourceMap::ResourceMap(ResourceMapStatus status, std::vector<ResourceLeaf> lea
     // Ties go to the lower index: of one type and ID, the first language in table order comes
     // first. A table read in Windows' order is sorted by type and ID already, and most lay their
     // data out in it.
-    const auto byId = [](const IdKey& a, const IdKey& b) {
-        return std::pair(a.typeAndId, a.leaf) < std::pair(b.typeAndId, b.leaf);
-    };
-    if (!std::is_sorted(m_byId.begin(), m_byId.end(), byId)) std::sort(m_byId.begin(), m_byId.end(), byId);
-    const auto byOffset = [](const OffsetKey& a, const OffsetKey& b) {
-        return std::pair(a.offset, a.leaf) < std::pair(b.offset, b.leaf);
-    };
-    if (!std::is_sorted(m_byOffset.begin(), m_byOffset.end(), byOffset))
-        std::sort(m_byOffset.begin(), m_byOffset.end(), byOffset);
+    // Indexes ascend as the keys are made: keys in order are in order with their ties too.
+    if (!std::is_sorted(m_byId.begin(), m_byId.end(),
+                        [](const IdKey& a, const IdKey& b) { return a.typeAndId < b.typeAndId; }))
+        std::sort(m_byId.begin(), m_byId.end(), [](const IdKey& a, const IdKey& b) {
+            return std::pair(a.typeAndId, a.leaf) < std::pair(b.typeAndId, b.leaf);
+        });
+    if (!std::is_sorted(m_byOffset.begin(), m_byOffset.end(),
+                        [](const OffsetKey& a, const OffsetKey& b) { return a.offset < b.offset; }))
+        std::sort(m_byOffset.begin(), m_byOffset.end(), [](const OffsetKey& a, const OffsetKey& b) {
+            return std::pair(a.offset, a.leaf) < std::pair(b.offset, b.leaf);
+        });
 }
 
 const ResourceLeaf* ResourceMap::leafStartingAt(std::int64_t offset) const {
