@@ -38,6 +38,8 @@ std::uint64_t ahead(std::uint64_t mask, std::uint64_t next, unsigned k) {
 
 template <FirstsTest Test, bool Zeros, bool Further>
 struct Plain {
+    // With `ZeroSecond`, the second's mask is the zero bytes' mask, found once.
+    template <bool ZeroSecond>
     static Masks masksAt(const Setup& setup, const std::uint8_t* at) {
         const PairPattern& p = setup.pattern;
         Masks m;
@@ -45,8 +47,9 @@ struct Plain {
             std::uint64_t word = 0;
             std::memcpy(&word, at + 8 * k, sizeof word);
             if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
-            m.second |= equalBytes(word, kEachByte * p.second) << (8 * k);
             if constexpr (Zeros) m.zero |= equalBytes(word, 0) << (8 * k);
+            if constexpr (!(Zeros && ZeroSecond))
+                m.second |= equalBytes(word, kEachByte * p.second) << (8 * k);
             if constexpr (Test == FirstsTest::One)
                 m.first |= equalBytes(word, kEachByte * p.firsts[0]) << (8 * k);
             if constexpr (Further) {
@@ -54,6 +57,7 @@ struct Plain {
                 m.furtherSecond |= equalBytes(word, kEachByte * p.further[1]) << (8 * k);
             }
         }
+        if constexpr (Zeros && ZeroSecond) m.second = m.zero;
         return m;
     }
 
@@ -77,13 +81,20 @@ struct Plain {
     }
 
     static std::size_t scan(const Setup& setup, const std::uint8_t* data, std::size_t from, std::size_t to,
-                            std::size_t* out, std::size_t& countOut) {
+                            std::size_t* out, std::size_t& count) {
+        return setup.pattern.second == 0 ? run<true>(setup, data, from, to, out, count)
+                                         : run<false>(setup, data, from, to, out, count);
+    }
+
+    template <bool ZeroSecond>
+    static std::size_t run(const Setup& setup, const std::uint8_t* data, std::size_t from, std::size_t to,
+                           std::size_t* out, std::size_t& countOut) {
         std::size_t count = countOut;
         std::size_t i = from;
         if (i + 2 * kBlock <= to) {
-            Masks m = masksAt(setup, data + i);
+            Masks m = masksAt<ZeroSecond>(setup, data + i);
             for (; i + 2 * kBlock <= to && count + kBlock <= kHitRoom; i += kBlock) {
-                const Masks next = masksAt(setup, data + i + kBlock);
+                const Masks next = masksAt<ZeroSecond>(setup, data + i + kBlock);
                 const std::uint64_t bits = hits(setup, data + i, m, next);
                 if (bits != 0) count = appendHits(bits, i, out, count);
                 m = next;
