@@ -308,7 +308,8 @@ platform::FileError failed(SearchMethod method, SearchHost& host, const platform
 // searches read by folios. The file method's cross them anywhere: through a moving window alone,
 // copied in a range, which other threads scan beside it (see SourceReading).
 SourceReading readingOf(const SearchOptions& options, std::int64_t stride) {
-    if (kChunkTarget % stride == 0) return SourceReading::InPlaceByFolios;
+    if (kChunkTarget % stride == 0)
+        return options.range ? SourceReading::PartByFolios : SourceReading::InPlaceByFolios;
     return options.range ? SourceReading::Copied : SourceReading::InPlace;
 }
 

@@ -67,9 +67,23 @@ SourceChunks::SourceChunks(platform::BinaryFile& file, std::int64_t length, std:
              kPage * kPage),
       m_chunk(chunkBytes),
       m_lookahead(lookahead),
-      m_block(reading == SourceReading::InPlaceByFolios ? std::max<std::size_t>(blockBytes, 1) : 0),
+      m_block(reading == SourceReading::InPlaceByFolios || reading == SourceReading::PartByFolios
+                  ? std::max<std::size_t>(blockBytes, 1)
+                  : 0),
+      m_part(reading == SourceReading::PartByFolios),
       m_buffer(nullptr, AlignedFree{}),
-      m_mappingTried(reading == SourceReading::Copied) {}
+      m_mappingTried(reading == SourceReading::Copied) {
+    // A thread that holds a chunk's buffer from an earlier source copies its parts into it: read
+    // in place, a part would hold a folio beside it (sources after small ones, as in a folder).
+    if (m_part && t_spare.data != nullptr) {
+        m_part = false;
+        m_block = 0;
+        m_mappingTried = true;
+    }
+    // A mapping kept from the thread's last part holds a folio: only a part of a large source
+    // may take it on (the rest of the file from its part), any other search lets it go.
+    if (!m_part || length < kMappedAtLeast) platform::FileMapping::letKeptGo();
+}
 
 std::size_t SourceChunks::inFolio(std::int64_t offset) {
     const std::int64_t room = m_mapping->oneFolioFrom(offset);
@@ -90,18 +104,24 @@ void SourceChunks::load(Position start) {
     const std::int64_t end = offset + static_cast<std::int64_t>(m_size);
     if (!m_mappingTried && m_length >= kMappedAtLeast && end <= m_length) {
         m_mappingTried = true;
-        m_mapping = platform::FileMapping::map(m_file.descriptor(), m_length, m_size,
-                                               m_block > 0 ? platform::FileMapping::Form::DroppedBehind
-                                                           : platform::FileMapping::Form::MovingWindow);
+        using platform::FileMapping;
+        m_mapping =
+            FileMapping::map(m_file.descriptor(), m_length, m_size,
+                             m_block > 0 ? FileMapping::Form::DroppedBehind : FileMapping::Form::MovingWindow,
+                             m_part ? FileMapping::Reuse::ByTheThreadsNextPart : FileMapping::Reuse::No);
     }
     if (m_mapping) {
         // The mapping moves on with the scan: it holds about one folio of the process's memory.
         if (end > m_length) {
             m_mapping->release();
         } else if (const std::size_t bytes = m_block > 0 ? inFolio(offset) : m_size; bytes == 0) {
-            // The blocks across a folio's edge: a block and its lookahead are copied.
+            // The blocks across a folio's edge: a block and its lookahead are copied, into a
+            // buffer of their own (a chunk's would be memory held beside the folio).
             m_chunkLoaded = m_block;
             m_loaded = std::min(m_size, (m_block + m_lookahead + kPage - 1) / kPage * kPage);
+            if (!m_seam) m_seam = std::make_unique<std::uint8_t[]>(m_loaded);
+            readInto(m_seam.get());
+            return;
         } else if (const std::uint8_t* in = m_mapping->view(offset, bytes)) {
             m_data = in;
             m_loaded = bytes;
@@ -117,13 +137,18 @@ void SourceChunks::load(Position start) {
         std::uint8_t* buffer = takeBuffer(m_size, capacity);
         m_buffer = std::unique_ptr<std::uint8_t[], AlignedFree>(buffer, AlignedFree{capacity});
     }
+    readInto(m_buffer.get());
+}
+
+void SourceChunks::readInto(std::uint8_t* buffer) {
+    const std::int64_t offset = m_start - 1;
     const auto expected = static_cast<std::size_t>(
         std::clamp<std::int64_t>(m_length - offset, 0, static_cast<std::int64_t>(m_loaded)));
-    const std::size_t got = m_file.readDirect(start, std::span(m_buffer.get(), m_loaded));
+    const std::size_t got = m_file.readDirect(m_start, std::span(buffer, m_loaded));
     // Fewer bytes than the length promised, or bytes where the source had ended: it changed.
     if (got != expected) throw changed(m_file);
-    std::memset(m_buffer.get() + got, 0, m_loaded - got);
-    m_data = m_buffer.get();
+    std::memset(buffer + got, 0, m_loaded - got);
+    m_data = buffer;
 }
 
 void SourceChunks::checkUnchanged() const {

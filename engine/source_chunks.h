@@ -24,7 +24,9 @@ using platform::Position;
 // folios holds both (past the memory's bound at eight threads). By folios, a chunk ends at a
 // folio's edge and the block across it is copied, so a thread holds one folio at a time: for
 // blocks that keep to the folios. Small files, the last chunk and streams are copied anyway.
-enum class SourceReading { InPlace, InPlaceByFolios, Copied };
+// A part by folios is one that other threads scan beside it: its mapping is kept for the
+// thread's next part (see platform::FileMapping::Reuse).
+enum class SourceReading { InPlace, InPlaceByFolios, PartByFolios, Copied };
 
 class SourceChunks : public SourceView {
   public:
@@ -72,10 +74,14 @@ class SourceChunks : public SourceView {
     std::size_t m_chunk;
     std::size_t m_lookahead;
     std::size_t m_block;  // by folios; else 0
+    bool m_part;
     std::size_t m_loaded = 0;
     std::size_t m_chunkLoaded = 0;
+    // Reads the loaded bytes into `buffer`, zeros past the source's end.
+    void readInto(std::uint8_t* buffer);
     std::unique_ptr<std::uint8_t[], AlignedFree> m_buffer;  // made when first needed
-    std::unique_ptr<platform::FileMapping> m_mapping;
+    std::unique_ptr<std::uint8_t[]> m_seam;                 // by folios: the block across an edge
+    platform::FileMapping::Held m_mapping;
     bool m_mappingTried = false;
     const std::uint8_t* m_data = nullptr;
     Position m_start = 0;

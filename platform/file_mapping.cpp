@@ -79,6 +79,9 @@ std::uint8_t* folioAligned(std::uint8_t* at) {
                                            ~static_cast<std::uintptr_t>(kFolio - 1));
 }
 
+// The thread's mapping kept from its last search (see FileMapping::Keep).
+thread_local std::unique_ptr<FileMapping> t_kept;
+
 int takeSlot() {
     for (int i = 0; i < kSlots; ++i) {
         bool expected = false;
@@ -89,18 +92,34 @@ int takeSlot() {
 
 }  // namespace
 
-std::unique_ptr<FileMapping> FileMapping::map(int fd, std::int64_t length, std::size_t viewBytes, Form form) {
+FileMapping::Held FileMapping::map(int fd, std::int64_t length, std::size_t viewBytes, Form form,
+                                   Reuse reuse) {
     struct stat st {};
     // A copy of a stream has no name (and may live in memory): it is read as before.
     if (length <= 0 || viewBytes == 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink == 0)
         return nullptr;
     if (!handlerInstalled()) return nullptr;
+    // The thread's kept mapping, if it maps the same file, as long as when it was mapped and
+    // still whole; else it goes.
+    if (std::unique_ptr<FileMapping> kept = std::move(t_kept);
+        kept && form == Form::DroppedBehind && kept->m_device == st.st_dev && kept->m_inode == st.st_ino &&
+        kept->m_length == length && !kept->faulted()) {
+        kept->m_fd = fd;
+        kept->m_viewBytes = static_cast<std::int64_t>(viewBytes);
+        kept->m_reuse = reuse;
+        return Held(kept.release());
+    }
     const int slot = takeSlot();
     if (slot < 0) return nullptr;
     g_slots[slot].faulted.store(false, std::memory_order_relaxed);
     // Dropped behind, the room is made at the first view, for a stretch of the file from it.
-    if (form == Form::DroppedBehind)
-        return std::unique_ptr<FileMapping>(new FileMapping(fd, length, nullptr, 0, viewBytes, slot, form));
+    if (form == Form::DroppedBehind) {
+        Held mapping(new FileMapping(fd, length, nullptr, 0, viewBytes, slot, form));
+        mapping->m_reuse = reuse;
+        mapping->m_device = st.st_dev;
+        mapping->m_inode = st.st_ino;
+        return mapping;
+    }
     // Room for the folios of the longest view and a tail past them, and for aligning the first.
     const auto folios = (static_cast<std::int64_t>(viewBytes) + kFolio - 1) / kFolio * kFolio;
     const auto reservedSize = static_cast<std::size_t>(kFolio + kFolio + folios + kTail);
@@ -113,8 +132,22 @@ std::unique_ptr<FileMapping> FileMapping::map(int fd, std::int64_t length, std::
     Slot& s = g_slots[slot];
     s.end.store(reinterpret_cast<std::uintptr_t>(reserved) + reservedSize, std::memory_order_relaxed);
     s.begin.store(reinterpret_cast<std::uintptr_t>(reserved), std::memory_order_release);
-    return std::unique_ptr<FileMapping>(new FileMapping(fd, length, static_cast<std::uint8_t*>(reserved),
-                                                        reservedSize, viewBytes, slot, form));
+    return Held(new FileMapping(fd, length, static_cast<std::uint8_t*>(reserved), reservedSize, viewBytes,
+                                slot, form));
+}
+
+void FileMapping::letKeptGo() { t_kept.reset(); }
+
+void FileMapping::Keep::operator()(FileMapping* mapping) const {
+    // Its folios stay mapped until the next search's first view drops them, before it reads.
+    if (mapping->m_reuse == Reuse::ByTheThreadsNextPart && mapping->m_folio >= 0 && !mapping->m_givenUp &&
+        !mapping->faulted()) {
+        mapping->m_fd = -1;  // closed with its search
+        delete t_kept.release();
+        t_kept.reset(mapping);
+        return;
+    }
+    delete mapping;
 }
 
 FileMapping::FileMapping(int fd, std::int64_t length, std::uint8_t* reserved, std::size_t reservedSize,

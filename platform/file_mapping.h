@@ -23,11 +23,26 @@ class FileMapping {
     // (see oneFolioFrom), so that a reader holds one folio at a time.
     enum class Form { MovingWindow, DroppedBehind };
 
-    // Room to view the open file `fd` of `length` bytes, `viewBytes` at most at a time. Nothing
-    // when it would not pay or cannot be made: not a regular file with a name (a copy of a stream
-    // is read as before), or the system refuses.
-    static std::unique_ptr<FileMapping> map(int fd, std::int64_t length, std::size_t viewBytes,
-                                            Form form = Form::MovingWindow);
+    // Whether a mapping dropped behind is kept for its thread's next search when let go: a
+    // thread's next part of a source mostly lies in the same stretch, and the mapping is then
+    // neither unmapped nor made again (either makes every thread's processor drop its cached
+    // addresses). It holds its last folio until then.
+    enum class Reuse { No, ByTheThreadsNextPart };
+
+    // Lets a mapping go, or keeps it (see Reuse).
+    struct Keep {
+        void operator()(FileMapping* mapping) const;
+    };
+    using Held = std::unique_ptr<FileMapping, Keep>;
+
+    // Room to view the open file `fd` of `length` bytes, `viewBytes` at most at a time: the
+    // thread's kept mapping when it maps the same file. Nothing when it would not pay or cannot be
+    // made: not a regular file with a name (a copy of a stream is read as before), or the system
+    // refuses.
+    static Held map(int fd, std::int64_t length, std::size_t viewBytes, Form form = Form::MovingWindow,
+                    Reuse reuse = Reuse::No);
+    // Lets the thread's kept mapping go, for a search that will not take it on.
+    static void letKeptGo();
 
     ~FileMapping();
     FileMapping(const FileMapping&) = delete;
@@ -71,6 +86,9 @@ class FileMapping {
     bool m_givenUp = false;      // the room could not be had back: views read instead
     int m_slot;
     Form m_form;
+    Reuse m_reuse = Reuse::No;
+    std::uint64_t m_device = 0;  // the file's, to tell it when the mapping is kept
+    std::uint64_t m_inode = 0;
 };
 
 }  // namespace platform
