@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "engine/image_layout.h"
+#include "engine/resources/hinted_search.h"
 
 namespace engine {
 namespace {
@@ -129,7 +130,7 @@ void ProgramGroups::decideAll() {
 }
 
 bool ProgramGroups::isMember(std::int64_t offset) {
-    auto at = std::lower_bound(m_members.begin(), m_members.end(), offset,
+    auto at = hintedLowerBound(m_members.begin(), m_members.end(), m_memberHint, offset,
                                [](const MemberKey& k, std::int64_t o) { return k.leafOffset < o; });
     bool member = false;
     // Every group naming it is decided now, while its bytes are at hand.
@@ -141,7 +142,7 @@ bool ProgramGroups::isMember(std::int64_t offset) {
 const ValidatedPng* ProgramGroups::pngMemberAt(std::int64_t offset) {
     // An icon's picture starts its resource's data, a cursor's follows its hot spot.
     for (const std::int64_t hotSpot : {std::int64_t{0}, kHotSpotBytes}) {
-        auto at = std::lower_bound(m_members.begin(), m_members.end(), offset - hotSpot,
+        auto at = hintedLowerBound(m_members.begin(), m_members.end(), m_memberHint, offset - hotSpot,
                                    [](const MemberKey& k, std::int64_t o) { return k.leafOffset < o; });
         for (; at != m_members.end() && at->leafOffset == offset - hotSpot; ++at) {
             const Group& group = decided(at->group);

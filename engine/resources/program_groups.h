@@ -79,6 +79,7 @@ class ProgramGroups {
     std::size_t m_nextHere = 0;        // in m_here: the next to hand on
     std::size_t m_nextTold = 0;        // in m_groups: the first not told yet
     std::vector<MemberKey> m_members;  // by offset, then group
+    std::size_t m_memberHint = 0;      // where the last lookup in m_members ended
 };
 
 }  // namespace engine

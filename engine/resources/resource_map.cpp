@@ -10,6 +10,7 @@
 
 #include "engine/little_endian.h"
 #include "engine/resources/block_cache.h"
+#include "engine/resources/hinted_search.h"
 #include "engine/resources/pe_headers.h"
 
 namespace engine {
@@ -286,8 +287,10 @@ ResourceMap::ResourceMap(ResourceMapStatus status, std::vector<ResourceLeaf> lea
 }
 
 const ResourceLeaf* ResourceMap::leafStartingAt(std::int64_t offset) const {
-    const auto at = std::lower_bound(m_byOffset.begin(), m_byOffset.end(), offset,
+    std::size_t hint = m_offsetHint.at.load(std::memory_order_relaxed);
+    const auto at = hintedLowerBound(m_byOffset.begin(), m_byOffset.end(), hint, offset,
                                      [](const OffsetKey& k, std::int64_t o) { return k.offset < o; });
+    m_offsetHint.at.store(hint, std::memory_order_relaxed);
     if (at == m_byOffset.end() || at->offset != offset) return nullptr;
     return &m_leaves[at->leaf];
 }
@@ -302,8 +305,10 @@ const ResourceLeaf* ResourceMap::leafOfPictureAt(std::int64_t offset) const {
 
 const ResourceLeaf* ResourceMap::find(std::uint16_t type, std::uint16_t id) const {
     const std::uint32_t key = (std::uint32_t{type} << 16) | id;
-    const auto at = std::lower_bound(m_byId.begin(), m_byId.end(), key,
+    std::size_t hint = m_idHint.at.load(std::memory_order_relaxed);
+    const auto at = hintedLowerBound(m_byId.begin(), m_byId.end(), hint, key,
                                      [](const IdKey& k, std::uint32_t want) { return k.typeAndId < want; });
+    m_idHint.at.store(hint, std::memory_order_relaxed);
     if (at == m_byId.end() || at->typeAndId != key) return nullptr;
     return &m_leaves[at->leaf];
 }

@@ -3,6 +3,8 @@
 // or hostile table costs the map, never more than a read of the table's own bytes.
 #pragma once
 
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -100,11 +102,22 @@ class ResourceMap {
         std::uint32_t leaf;
     };
 
+    // Where a lookup ended, for the next to start from: a search asks in the order the file lies.
+    // Only a hint, so a copy starts afresh and threads that share a map may overwrite it.
+    struct Hint {
+        mutable std::atomic<std::size_t> at{0};
+        Hint() = default;
+        Hint(const Hint& /*other*/) {}
+        Hint& operator=(const Hint& /*other*/) { return *this; }
+    };
+
     ResourceMapStatus m_status = ResourceMapStatus::NotPe;
     const char* m_problem = "";
     std::vector<ResourceLeaf> m_leaves;
     std::vector<OffsetKey> m_byOffset;  // every leaf, by offset then index
     std::vector<IdKey> m_byId;          // the leaves known by type and name IDs, by both then index
+    Hint m_offsetHint;
+    Hint m_idHint;
 };
 
 // The most leaves a table may hold: far above any real program's, low enough that a hostile

@@ -199,6 +199,31 @@ TEST(ResourceMap, LeavesSharingTheirDataGoToTheFirstInTableOrder) {
     EXPECT_EQ(map.find(3, 3), &map.leaves()[2]);
 }
 
+// Lookups start from where the last one ended: asked in any order, near or far, each still finds
+// its leaf, or none between two leaves' data.
+TEST(ResourceMap, LookupsInAnyOrderFindTheirLeaves) {
+    std::vector<MadeResource> resources;
+    for (std::uint16_t i = 0; i < 40; ++i)
+        resources.push_back({{3, {}}, {static_cast<std::uint16_t>(i + 1), {}}, 1033, Bytes(24 + i, 1)});
+    const MadePe pe = samples::makePe(PeFormat::Pe32Plus, resources);
+    const ResourceMap map = readResourceMap(MemorySource(pe.bytes));
+    ASSERT_EQ(map.leaves().size(), resources.size());
+    std::vector<std::size_t> order;
+    for (std::size_t i = resources.size(); i-- > 0;) order.push_back(i);       // backwards
+    for (std::size_t i = 0; i < resources.size(); i += 7) order.push_back(i);  // forwards, in steps
+    for (std::size_t i = 0; i < resources.size(); ++i)
+        order.push_back((i * 17) % resources.size());  // anywhere
+    for (const std::size_t i : order) {
+        SCOPED_TRACE(i);
+        const auto at = static_cast<std::int64_t>(pe.dataAt[i]);
+        EXPECT_EQ(map.leafStartingAt(at), &map.leaves()[i]);
+        EXPECT_EQ(map.leafStartingAt(at + 1), nullptr);
+        EXPECT_EQ(map.find(3, static_cast<std::uint16_t>(i + 1)), &map.leaves()[i]);
+    }
+    EXPECT_EQ(map.find(3, 41), nullptr);
+    EXPECT_EQ(map.leafStartingAt(0), nullptr);
+}
+
 // A section before the resource section in the table that overlaps its addresses maps them, as
 // the loader's first match does: the data of the resources moves with it, the table does not.
 TEST(ResourceMap, DataAnEarlierSectionOverlapsIsMappedThroughIt) {
