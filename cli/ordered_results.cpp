@@ -26,14 +26,31 @@ OrderedResults::OrderedResults(const frontend::ListingStyle& style, ResultLimits
     m_text.reserve(kWriteSize + 4096);
 }
 
+ResultSlot& OrderedResults::emplaceLocked(std::list<ResultSlot>::iterator at,
+                                          std::shared_ptr<SourceRecord> source) {
+    ResultSlot& slot = *m_slots.emplace(at);
+    slot.source = std::move(source);
+    return slot;
+}
+
 OrderedResults::Unit OrderedResults::begin(std::shared_ptr<SourceRecord> source) {
+    std::vector<std::shared_ptr<SourceRecord>> one;
+    one.push_back(std::move(source));
+    return begin(std::move(one)).front();
+}
+
+std::vector<OrderedResults::Unit> OrderedResults::begin(std::vector<std::shared_ptr<SourceRecord>> sources) {
+    std::vector<Unit> units;
+    units.reserve(sources.size());
     const std::lock_guard lock(m_lock);
-    if (m_limits.imagesPerSource == 0) source->complete = true;
-    source->order = m_sourcesBegun++;
-    m_slots.push_back(ResultSlot{std::move(source), {}, {}, 0, false, std::nullopt, std::nullopt});
-    ++m_unitsAhead;
+    for (std::shared_ptr<SourceRecord>& source : sources) {
+        if (m_limits.imagesPerSource == 0) source->complete = true;
+        source->order = m_sourcesBegun++;
+        units.push_back(&emplaceLocked(m_slots.end(), std::move(source)));
+    }
+    m_unitsAhead += units.size();
     m_headSeen = headLocked();
-    return &m_slots.back();
+    return units;
 }
 
 std::vector<OrderedResults::Unit> OrderedResults::insertAfter(Unit unit, std::size_t count) {
@@ -42,11 +59,7 @@ std::vector<OrderedResults::Unit> OrderedResults::insertAfter(Unit unit, std::si
     auto at =
         std::find_if(m_slots.begin(), m_slots.end(), [&](const ResultSlot& slot) { return &slot == unit; });
     ++at;
-    for (std::size_t i = 0; i < count; ++i) {
-        at = std::next(
-            m_slots.insert(at, ResultSlot{unit->source, {}, {}, 0, false, std::nullopt, std::nullopt}));
-        units.push_back(&*std::prev(at));
-    }
+    for (std::size_t i = 0; i < count; ++i) units.push_back(&emplaceLocked(at, unit->source));
     m_unitsAhead += count;
     return units;
 }
@@ -98,9 +111,15 @@ void OrderedResults::add(Unit unit, LineBatch lines) {
 }
 
 void OrderedResults::finish(Unit unit, std::optional<platform::FileError> failure) {
-    const std::lock_guard lock(m_lock);
-    unit->finished = true;
+    // A unit not in turn only marks itself finished, without the lock: with many small files the
+    // threads queued on it for every one. The unit in turn, moving on, names the next one in turn
+    // and then looks at its mark again, and a unit looks at which one is in turn after setting
+    // its mark, so one of the two always moves the listing on. `unit` may be gone once marked:
+    // only its address is compared.
     unit->failure = std::move(failure);
+    unit->finished = true;
+    if (unit != m_headSeen) return;
+    const std::lock_guard lock(m_lock);
     if (unit == headLocked()) advanceLocked();
 }
 
@@ -198,6 +217,18 @@ void OrderedResults::dropQueueLocked(ResultSlot& slot) {
 }
 
 void OrderedResults::advanceLocked() {
+    for (;;) {
+        listFinishedLocked();
+        m_headSeen = headLocked();
+        // A unit marked finished before it saw itself in turn is moved on here.
+        if (m_slots.empty() || !m_slots.front().finished) break;
+    }
+    wakeLocked();
+    if (m_listed) m_listed();
+    if (writeIsDue()) flushLocked();
+}
+
+void OrderedResults::listFinishedLocked() {
     while (!m_slots.empty() && m_slots.front().finished) {
         ResultSlot& done = m_slots.front();
         SourceRecord& source = *done.source;
@@ -212,10 +243,6 @@ void OrderedResults::advanceLocked() {
         --m_unitsAhead;
         if (!m_slots.empty()) commitQueueLocked(m_slots.front());
     }
-    m_headSeen = headLocked();
-    wakeLocked();
-    if (m_listed) m_listed();
-    if (writeIsDue()) flushLocked();
 }
 
 void OrderedResults::flushLocked() {

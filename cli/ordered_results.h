@@ -64,7 +64,8 @@ struct ResultSlot {
     std::vector<PendingImage> queue;
     std::vector<LineBatch> batches;
     std::size_t batchBytes = 0;
-    bool finished = false;
+    // Set by the unit's own thread without the lock (see OrderedResults::finish).
+    std::atomic<bool> finished{false};
     std::optional<platform::FileError> failure;
     // Why an image after those queued could not be written: the run stops there once the unit's
     // turn comes, as a run by one thread would have stopped.
@@ -81,6 +82,9 @@ class OrderedResults {
 
     // Starts a unit on `source`, after every unit started so far.
     Unit begin(std::shared_ptr<SourceRecord> source);
+    // Starts a unit on each of `sources`, in order, after every unit started so far: one take of
+    // the lock for them all.
+    std::vector<Unit> begin(std::vector<std::shared_ptr<SourceRecord>> sources);
     // Starts `count` more units of the same source right after `unit`, in that order: the parts
     // of a source found long enough to cut only once it was opened.
     std::vector<Unit> insertAfter(Unit unit, std::size_t count);
@@ -124,11 +128,14 @@ class OrderedResults {
 
   private:
     Unit headLocked() { return m_slots.empty() ? nullptr : &m_slots.front(); }
+    // A new slot for `source`, in place: a slot holds an atomic and cannot move.
+    ResultSlot& emplaceLocked(std::list<ResultSlot>::iterator at, std::shared_ptr<SourceRecord> source);
     void dropQueueLocked(ResultSlot& slot);
     void commitLocked(ResultSlot& slot, PendingImage& image);
     void commitLocked(ResultSlot& slot, const LineBatch& lines);
     void commitQueueLocked(ResultSlot& slot);
     void advanceLocked();
+    void listFinishedLocked();
     void flushLocked();
     void stopLocked(const platform::FileError& error);
     void wakeLocked();

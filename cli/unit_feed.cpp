@@ -81,6 +81,7 @@ std::optional<TakenUnit> UnitFeed::take(Backlog& backlog) {
             }
             if (!backlog.empty()) break;
             if (m_results.stopping()) return std::nullopt;
+            const bool room = m_results.unitsAhead() < m_settings.window;
             if (!m_ready.empty()) {
                 // A few sources at once, so that the threads take the lock a few times less often.
                 while (!m_ready.empty() && backlog.size() < kSourcesTakenAtOnce) {
@@ -88,9 +89,13 @@ std::optional<TakenUnit> UnitFeed::take(Backlog& backlog) {
                     m_ready.pop_front();
                     ++m_opening;
                 }
+                // The next turn of the walk is walked while the others still have sources to take:
+                // a walk begun only once none was left kept them waiting for it (5,400 waits over
+                // /usr/lib and /usr/share at eight threads).
+                if (!m_walking && !m_walked && room && m_ready.size() < kSourcesWalkedAtOnce)
+                    walkLocked(lock, backlog);
                 break;
             }
-            const bool room = m_results.unitsAhead() < m_settings.window;
             if (!m_walking && !m_walked && room) {
                 walkLocked(lock, backlog);
                 continue;
@@ -107,13 +112,13 @@ std::optional<TakenUnit> UnitFeed::take(Backlog& backlog) {
     Reserved reserved = std::move(backlog.front());
     backlog.pop_front();
     openSource(reserved.pending, reserved.taken);
-    bool last = false;
-    {
-        const std::lock_guard lock(m_lock);
-        last = --m_opening == 0 && m_walked;
+    // The threads waiting for the run's end learn that no part can come any more; the lock only
+    // then, so that a thread between its look and its wait cannot miss it (with many small files
+    // the threads queued on it for every source).
+    if (--m_opening == 0 && m_walked && m_waiting > 0) {
+        { const std::lock_guard lock(m_lock); }
+        m_partsQueued.notify_all();
     }
-    // The threads waiting for the run's end learn that no part can come any more.
-    if (last && m_waiting > 0) m_partsQueued.notify_all();
     return std::move(reserved.taken);
 }
 
@@ -135,10 +140,13 @@ void UnitFeed::walkLocked(std::unique_lock<std::mutex>& lock, Backlog& backlog) 
     lock.unlock();
     // The walk (reading folders, opening them) runs without the lock: only this thread walks, and
     // the others take parts and sources meanwhile.
-    std::deque<Reserved> found;
+    // As many as the window has room for, started together: one take of the results' lock.
+    const std::size_t ahead = m_results.unitsAhead();
+    const std::size_t room = ahead < m_settings.window ? m_settings.window - ahead : 0;
+    std::vector<Pending> pendings;
+    std::vector<std::shared_ptr<SourceRecord>> sources;
     bool done = false;
-    while (found.size() < kSourcesWalkedAtOnce && m_results.unitsAhead() < m_settings.window &&
-           !m_results.stopping()) {
+    while (pendings.size() < std::min(kSourcesWalkedAtOnce, room) && !m_results.stopping()) {
         std::optional<Pending> pending = nextSource();
         if (!pending) {
             done = true;
@@ -147,18 +155,26 @@ void UnitFeed::walkLocked(std::unique_lock<std::mutex>& lock, Backlog& backlog) 
         auto source = std::make_shared<SourceRecord>();
         source->path = pending->path;
         source->error = pending->error;
-        const OrderedResults::Unit unit = m_results.begin(source);
-        found.push_back({std::move(*pending), TakenUnit{unit, source, std::nullopt, {}, 0}});
+        sources.push_back(source);
+        pendings.push_back(std::move(*pending));
+    }
+    std::vector<Reserved> found;
+    found.reserve(sources.size());
+    if (!sources.empty()) {
+        const std::vector<OrderedResults::Unit> units = m_results.begin(sources);
+        for (std::size_t i = 0; i < units.size(); ++i) {
+            found.push_back({std::move(pendings[i]), TakenUnit{units[i], sources[i], std::nullopt, {}, 0}});
+        }
     }
     lock.lock();
     m_walking = false;
     m_walked = done;
-    while (!found.empty() && backlog.size() < kSourcesTakenAtOnce) {
-        backlog.push_back(std::move(found.front()));
-        found.pop_front();
+    std::size_t i = 0;
+    for (; i < found.size() && backlog.size() < kSourcesTakenAtOnce; ++i) {
+        backlog.push_back(std::move(found[i]));
         ++m_opening;
     }
-    for (Reserved& r : found) m_ready.push_back(std::move(r));
+    for (; i < found.size(); ++i) m_ready.push_back(std::move(found[i]));
     if (m_waiting > 0 && (!m_ready.empty() || m_walked)) m_partsQueued.notify_all();
 }
 

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "cli/front_queue.h"
 #include "cli/ordered_results.h"
 #include "cli/scan_options.h"
 #include "engine/search_options.h"
@@ -44,7 +45,7 @@ class UnitFeed {
   public:
     // The sources a thread has taken and not yet opened; each thread keeps its own, and takes
     // from it until it is empty.
-    using Backlog = std::deque<Reserved>;
+    using Backlog = FrontQueue<Reserved>;
 
     // `console` learns each named source's length as it is opened.
     UnitFeed(const ScanOptions& options, FeedSettings settings, OrderedResults& results, Console& console);
@@ -103,9 +104,9 @@ class UnitFeed {
     std::size_t m_nextOperand = 0;
     std::unique_ptr<platform::FolderWalk> m_walk;
     // Under m_lock:
-    bool m_walking = false;        // a thread is walking
-    bool m_walked = false;         // every source has been found
-    std::deque<Reserved> m_ready;  // sources found and started, for any thread to open
+    bool m_walking = false;             // a thread is walking
+    std::atomic<bool> m_walked{false};  // every source has been found (set under m_lock)
+    FrontQueue<Reserved> m_ready;       // sources found and started, for any thread to open
     std::deque<Part> m_parts;
     std::atomic<std::size_t> m_partCount{0};  // m_parts.size(), for a look without the lock
     std::atomic<std::size_t> m_waiting{0};    // threads waiting for room or parts

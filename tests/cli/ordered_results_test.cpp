@@ -6,6 +6,8 @@
 
 #include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace cli {
 namespace {
@@ -77,6 +79,40 @@ TEST(OrderedResults, TheRestOfAFailedSourceIsNotListed) {
     EXPECT_EQ(run.err, "imsift-scan: cannot read app.exe: Input/output error\n");
     EXPECT_TRUE(run.results.anySourceFailed());
     EXPECT_TRUE(run.results.shouldStop(*run.source));
+}
+
+TEST(OrderedResults, UnitsFinishedByManyThreadsAtOnceAreAllListedInOrder) {
+    // A unit not in turn marks itself finished without the lock: one that finishes just as the
+    // one before it moves the listing on must still be listed, on whichever side it falls.
+    std::string out;
+    const CommandStreams streams{[&](std::string_view text) { out += text; }, [](std::string_view) {},
+                                 ProgressBar::Hidden};
+    Console console{streams, ProgressBar::Hidden};
+    OrderedResults results({}, {std::nullopt, 8, 1 << 20}, console, nullptr);
+    constexpr std::size_t kUnits = 50000;
+    constexpr std::size_t kThreads = 8;
+    std::vector<std::shared_ptr<SourceRecord>> sources;
+    for (std::size_t i = 0; i < kUnits; ++i) {
+        sources.push_back(std::make_shared<SourceRecord>());
+        sources.back()->path = std::to_string(i);
+    }
+    const std::vector<OrderedResults::Unit> units = results.begin(sources);
+    std::vector<std::thread> threads;
+    for (std::size_t t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            for (std::size_t i = t; i < kUnits; i += kThreads) {
+                // Lines from a few units only, so that the threads mostly just finish, as fast as they can.
+                if (i % 97 == 0) results.add(units[i], TwoParts::lines({sources[i]->path.c_str()}));
+                results.finish(units[i], std::nullopt);
+            }
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    results.flush();
+    EXPECT_EQ(results.unitsAhead(), 0u);
+    std::string expected;
+    for (std::size_t i = 0; i < kUnits; i += 97) expected += std::to_string(i) + "\n";
+    EXPECT_EQ(out, expected);
 }
 
 }  // namespace
