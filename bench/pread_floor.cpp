@@ -1,7 +1,8 @@
 // The floors for a scan, three ways of taking FILE's bytes that do the least a scan could:
 //   pread   aligned 1 MiB preads into a page-aligned buffer, touching nothing;
-//   mmap    the file mapped, every byte read (an OR over it), page faults as they come, each
-//           thread dropping its own part's pages behind it (MADV_DONTNEED) as a scan would;
+//   mmap    the file mapped on a 2 MiB boundary, every byte read (an OR over it), page faults as
+//           they come, each thread dropping its own part's pages behind it 4 MiB at a time
+//           (MADV_DONTNEED; faster than the scan's 2 MiB, which keeps to its memory bound);
 //   memory  the same OR over a hot anonymous buffer as large as the file (capped at 256 MiB,
 //           read over again): what the memory itself allows. This mode prints its own seconds,
 //           since making the buffer is no part of the floor.
@@ -137,8 +138,19 @@ int main(int argc, char** argv) {
         }
         for (auto& t : threads) t.join();
     } else if (mode == "mmap") {
-        void* map = size == 0 ? nullptr : ::mmap(nullptr, size, PROT_READ, MAP_SHARED, fd, 0);
-        if (map == MAP_FAILED) {
+        // At an address on a 2 MiB boundary, as the scan maps a file, so that each large folio of
+        // the page cache is mapped whole in one fault whatever address the system would choose.
+        constexpr std::size_t kFolio = std::size_t{2} << 20;
+        void* room = size == 0 ? nullptr
+                               : ::mmap(nullptr, size + kFolio, PROT_NONE,
+                                        MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+        void* map = nullptr;
+        if (room != nullptr && room != MAP_FAILED) {
+            auto* aligned = reinterpret_cast<void*>((reinterpret_cast<std::uintptr_t>(room) + kFolio - 1) &
+                                                    ~std::uintptr_t{kFolio - 1});
+            map = ::mmap(aligned, size, PROT_READ, MAP_SHARED | MAP_FIXED, fd, 0);
+        }
+        if (room == MAP_FAILED || map == MAP_FAILED) {
             std::perror(argv[1]);
             return 1;
         }
@@ -150,7 +162,7 @@ int main(int argc, char** argv) {
             });
         }
         for (auto& t : threads) t.join();
-        if (map != nullptr) ::munmap(map, size);
+        if (room != nullptr) ::munmap(room, size + kFolio);
     } else {
         const std::size_t bytes = std::min(size, kMemoryCap);
         auto* buffer = static_cast<std::uint8_t*>(

@@ -83,10 +83,17 @@ for ((r = 1; r <= rounds; r++)); do
     SELF_TIMED=1 run "$f" "memory-j$jobs" "$jobs" "$floor" -j "$jobs" --mode memory "$src"
     for c in "${configs[@]}"; do
       IFS='|' read -r name threads args <<<"$c"
+      # The old build goes first in every other round, so that the order leans neither way.
+      if [ -n "$old" ] && [ $((r % 2)) -eq 0 ]; then
+        # shellcheck disable=SC2086
+        run "$f" "old-$name" "$threads" "$old" $args "$src"
+      fi
       # shellcheck disable=SC2086
       run "$f" "$name" "$threads" "$scan" $args "$src"
-      # shellcheck disable=SC2086
-      [ -n "$old" ] && run "$f" "old-$name" "$threads" "$old" $args "$src"
+      if [ -n "$old" ] && [ $((r % 2)) -eq 1 ]; then
+        # shellcheck disable=SC2086
+        run "$f" "old-$name" "$threads" "$old" $args "$src"
+      fi
     done
   done
 done

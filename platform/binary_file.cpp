@@ -14,7 +14,10 @@
 namespace platform {
 namespace {
 
-constexpr std::size_t kReadAheadBytes = 1 << 20;
+// Small reads are served from a window read ahead of them. Kept small: a scan's reads outside its
+// chunk are mostly a header or a few pieces of a PNG, and a window of 1 MiB, made and filled for
+// each thread's part of a source, cost eight threads 8 % of their time and 6 MiB.
+constexpr std::size_t kReadAheadBytes = std::size_t{64} << 10;
 
 // pread until `buffer` is full or the file ends; returns the bytes read.
 std::size_t preadFully(int fd, const std::string& path, std::int64_t offset, std::uint8_t* buffer,

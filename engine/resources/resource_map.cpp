@@ -124,10 +124,16 @@ class TableWalk {
         directory(0, 0);
         // Made whole once: a vector of leaves grown one by one would move every name it holds
         // at each growth.
-        std::vector<ResourceLeaf> leaves;
-        leaves.reserve(m_found.size());
-        for (const FoundLeaf& f : m_found)
-            leaves.push_back({nameOf(f.type), nameOf(f.name), f.language, f.offset, f.size});
+        std::vector<ResourceLeaf> leaves(m_found.size());
+        for (std::size_t i = 0; i < m_found.size(); ++i) {
+            const FoundLeaf& f = m_found[i];
+            ResourceLeaf& leaf = leaves[i];
+            setName(leaf.type, f.type);
+            setName(leaf.name, f.name);
+            leaf.language = f.language;
+            leaf.offset = f.offset;
+            leaf.size = f.size;
+        }
         return leaves;
     }
 
@@ -183,17 +189,17 @@ class TableWalk {
         // By index: a deeper directory's walk uses buffers of its own level only.
         for (std::size_t e = 0; e < entries.size(); ++e) {
             const Entry entry = entries[e];
-            // A language's name is read too, though the walk then refuses it: a name past the
-            // section is the first thing wrong with it.
-            std::string text = entry.named() ? nameAt(entry.name & ~kHighBit) : std::string();
-            if (level + 1 < kLevels) {
-                std::uint32_t& name = m_path[static_cast<std::size_t>(level)];
-                if (entry.named()) {
-                    name = kHighBit | static_cast<std::uint32_t>(m_names.size());
+            if (entry.named()) {
+                // A language's name is read too, though the walk then refuses it: a name past
+                // the section is the first thing wrong with it.
+                std::string text = nameAt(entry.name & ~kHighBit);
+                if (level + 1 < kLevels) {
+                    m_path[static_cast<std::size_t>(level)] =
+                        kHighBit | static_cast<std::uint32_t>(m_names.size());
                     m_names.push_back(std::move(text));
-                } else {
-                    name = entry.id();
                 }
+            } else if (level + 1 < kLevels) {
+                m_path[static_cast<std::size_t>(level)] = entry.id();
             }
             const bool sub = (entry.target & kHighBit) != 0;
             if (level + 1 < kLevels) {
@@ -230,9 +236,13 @@ class TableWalk {
     }
 
     // A type or name of the path: an ID, or with the high bit the index of a name in m_names.
-    ResourceName nameOf(std::uint32_t name) const {
-        if ((name & kHighBit) == 0) return {false, static_cast<std::uint16_t>(name), {}};
-        return {true, 0, m_names[name & ~kHighBit]};
+    void setName(ResourceName& out, std::uint32_t name) const {
+        if ((name & kHighBit) == 0) {
+            out.id = static_cast<std::uint16_t>(name);
+        } else {
+            out.named = true;
+            out.name = m_names[name & ~kHighBit];
+        }
     }
 
     // A leaf as the walk finds it, its names not made yet.

@@ -28,7 +28,9 @@ TEST(BinaryFile, ReadsAtOneBasedPositionsAcrossTheReadAheadWindowAndZeroFillsPas
     const auto content = counting(3 << 20);
     BinaryFile file = BinaryFile::openForReading(dir.write("src", content));
     std::vector<std::uint8_t> buf(100);
-    for (const Position pos : {Position{1}, Position{(1 << 20) - 10}, Position{(2 << 20) + 5}, Position{1}}) {
+    // A read across the end of the window the one before it filled, others far from it, and back.
+    for (const Position pos : {Position{1}, Position{(64 << 10) - 10}, Position{(1 << 20) - 10},
+                               Position{(2 << 20) + 5}, Position{1}}) {
         ASSERT_EQ(file.readAt(pos, buf), buf.size());
         EXPECT_TRUE(std::equal(buf.begin(), buf.end(), content.begin() + (pos - 1))) << pos;
     }
