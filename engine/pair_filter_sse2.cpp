@@ -33,8 +33,6 @@ struct Sse2 {
         __m128i firsts[kFirsts];
         for (std::size_t k = 0; k < kFirsts; ++k)
             firsts[k] = _mm_set1_epi8(static_cast<char>(pattern.firsts[k]));
-        // Only the firsts the pattern has: the repeats of the first that fill the rest change nothing.
-        const std::size_t firstCount = pattern.firstCount;
         const __m128i furtherFirst = _mm_set1_epi8(static_cast<char>(pattern.further[0]));
         const __m128i furtherSecond = _mm_set1_epi8(static_cast<char>(pattern.further[1]));
         // The match of the 16 bytes at data + j, a bit a byte.
@@ -43,7 +41,9 @@ struct Sse2 {
             const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + j + 1));
             __m128i match = _mm_cmpeq_epi8(a, firsts[0]);
             if constexpr (Test != FirstsTest::One) {
-                for (std::size_t k = 1; k < firstCount; ++k)
+                // Unused firsts repeat the first, so comparing with all of them changes nothing; all
+                // eight, unrolled, cost less than a loop over the pattern's own count.
+                for (std::size_t k = 1; k < kFirsts; ++k)
                     match = _mm_or_si128(match, _mm_cmpeq_epi8(a, firsts[k]));
             }
             if constexpr (Zeros) {
