@@ -13,12 +13,6 @@ namespace {
 
 template <FirstsTest Test, bool Zeros, bool Further>
 struct Avx2 {
-    static std::size_t scan(const Setup& setup, const std::uint8_t* data, std::size_t from, std::size_t to,
-                            std::size_t* out, std::size_t& count) {
-        return setup.pattern.second == 0 ? run<true>(setup, data, from, to, out, count)
-                                         : run<false>(setup, data, from, to, out, count);
-    }
-
     // With `ZeroSecond`, the second and the two zeros after it are three zero bytes: two ORs and
     // one compare.
     template <bool ZeroSecond>

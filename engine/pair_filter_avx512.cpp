@@ -162,12 +162,6 @@ struct Avx512 {
         countOut = count;
         return i;
     }
-
-    static std::size_t scan(const Setup& setup, const std::uint8_t* data, std::size_t from, std::size_t to,
-                            std::size_t* out, std::size_t& count) {
-        return setup.pattern.second == 0 ? run<true>(setup, data, from, to, out, count)
-                                         : run<false>(setup, data, from, to, out, count);
-    }
 };
 
 // The same loop for a processor with VBMI: only the lookup of the firsts differs.
@@ -204,12 +198,6 @@ struct Avx512Vbmi {
         IMSIFT_PAIR_TURNS(matchBeforeMoreAt, matchLastAt, 190)
         countOut = count;
         return i;
-    }
-
-    static std::size_t scan(const Setup& setup, const std::uint8_t* data, std::size_t from, std::size_t to,
-                            std::size_t* out, std::size_t& count) {
-        return setup.pattern.second == 0 ? run<true>(setup, data, from, to, out, count)
-                                         : run<false>(setup, data, from, to, out, count);
     }
 };
 

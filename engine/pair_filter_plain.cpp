@@ -80,12 +80,6 @@ struct Plain {
         return pair;
     }
 
-    static std::size_t scan(const Setup& setup, const std::uint8_t* data, std::size_t from, std::size_t to,
-                            std::size_t* out, std::size_t& count) {
-        return setup.pattern.second == 0 ? run<true>(setup, data, from, to, out, count)
-                                         : run<false>(setup, data, from, to, out, count);
-    }
-
     template <bool ZeroSecond>
     static std::size_t run(const Setup& setup, const std::uint8_t* data, std::size_t from, std::size_t to,
                            std::size_t* out, std::size_t& countOut) {
