@@ -83,16 +83,19 @@ inline std::size_t appendHits(Bits bits, std::size_t base, std::size_t* out, std
 template <typename Loop>
 std::size_t scanBySecond(const Setup& setup, const std::uint8_t* data, std::size_t from, std::size_t to,
                          std::size_t* out, std::size_t& count) {
-    return setup.pattern.second == 0 ? Loop::template run<true>(setup, data, from, to, out, count)
-                                     : Loop::template run<false>(setup, data, from, to, out, count);
+    if (setup.pattern.second == 0) return Loop::template run<true>(setup, data, from, to, out, count);
+    return Loop::template run<false>(setup, data, from, to, out, count);
 }
 
 // Picks the instance of a loop template for a kind of loop, at run time.
 template <template <FirstsTest, bool, bool> class Loop, FirstsTest Test>
 ScanFn loopFor(const LoopKind& kind) {
-    if (kind.zeros)
-        return kind.further ? scanBySecond<Loop<Test, true, true>> : scanBySecond<Loop<Test, true, false>>;
-    return kind.further ? scanBySecond<Loop<Test, false, true>> : scanBySecond<Loop<Test, false, false>>;
+    if (kind.zeros) {
+        if (kind.further) return scanBySecond<Loop<Test, true, true>>;
+        return scanBySecond<Loop<Test, true, false>>;
+    }
+    if (kind.further) return scanBySecond<Loop<Test, false, true>>;
+    return scanBySecond<Loop<Test, false, false>>;
 }
 
 // A loop with `HasLookup` runs FirstsTest::Lookup; one without runs Classes for it.
