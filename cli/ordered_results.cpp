@@ -33,12 +33,6 @@ ResultSlot& OrderedResults::emplaceLocked(std::list<ResultSlot>::iterator at,
     return slot;
 }
 
-OrderedResults::Unit OrderedResults::begin(std::shared_ptr<SourceRecord> source) {
-    std::vector<std::shared_ptr<SourceRecord>> one;
-    one.push_back(std::move(source));
-    return begin(std::move(one)).front();
-}
-
 std::vector<OrderedResults::Unit> OrderedResults::begin(std::vector<std::shared_ptr<SourceRecord>> sources) {
     std::vector<Unit> units;
     units.reserve(sources.size());

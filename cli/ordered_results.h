@@ -80,8 +80,6 @@ class OrderedResults {
     OrderedResults(const frontend::ListingStyle& style, ResultLimits limits, Console& console,
                    const platform::OutputFolder* folder);
 
-    // Starts a unit on `source`, after every unit started so far.
-    Unit begin(std::shared_ptr<SourceRecord> source);
     // Starts a unit on each of `sources`, in order, after every unit started so far: one take of
     // the lock for them all.
     std::vector<Unit> begin(std::vector<std::shared_ptr<SourceRecord>> sources);

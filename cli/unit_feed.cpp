@@ -112,10 +112,11 @@ std::optional<TakenUnit> UnitFeed::take(Backlog& backlog) {
     Reserved reserved = std::move(backlog.front());
     backlog.pop_front();
     openSource(reserved.pending, reserved.taken);
-    // The threads waiting for the run's end learn that no part can come any more; the lock only
-    // then, so that a thread between its look and its wait cannot miss it (with many small files
-    // the threads queued on it for every source).
-    if (--m_opening == 0 && m_walked && m_waiting > 0) {
+    // The threads waiting for the run's end learn that no part can come any more. The lock is
+    // taken only then (with many small files the threads queued on it for every source), and
+    // always then: a thread between its look and its wait holds it, so it cannot miss the wake-up
+    // (a count of waiters read without the lock could miss it, and leave it to its timeout).
+    if (--m_opening == 0 && m_walked) {
         { const std::lock_guard lock(m_lock); }
         m_partsQueued.notify_all();
     }

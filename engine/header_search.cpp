@@ -257,27 +257,24 @@ class ChunkScan {
         const std::uint8_t* at = m_data + index;
         __builtin_prefetch(at);
         __builtin_prefetch(at + kInfoHeaderSize - 1);
-        if (m_waiting == kHitsBehind) {
-            const std::size_t oldest = m_hits[m_first];
-            m_hits[m_first] = index;
-            m_first = (m_first + 1) % kHitsBehind;
-            test(oldest);
-            return;
-        }
+        if (m_waiting == kHitsBehind) test(oldest());
         m_hits[(m_first + m_waiting++) % kHitsBehind] = index;
     }
 
     // Tests the hits still waiting, at the filter's end of the chunk.
     void finish() {
-        while (m_waiting > 0) {
-            const std::size_t index = m_hits[m_first];
-            m_first = (m_first + 1) % kHitsBehind;
-            --m_waiting;
-            test(index);
-        }
+        while (m_waiting > 0) test(oldest());
     }
 
   private:
+    // Takes the hit that waited longest.
+    std::size_t oldest() {
+        const std::size_t index = m_hits[m_first];
+        m_first = (m_first + 1) % kHitsBehind;
+        --m_waiting;
+        return index;
+    }
+
     void test(std::size_t index) {
         const Position position = m_chunkStart + static_cast<Position>(index);
         m_scan.testBitmapStartsBefore(position, m_walk);

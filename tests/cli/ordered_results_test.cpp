@@ -17,7 +17,7 @@ struct TwoParts {
     explicit TwoParts(std::optional<std::int64_t> limit)
         : results({}, {limit, 8, 1 << 20}, console, nullptr), source(std::make_shared<SourceRecord>()) {
         source->path = "app.exe";
-        first = results.begin(source);
+        first = results.begin({source}).front();
         second = results.insertAfter(first, 1).front();
     }
 
